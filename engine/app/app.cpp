@@ -1,0 +1,176 @@
+#include "engine/app/app.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/app/sdl_input.h"
+#include "engine/core/image_io.h"
+#include "engine/core/log.h"
+
+namespace vr {
+
+App::App() : tree_(std::make_unique<SceneTree>()) {}
+
+App::~App() {
+  tree_.reset();  // scene objects may release GPU resources while the context lives
+  if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+static SDL_GLContext try_context(SDL_Window* w, int profile, int major, int minor) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+  return SDL_GL_CreateContext(w);
+}
+
+bool App::init(const AppConfig& cfg) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  headless_ = cfg.hidden || (driver && std::strcmp(driver, "offscreen") == 0);
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log_warn(std::string("cannot start video: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (cfg.hidden) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
+                             cfg.height, flags);
+  if (!window_) {
+    log_warn(std::string("cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GLContext ctx = try_context(window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+  flavour_ = GlFlavour::GLES3;
+  if (!ctx) {
+    ctx = try_context(window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+    flavour_ = GlFlavour::Desktop33;
+  }
+  if (!ctx) {
+    log_warn(std::string("cannot create an OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    flavour_ = GlFlavour::None;
+    return false;
+  }
+  gl_ = ctx;
+  SDL_GL_MakeCurrent(window_, ctx);
+  if (SDL_GL_SetSwapInterval(cfg.vsync && !headless_ ? 1 : 0) != 0 && cfg.vsync && !headless_)
+    log_warn("vsync is not available; frames are paced by the loop");
+  _update_size();
+  return true;
+}
+
+void App::_update_size() {
+  SDL_GetWindowSize(window_, &win_w_, &win_h_);
+  SDL_GL_GetDrawableSize(window_, &draw_w_, &draw_h_);
+  canvas_ = CanvasMapping::for_window(draw_w_, draw_h_);
+}
+
+void App::handle_event(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; return;
+    case SDL_APP_WILLENTERBACKGROUND: focus_changed.emit(true); return;
+    case SDL_APP_DIDENTERFOREGROUND: focus_changed.emit(false); return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        focus_changed.emit(true);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        focus_changed.emit(false);
+      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        _update_size();
+        resized.emit(draw_w_, draw_h_);
+      }
+      return;
+    default: break;
+  }
+  // Mouse positions come in window points; the canvas is laid over the drawable.
+  float px = win_w_ > 0 ? static_cast<float>(draw_w_) / static_cast<float>(win_w_) : 1.0f;
+  SdlInputContext ctx{canvas_, px, vec2(static_cast<float>(draw_w_), static_cast<float>(draw_h_)), &mouse_down_,
+                      &last_mouse_};
+  InputEvent out;
+  if (translate_sdl_event(e, ctx, out)) tree_->push_input(out);
+}
+
+void App::_frame(float dt, bool drawn) {
+  tree_->step(dt);
+  if (drawn) _render();
+}
+
+void App::_render() {
+  if (!window_) return;
+  if (draw) {
+    draw(draw_w_, draw_h_);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, draw_w_, draw_h_);
+    glClearColor(clear_color.r, clear_color.g, clear_color.b, clear_color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+void App::run() {
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!quit_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle_event(e);
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+    last = now;
+    // A stall (a dragged window, a breakpoint) must not teleport the game.
+    if (dt > 0.1f) dt = 0.1f;
+    _frame(dt, true);
+    SDL_GL_SwapWindow(window_);
+  }
+}
+
+void App::step_frames(int n, float dt) {
+  for (int i = 0; i < n && !quit_; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle_event(e);
+    _frame(dt, true);
+    // Swapping every frame keeps the driver's queue short; the last frame is read
+    // back from the back buffer before its swap (see save_png).
+    if (i + 1 < n) SDL_GL_SwapWindow(window_);
+  }
+}
+
+void App::step_frames_undrawn(int n, float dt) {
+  for (int i = 0; i < n && !quit_; ++i) _frame(dt, false);
+}
+
+bool App::save_png(const std::string& path) {
+  if (!window_) return false;
+  std::vector<unsigned char> pixels(static_cast<size_t>(draw_w_) * draw_h_ * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, draw_w_, draw_h_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL rows run bottom-up.
+  Rgba8Image img;
+  img.width = draw_w_;
+  img.height = draw_h_;
+  img.pixels.resize(pixels.size());
+  size_t row = static_cast<size_t>(draw_w_) * 4;
+  for (int y = 0; y < draw_h_; ++y)
+    std::memcpy(&img.pixels[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(draw_h_ - 1 - y) * row], row);
+  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;  // screenshots are opaque
+  return write_png(path, img);
+}
+
+}  // namespace vr

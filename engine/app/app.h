@@ -1,0 +1,95 @@
+#pragma once
+// App: the SDL2 window with its GL context, the main loop, input translation and
+// screenshots. Headless when SDL_VIDEODRIVER=offscreen (a real GL context, no display).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/canvas.h"
+#include "engine/core/color.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/signal.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace vr {
+
+struct AppConfig {
+  std::string title = "VESKO RUN";
+  int width = 720;   // window size in screen pixels, portrait by default
+  int height = 1280;
+  bool vsync = true;
+  bool resizable = true;
+  bool hidden = false;  // no visible window (capture modes); also set by the offscreen driver
+};
+
+// What kind of GL context the app got.
+enum class GlFlavour { None, GLES3, Desktop33 };
+
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the window and the GL context. False (with one line on stderr) on failure.
+  bool init(const AppConfig& cfg);
+  bool ok() const { return window_ != nullptr; }
+
+  SceneTree& tree() { return *tree_; }
+
+  // The main loop at the display's rate with a variable frame time, until quit().
+  void run();
+  void quit() { quit_ = true; }
+  bool quitting() const { return quit_; }
+
+  // Fixed-step driver for tests and capture modes: n frames of dt each, drawn.
+  void step_frames(int n, float dt);
+  // Steps without drawing (soak runs).
+  void step_frames_undrawn(int n, float dt);
+  // Queues an input event (canvas pixels) for the next frame.
+  void inject(const InputEvent& e) { tree_->push_input(e); }
+
+  // Reads back the last drawn frame and writes it as PNG. False on failure.
+  bool save_png(const std::string& path);
+
+  int width() const { return draw_w_; }
+  int height() const { return draw_h_; }
+  const CanvasMapping& canvas() const { return canvas_; }
+  GlFlavour gl_flavour() const { return flavour_; }
+  bool headless() const { return headless_; }
+
+  // Draws one frame into the current framebuffer (set by the renderer and the game).
+  // Without one the app clears to clear_color.
+  std::function<void(int width, int height)> draw;
+  Color clear_color{0.08f, 0.09f, 0.12f, 1.0f};
+
+  // The window lost focus or the app went to the background (true), or came back.
+  Signal<bool> focus_changed;
+  Signal<int, int> resized;
+
+  // Handles one SDL event; used by run() and exposed for tests.
+  void handle_event(const SDL_Event& e);
+
+ private:
+  void _frame(float dt, bool drawn);
+  void _render();
+  void _update_size();
+
+  std::unique_ptr<SceneTree> tree_;
+  SDL_Window* window_ = nullptr;
+  void* gl_ = nullptr;
+  GlFlavour flavour_ = GlFlavour::None;
+  CanvasMapping canvas_;
+  int draw_w_ = 0, draw_h_ = 0;
+  int win_w_ = 0, win_h_ = 0;
+  bool headless_ = false;
+  bool quit_ = false;
+  bool mouse_down_ = false;
+  vec2 last_mouse_{0.0f};
+};
+
+}  // namespace vr

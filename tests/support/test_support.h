@@ -1,0 +1,17 @@
+#pragma once
+// Small helpers shared by the test programs.
+
+#include <string>
+
+namespace vr_test {
+
+// A fresh, empty folder under the system temp directory; removed by the caller or left
+// for inspection.
+std::string make_temp_dir(const std::string& tag);
+// The build tree (where vesko_run and assets/ live) and the source tree.
+std::string binary_dir();
+std::string source_dir();
+// Runs a shell command, captures its standard output and returns the exit code.
+int run_command(const std::string& cmd, std::string& out);
+
+}  // namespace vr_test
