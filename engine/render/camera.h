@@ -1,0 +1,30 @@
+#pragma once
+// Camera3D: a perspective view along its local -z.
+
+#include "engine/scene/node3d.h"
+
+namespace vr {
+
+class Camera3D : public Node3D {
+ public:
+  explicit Camera3D(std::string name = "Camera3D") : Node3D(std::move(name)) {}
+
+  float fov = 70.0f;  // vertical field of view, degrees
+  float near = 0.05f;
+  float far = 4000.0f;
+  uint32_t cull_layers = 0xffffffffu;
+
+  // The view uses the camera made current last among the cameras in its world.
+  void make_current();
+  bool is_current() const { return current_serial_ != 0; }
+  void clear_current() { current_serial_ = 0; }
+  uint64_t current_serial() const { return current_serial_; }
+
+  mat4 projection(float aspect) const;
+  mat4 view() const { return glm::inverse(global_transform()); }
+
+ private:
+  uint64_t current_serial_ = 0;
+};
+
+}  // namespace vr

@@ -1,0 +1,37 @@
+#pragma once
+// Image: RGBA8 pixels built in memory or loaded from PNG/JPEG, turned into textures.
+
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/image_io.h"
+
+namespace vr {
+
+class Image {
+ public:
+  Image() = default;
+  Image(int width, int height, Color fill = Color(0, 0, 0, 0));
+  explicit Image(Rgba8Image raw) : raw_(std::move(raw)) {}
+
+  int width() const { return raw_.width; }
+  int height() const { return raw_.height; }
+  bool empty() const { return raw_.empty(); }
+
+  // Out-of-range coordinates are ignored on set and read as transparent black.
+  void set_pixel(int x, int y, Color c);
+  Color get_pixel(int x, int y) const;
+  void fill(Color c);
+
+  // False (one warning line) when missing or unreadable; the image is left empty.
+  bool load(const std::string& path);
+  bool save_png(const std::string& path) const { return write_png(path, raw_); }
+
+  const Rgba8Image& raw() const { return raw_; }
+  Rgba8Image& raw() { return raw_; }
+
+ private:
+  Rgba8Image raw_;
+};
+
+}  // namespace vr

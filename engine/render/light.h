@@ -1,0 +1,43 @@
+#pragma once
+// Lights. A light shines along its local -z.
+
+#include "engine/core/color.h"
+#include "engine/scene/node3d.h"
+
+namespace vr {
+
+class Light3D : public Node3D {
+ public:
+  using Node3D::Node3D;
+  Color color{1, 1, 1, 1};
+  float energy = 1.0f;
+  bool shadow = false;
+  float shadow_bias = 0.1f;
+  float shadow_normal_bias = 1.0f;
+  float shadow_blur = 1.0f;  // PCF softness
+  uint32_t cull_layers = 0xffffffffu;
+};
+
+class DirectionalLight3D : public Light3D {
+ public:
+  explicit DirectionalLight3D(std::string name = "DirectionalLight3D") : Light3D(std::move(name)) {}
+  float shadow_max_distance = 100.0f;
+  int shadow_splits = 4;  // 1, 2 or 4 cascades
+  // Split positions as fractions of the max distance (cascades 1-2, 2-3, 3-4).
+  vec3 split_ratios{0.1f, 0.2f, 0.5f};
+  bool blend_splits = false;
+
+  vec3 direction() const { return glm::normalize(transform_dir(global_transform(), vec3(0, 0, -1))); }
+};
+
+class OmniLight3D : public Light3D {
+ public:
+  explicit OmniLight3D(std::string name = "OmniLight3D") : Light3D(std::move(name)) {}
+  // Attenuation (1 - (d / range)^4)^2 clamped at 0, divided by d.
+  float range = 5.0f;
+};
+
+// The omni attenuation, shared by the renderer and tests.
+float omni_attenuation(float distance, float range);
+
+}  // namespace vr

@@ -1,0 +1,104 @@
+#pragma once
+// Materials. A StandardMaterial follows the metallic-roughness model; a ShaderMaterial
+// is a GLSL program with named uniforms. Materials are shared by pointer: equal
+// parameters taken from a cache mean one object, which is what batching merges on.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/render/resource.h"
+#include "engine/render/texture.h"
+
+namespace vr {
+
+enum class Transparency { Off, AlphaBlend, AlphaScissor };
+enum class BlendMode { Mix, Add };
+enum class CullMode { Back, Front, Off };
+enum class TextureFilter { Nearest, Linear, LinearMipmap, LinearMipmapAnisotropic };
+
+class Material : public Resource {
+ public:
+  virtual bool is_shader_material() const { return false; }
+  // Draw order among transparent surfaces of equal depth, and a tie-breaker for opaque.
+  int render_priority = 0;
+};
+
+class StandardMaterial : public Material {
+ public:
+  Color albedo_color{1, 1, 1, 1};
+  TexturePtr albedo_texture;
+  float roughness = 1.0f;
+  float metallic = 0.0f;
+  float specular = 0.5f;  // F0 = 0.16 * specular^2 for dielectrics
+  bool specular_enabled = true;
+
+  bool emission_enabled = false;
+  Color emission{0, 0, 0, 1};
+  float emission_energy = 1.0f;
+
+  TexturePtr normal_texture;  // tangent space, OpenGL convention (+y up)
+  float normal_scale = 1.0f;
+
+  Transparency transparency = Transparency::Off;
+  float alpha_scissor_threshold = 0.5f;
+  BlendMode blend_mode = BlendMode::Mix;
+  CullMode cull_mode = CullMode::Back;
+  bool unshaded = false;
+  bool billboard = false;        // faces the camera, keeping its scale
+  bool depth_write = true;       // false: drawn without writing depth
+  bool depth_test = true;
+  bool receive_shadows = true;
+  bool vertex_color_albedo = false;  // vertex colours multiply the albedo
+
+  float rim = 0.0f;
+  float rim_tint = 0.5f;
+
+  vec2 uv_scale{1.0f, 1.0f};
+  vec2 uv_offset{0.0f, 0.0f};
+  TextureFilter filter = TextureFilter::LinearMipmap;
+
+  // Signed-distance text (3D labels): albedo_texture holds the glyph atlas's distance
+  // field; the glyph edge sits at 0.5.
+  bool sdf_text = false;
+  Color text_outline_color{0, 0, 0, 1};
+  float text_outline = 0.0f;   // outline width in distance-field units (0-0.5)
+  float text_softness = 0.05f;  // edge smoothing in distance-field units
+
+  bool is_transparent() const { return transparency == Transparency::AlphaBlend || blend_mode == BlendMode::Add; }
+};
+
+using ShaderParam = std::variant<float, vec2, vec3, vec4, Color, TexturePtr, int>;
+
+class ShaderMaterial : public Material {
+ public:
+  ShaderMaterial() = default;
+  explicit ShaderMaterial(std::string path) : shader_path(std::move(path)) {}
+  bool is_shader_material() const override { return true; }
+
+  // Path of the GLSL file (relative to the data root or absolute).
+  std::string shader_path;
+
+  void set_param(const std::string& name, ShaderParam value) {
+    params_[name] = std::move(value);
+    changed();
+  }
+  // nullptr when the parameter was never set (the program's own default stands).
+  const ShaderParam* param(const std::string& name) const {
+    auto it = params_.find(name);
+    return it == params_.end() ? nullptr : &it->second;
+  }
+  const std::map<std::string, ShaderParam>& params() const { return params_; }
+
+ private:
+  std::map<std::string, ShaderParam> params_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+using StandardMaterialPtr = std::shared_ptr<StandardMaterial>;
+using ShaderMaterialPtr = std::shared_ptr<ShaderMaterial>;
+
+}  // namespace vr

@@ -1,0 +1,74 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace vr {
+
+std::shared_ptr<Texture> Texture::from_image(Image img) {
+  auto t = std::make_shared<Texture>();
+  t->image_ = std::move(img);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::load(const std::string& path) {
+  Image img;
+  if (!img.load(path)) return nullptr;
+  auto t = from_image(std::move(img));
+  t->name = path;
+  return t;
+}
+
+int Texture::width() const { return kind_ == TextureKind::RenderTarget ? rt_width_ : image_.width(); }
+int Texture::height() const { return kind_ == TextureKind::RenderTarget ? rt_height_ : image_.height(); }
+
+void Texture::set_image(Image img) {
+  image_ = std::move(img);
+  changed();
+}
+
+Color sample_gradient(const std::vector<GradientStop>& stops, float t) {
+  if (stops.empty()) return Color(1, 1, 1, 1);
+  if (t <= stops.front().offset) return stops.front().color;
+  for (size_t i = 1; i < stops.size(); ++i) {
+    if (t <= stops[i].offset) {
+      float span = stops[i].offset - stops[i - 1].offset;
+      float f = span > 0.0f ? (t - stops[i - 1].offset) / span : 1.0f;
+      return lerp(stops[i - 1].color, stops[i].color, f);
+    }
+  }
+  return stops.back().color;
+}
+
+TexturePtr make_linear_gradient_texture(const std::vector<GradientStop>& stops, int width, int height, vec2 from,
+                                        vec2 to) {
+  Image img(std::max(1, width), std::max(1, height));
+  vec2 d = to - from;
+  float len2 = glm::dot(d, d);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      vec2 uv((x + 0.5f) / img.width(), (y + 0.5f) / img.height());
+      float t = len2 > 0.0f ? glm::dot(uv - from, d) / len2 : 0.0f;
+      img.set_pixel(x, y, sample_gradient(stops, std::clamp(t, 0.0f, 1.0f)));
+    }
+  auto tex = Texture::from_image(std::move(img));
+  tex->repeat = false;
+  return tex;
+}
+
+TexturePtr make_radial_gradient_texture(const std::vector<GradientStop>& stops, int width, int height, vec2 center,
+                                        float radius) {
+  Image img(std::max(1, width), std::max(1, height));
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      vec2 uv((x + 0.5f) / img.width(), (y + 0.5f) / img.height());
+      float t = radius > 0.0f ? glm::length(uv - center) / radius : 1.0f;
+      img.set_pixel(x, y, sample_gradient(stops, std::clamp(t, 0.0f, 1.0f)));
+    }
+  auto tex = Texture::from_image(std::move(img));
+  tex->repeat = false;
+  return tex;
+}
+
+}  // namespace vr

@@ -1,0 +1,59 @@
+#pragma once
+// Texture: an image on its way to the GPU, or the output of an off-screen view.
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "engine/render/resource.h"
+
+namespace vr {
+
+class SubViewport;
+
+enum class TextureKind { Image, RenderTarget };
+
+class Texture : public Resource {
+ public:
+  static std::shared_ptr<Texture> from_image(Image img);
+  // A file texture; nullptr (one warning line) when it cannot be read.
+  static std::shared_ptr<Texture> load(const std::string& path);
+
+  TextureKind kind() const { return kind_; }
+  int width() const;
+  int height() const;
+  const Image& image() const { return image_; }
+  // Replaces the pixels; the GPU copy follows on the next draw.
+  void set_image(Image img);
+
+  bool repeat = true;   // wrap texture coordinates (else clamp to edge)
+  bool mipmaps = true;  // build a mip chain on upload
+
+  // Render targets: the view whose output this is.
+  SubViewport* viewport() const { return viewport_; }
+
+ private:
+  friend class SubViewport;
+  TextureKind kind_ = TextureKind::Image;
+  Image image_;
+  SubViewport* viewport_ = nullptr;
+  int rt_width_ = 0, rt_height_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+struct GradientStop {
+  float offset;  // 0-1 along the gradient
+  Color color;
+};
+
+// A linear gradient from `from` to `to` (both in 0-1 texture space) sampled into a
+// width x height texture.
+TexturePtr make_linear_gradient_texture(const std::vector<GradientStop>& stops, int width, int height,
+                                        vec2 from = vec2(0, 0), vec2 to = vec2(1, 0));
+// A radial gradient around `center` (0-1 texture space), `radius` in the same units.
+TexturePtr make_radial_gradient_texture(const std::vector<GradientStop>& stops, int width, int height,
+                                        vec2 center = vec2(0.5f), float radius = 0.5f);
+Color sample_gradient(const std::vector<GradientStop>& stops, float t);
+
+}  // namespace vr

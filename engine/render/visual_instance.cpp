@@ -1,0 +1,32 @@
+#include "engine/render/visual_instance.h"
+
+namespace vr {
+
+void MultiMesh::set_instance_count(int n) {
+  n = std::max(0, n);
+  transforms_.assign(static_cast<size_t>(n), mat4(1.0f));
+  colors_.assign(static_cast<size_t>(n), Color(1, 1, 1, 1));
+  changed();
+}
+
+void MultiMesh::set_instance_transform(int i, const mat4& m) {
+  if (i < 0 || i >= instance_count()) return;
+  transforms_[static_cast<size_t>(i)] = m;
+  changed();
+}
+
+void MultiMesh::set_instance_color(int i, Color c) {
+  if (i < 0 || i >= instance_count()) return;
+  colors_[static_cast<size_t>(i)] = c;
+  changed();
+}
+
+Aabb MultiMesh::aabb() const {
+  Aabb out;
+  if (!mesh) return out;
+  int n = drawn_count();
+  for (int i = 0; i < n; ++i) out.merge(mesh->aabb().transformed(transforms_[static_cast<size_t>(i)]));
+  return out;
+}
+
+}  // namespace vr
