@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/image.h"
 #include "engine/render/resource.h"
 
