@@ -1,0 +1,66 @@
+#pragma once
+// Footsteps: the runner's steps during a run. The run owns one and calls update()
+// on every frame it updates (alive and not paused, start gate included):
+//
+//   Footsteps steps_;                        // a member of the run
+//   steps_.update(*this, speed, dt);         // in the run's per-frame update
+//
+// The first update loads footstep_concrete_000.ogg ... _005.ogg and puts one player
+// under `host`; while no file is found it searches again every frame. Steps come at
+// clamp(speed / 4.5, 1.5, 4.5) per second, each on the next file with its own pitch.
+// Prints "STEPPROBE ..." lines on standard output.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_stream.h"
+#include "engine/scene/node.h"
+
+namespace vr {
+
+class Footsteps {
+ public:
+  static constexpr int FILE_COUNT = 6;
+  static constexpr float PLAYER_DB = -9.0f;
+
+  // `folder` holds the footstep files (with a trailing slash); the game's own by default.
+  explicit Footsteps(std::string folder = default_folder());
+  ~Footsteps();
+  Footsteps(const Footsteps&) = delete;
+  Footsteps& operator=(const Footsteps&) = delete;
+
+  static std::string default_folder();
+  // Steps per second at `speed` m/s.
+  static double cadence(double speed);
+  // Pitch factor of the step that uses sound number `index`.
+  static double pitch_for(int index);
+
+  // One updated frame of the run: `host` receives the player on first success.
+  void update(Node& host, double speed, double dt);
+
+  // Where the STEPPROBE lines go (standard output unless replaced).
+  void set_line_sink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+
+  AudioPlayer* player() const { return player_; }
+  const std::vector<AudioStreamPtr>& streams() const { return streams_; }
+  int step_count() const { return count_; }
+  int step_index() const { return index_; }
+
+ private:
+  bool _load(Node& host);
+  void _step(double speed);
+  void _say(const std::string& line) const;
+
+  std::string folder_;
+  std::function<void(const std::string&)> sink_;
+  AudioPlayer* player_ = nullptr;
+  int freed_connection_ = 0;
+  std::vector<AudioStreamPtr> streams_;
+  double timer_ = 0.0;
+  int index_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace vr
