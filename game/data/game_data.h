@@ -1,0 +1,121 @@
+#pragma once
+// GameData: the catalog plus the player's profile — currencies, possessions, equipped
+// items, unopened chests, missions, best score and number of runs — with the rules of
+// buying, equipping, chests, missions and booking a run, and the save file.
+//
+// One instance lives for the whole program (game_data()); it is created and loaded at
+// start-up, before the main scene. Every change that matters saves the profile at once:
+// a successful buy, an equip, an opened chest, a claimed mission, a booked run. Nothing
+// is saved at start-up or at exit.
+//
+// Category ids and their equipped slots: "characters" -> "character", "outfits" ->
+// "outfit", "dances" -> "dance", "trains" -> "train", "boards" -> "board"; the slot
+// "map" has no category. Chest tiers: "normal", "rare", "legendary".
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/core/json.h"
+#include "game/data/catalog.h"
+
+namespace game {
+
+using vr::Json;
+
+// Whole numbers in the profile stay within +-MAX_WHOLE (2^53 - 1, exact in every JSON
+// reader), so adding a run's coins or a reward can never overflow.
+constexpr int64_t MAX_WHOLE = (int64_t{1} << 53) - 1;
+int64_t clamp_whole(int64_t v);
+// a + b, held within +-MAX_WHOLE.
+int64_t add_whole(int64_t a, int64_t b);
+
+struct MissionState {
+  int64_t progress = 0;  // not capped at the goal
+  bool done = false;
+  bool claimed = false;
+  bool operator==(const MissionState&) const = default;
+};
+
+class GameData : public Catalog {
+ public:
+  static constexpr const char* SAVE_FILE = "vesko_save.json";
+
+  // A new player's profile; the equipped character is the first cast member.
+  GameData();
+
+  // --- profile ---
+  int64_t gold = 0;
+  int64_t diamonds = 0;
+  int64_t best_score = 0;
+  int64_t runs = 0;
+  std::map<std::string, bool> owned;  // "trains:red" -> true
+  OrderedMap<int64_t> chests;         // tier -> unopened count
+  OrderedMap<std::string> equipped;   // slot -> item id
+  OrderedMap<MissionState> missions;  // mission id -> state
+  std::string quality = "auto";       // "low", "high" or "auto"; never saved
+
+  // --- possessions ---
+  // Free items are owned; a mission item once enough missions are claimed; anything
+  // else when bought.
+  bool is_owned(const std::string& cat, const std::string& id) const;
+  // Spends the price and saves. True when bought or already owned; false for an unknown
+  // id, a mission item or too little money (nothing changes then).
+  bool buy(const std::string& cat, const std::string& id);
+  // Puts the id in the category's slot (the category id less a final "s") and saves.
+  // No ownership test: the shop makes it.
+  void equip(const std::string& cat, const std::string& id);
+  // The id in the slot of one of the five categories; "" for any other category.
+  std::string equipped_id(const std::string& cat) const;
+  static std::string slot_of(const std::string& cat);
+
+  // --- chests ---
+  int64_t chest_count(const std::string& tier) const;  // 0 for an unknown tier
+  // Opens one chest of the tier: {"gold", "diamonds", "tier"}, added to the profile and
+  // saved; an empty record (and no change) when the tier has none.
+  Record open_chest(const std::string& tier);
+
+  // --- missions ---
+  int claimed_missions() const;
+  // Adds to a known mission that is not done yet; marks it done at its goal.
+  void add_progress(const std::string& mid, int64_t amount);
+  // Pays a done, unclaimed mission's reward in diamonds and saves. False otherwise.
+  bool claim_mission(const std::string& mid);
+
+  // Books a finished run, after the shell has added its coins, chests and the run
+  // count: mission progress (distance and roof distance cut to whole metres), the best
+  // score, then a save.
+  void record_run(int64_t score, int64_t coins_got, int64_t chests_got, double distance, int64_t jumps,
+                  double roof_distance = 0.0);
+
+  // --- map and quality ---
+  // VZ_MAP when it names a map, else the "map" slot when it names one, else the first map.
+  std::string map_id() const;
+  const Record& map_params() const;
+  bool low_quality() const;  // "auto": true on mobile devices
+  bool shadows_enabled() const { return !low_quality(); }
+  bool soft_shadow_enabled() const { return low_quality(); }
+
+  // --- save file ---
+  // Writes the profile to the per-user data directory, replacing the old file
+  // atomically. False (with one stderr line) when it cannot be written.
+  bool save_game() const;
+  // Reads the save file (a missing or malformed one leaves a new player's profile),
+  // then rolls the missions when none are stored. Never fails.
+  void load_game();
+  std::string save_path() const;
+  // The save file's object: eight keys, whole numbers only.
+  Json save_object() const;
+  // Applies a parsed save object by the loading rules; values of the wrong type count
+  // as absent.
+  void apply_save_object(const Json& save);
+
+ private:
+  void _roll_missions();
+};
+
+// The program's one instance, created and loaded on the first call (start-up calls it
+// before the main scene).
+GameData& game_data();
+
+}  // namespace game
