@@ -1,0 +1,38 @@
+#pragma once
+// Every profile test gets its own empty data directory, so a save written by one test
+// never reaches another, and no developer switch leaks in from the environment.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/files.h"
+#include "game/data/game_data.h"
+#include "tests/support/test_support.h"
+
+struct ProfileDir {
+  std::string dir = vr_test::make_temp_dir("profile");
+
+  ProfileDir() {
+    vr::set_user_data_dir_override(dir);
+    unsetenv("VZ_MAP");
+  }
+  ~ProfileDir() {
+    vr::set_user_data_dir_override("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::string save_path() const { return dir + "/" + game::GameData::SAVE_FILE; }
+  bool saved() const { return vr::file_exists(save_path()); }
+  void forget_save() const { std::filesystem::remove(save_path()); }
+  void write_save(const std::string& text) const { vr::write_file_atomic(save_path(), text); }
+  std::string read_save() const { return vr::read_file(save_path()).value_or(""); }
+};
+
+// A profile as the program makes it at start-up: constructed, then loaded.
+inline game::GameData loaded_profile() {
+  game::GameData gd;
+  gd.load_game();
+  return gd;
+}
