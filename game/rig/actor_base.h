@@ -1,0 +1,56 @@
+#pragma once
+// The actor interface: every human character on screen (lobby hero, runner, guard,
+// shop portrait) is driven through these four operations, whichever kind it is.
+//
+//   build(record)          once, right after creation (before or after placing it)
+//   play(state, dt, speed) every frame on the ground: "idle", "walk", "run", "hit",
+//                          "attack"; any other name plays the idle
+//   jump()                 every frame in the air: a fixed airborne pose
+//   anim(dt, speed, grounded) an alternative direct drive of the own gait
+//
+// An actor's origin lies on the ground between its feet and its front points along
+// local +z. Animation moves only inner joints, never the origin.
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/node3d.h"
+#include "game/data/record.h"
+
+namespace game {
+
+class AnimRig;
+
+class ActorBase : public vr::Node3D {
+ public:
+  explicit ActorBase(std::string name) : vr::Node3D(std::move(name)) {}
+
+  virtual void build(const Record& record) = 0;
+  virtual void play(const std::string& state, float dt, float speed = 0.0f) = 0;
+  virtual void jump() = 0;
+  virtual void anim(float dt, float speed, bool grounded = true) = 0;
+
+  // The figure that is posed: a procedural actor's Character, an avatar actor itself.
+  virtual vr::Node3D* ch() = 0;
+  // The procedural animator; nullptr for an avatar actor.
+  virtual AnimRig* rig() { return nullptr; }
+  // The last state given to play; "" after build.
+  const std::string& state() const { return state_; }
+
+ protected:
+  std::string state_;
+};
+
+// True when the record selects the skeletal avatar kind (it has the key "avatar").
+bool is_avatar_record(const Record& record);
+
+// Makes the actor kind the record selects and builds it from the record: an avatar
+// record makes an RbActor, any other a procedural Actor. The avatar kind comes from
+// `std::unique_ptr<ActorBase> make_rb_actor();` in game/rig/rb_actor.h (an unbuilt
+// RbActor); the factory calls build itself.
+std::unique_ptr<ActorBase> make_actor(const Record& record);
+
+// Always a procedural Actor (portraits); an avatar record then gives only its gender.
+std::unique_ptr<ActorBase> make_procedural_actor(const Record& record);
+
+}  // namespace game
