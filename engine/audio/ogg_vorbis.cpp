@@ -30,18 +30,6 @@ size_t mem_read(void* out, size_t size, size_t count, void* src) {
   return n / size;
 }
 
-int mem_seek(void* src, ogg_int64_t offset, int whence) {
-  auto* r = static_cast<MemoryReader*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos)
-                                                                  : static_cast<ogg_int64_t>(r->bytes->size());
-  ogg_int64_t to = base + offset;
-  if (to < 0 || to > static_cast<ogg_int64_t>(r->bytes->size())) return -1;
-  r->pos = static_cast<size_t>(to);
-  return 0;
-}
-
-long mem_tell(void* src) { return static_cast<long>(static_cast<MemoryReader*>(src)->pos); }
-
 // Longest sound we accept from a file: protects against a corrupt header that claims hours.
 constexpr size_t MAX_DECODED_BYTES = 64u << 20;
 
@@ -49,7 +37,8 @@ constexpr size_t MAX_DECODED_BYTES = 64u << 20;
 
 AudioStreamPtr decode_ogg(const std::string& bytes, const std::string& what) {
   MemoryReader reader{&bytes};
-  ov_callbacks callbacks{mem_read, mem_seek, nullptr, mem_tell};
+  // Read front to back, as a stream: a file cut short still gives the part it holds.
+  ov_callbacks callbacks{mem_read, nullptr, nullptr, nullptr};
   OggVorbis_File file;
   if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
     log_warn("audio: " + what + " is not an Ogg Vorbis file");
@@ -71,8 +60,12 @@ AudioStreamPtr decode_ogg(const std::string& bytes, const std::string& what) {
     // Little-endian, 16-bit, signed: the layout AudioStream keeps.
     long got = ov_read(&file, chunk, sizeof chunk, 0, 2, 1, &section);
     if (got == 0) break;
+    if (got == OV_HOLE) {
+      // A damaged page was skipped; the stream goes on after it.
+      broken = true;
+      continue;
+    }
     if (got < 0) {
-      // A damaged page: keep what decoded so far.
       broken = true;
       break;
     }
