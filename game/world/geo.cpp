@@ -1,8 +1,9 @@
 #include "game/world/geo.h"
 
-#include <cmath>
 #include <string>
 #include <unordered_map>
+
+#include "game/world/cache_key.h"
 
 namespace game {
 
@@ -13,9 +14,6 @@ std::unordered_map<std::string, vr::StandardMaterialPtr>& material_cache() {
   return cache;
 }
 
-// Two decimals as a whole number, so 0.8 and 0.804 share a key and -0.0 equals 0.0.
-long hundredths(float v) { return std::lround(static_cast<double>(v) * 100.0); }
-
 std::unique_ptr<vr::MeshInstance3D> instance_of(vr::MeshPtr mesh, vr::MaterialPtr material) {
   return std::make_unique<vr::MeshInstance3D>(std::move(mesh), std::move(material));
 }
@@ -23,8 +21,8 @@ std::unique_ptr<vr::MeshInstance3D> instance_of(vr::MeshPtr mesh, vr::MaterialPt
 }  // namespace
 
 vr::StandardMaterialPtr Geo::mat(vr::Color col, float rough, float metal, float emis) {
-  std::string key = col.to_hex8() + "|" + std::to_string(hundredths(rough)) + "|" +
-                    std::to_string(hundredths(metal)) + "|" + std::to_string(hundredths(emis));
+  std::string key = cache_key::color(col) + "|" + cache_key::number(rough, 2) + "|" +
+                    cache_key::number(metal, 2) + "|" + cache_key::number(emis, 2);
   auto& cache = material_cache();
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;

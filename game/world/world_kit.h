@@ -1,0 +1,80 @@
+#pragma once
+// WorldKit: the texture and textured-material caches, the atmosphere of a scene
+// (environment, sun, map themes) and the builders of the run's scenery: the fixed
+// stage of tracks, walls, poles and platform, the trains, and the obstacle and pickup
+// models. Every builder returns a new, unparented object the caller owns; only the
+// caches are shared.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/render/environment.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "engine/render/visual_instance.h"
+#include "game/data/record.h"
+
+namespace game {
+
+class WorldKit {
+ public:
+  // Track centre lines, left to right.
+  static constexpr std::array<float, 3> LANES{-2.6f, 0.0f, 2.6f};
+  static constexpr const char* SKY_SHADER = "shaders/sky.glsl";
+  static constexpr const char* BALLAST_SHADER = "assets/shaders/ballast.glsl";
+
+  // --- materials and primitives ---
+  // Cached plain materials (roughness defaults to 0.8 here); m and mc are the same.
+  static vr::StandardMaterialPtr m(vr::Color col, float rough = 0.8f, float metal = 0.0f);
+  static vr::StandardMaterialPtr mc(vr::Color col, float rough = 0.8f, float metal = 0.0f);
+  static std::unique_ptr<vr::MeshInstance3D> box(vr::vec3 size, vr::MaterialPtr material, vr::vec3 pos = vr::vec3(0));
+  // An upright one-sided panel in the x-y plane facing +z, placed at pos and turned by
+  // the Euler angles rot (radians).
+  static std::unique_ptr<vr::MeshInstance3D> plane(vr::vec2 size, vr::MaterialPtr material, vr::vec3 pos,
+                                                   vr::vec3 rot = vr::vec3(0));
+  // The cached texture: "pack:<Folder>/<File>" reads the texture packs, any other name
+  // assets/tex/<name>.png. A name that failed once stays empty (nullptr).
+  static vr::TexturePtr tex(const std::string& name);
+  // The path a texture name reads, relative to the data root.
+  static std::string tex_path(const std::string& name);
+  // The cached textured material; `tint` multiplies the texture (above 1 brightens).
+  static vr::StandardMaterialPtr texmat(const std::string& albedo, float rough = 0.55f, float metal = 0.3f,
+                                        vr::vec2 uv = vr::vec2(1, 1), const std::string& nrm = "",
+                                        float nscale = 1.0f, vr::Color tint = vr::Color(1, 1, 1));
+  static vr::StandardMaterialPtr grass_material();
+
+  // --- atmosphere ---
+  static std::unique_ptr<vr::WorldEnvironment> make_environment();
+  static std::unique_ptr<vr::DirectionalLight3D> make_sun();
+  // Applies a map theme record; absent keys leave the current values.
+  static void apply_theme(vr::WorldEnvironment& we, vr::DirectionalLight3D& sun, const Record& th);
+
+  // --- the run's fixed stage ---
+  // A box cut along z into round(size.z / seg) pieces (at least one) sharing `material`.
+  static std::unique_ptr<vr::Node3D> long_box(vr::vec3 size, vr::MaterialPtr material, vr::vec3 pos,
+                                              float seg = 12.0f);
+  static void build_tracks(vr::Node3D& root, float z_from, float z_to);
+  static void build_walls(vr::Node3D& root, float z_from, float z_to);
+  static void build_poles(vr::Node3D& root, float z_from, float z_to);
+  // side -1 puts the platform on the left, +1 on the right.
+  static void build_platform(vr::Node3D& root, int side, float z_from, float z_to);
+
+  // --- rolling stock ---
+  // The livery of a train record: its "key", else from its "body" colour.
+  static std::string livery_of(const Record& t);
+  static std::unique_ptr<vr::Node3D> make_train(const Record& t, float length = 16.0f);
+  static std::unique_ptr<vr::Node3D> make_steam(float length = 16.0f);
+
+  // --- obstacles and pickups ---
+  static std::unique_ptr<vr::Node3D> make_coin();
+  static std::unique_ptr<vr::Node3D> make_chest(const std::string& tier);
+  static std::unique_ptr<vr::Node3D> make_barrier();
+  static std::unique_ptr<vr::Node3D> make_beam();
+  static std::unique_ptr<vr::Node3D> make_tunnel();
+};
+
+}  // namespace game

@@ -1,0 +1,237 @@
+// WorldKit: the run's fixed stage: ballast bed, verges, rails and sleepers, retaining
+// walls, lamp poles and the platform.
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/switches.h"
+#include "game/world/geo.h"
+#include "game/world/world_kit.h"
+
+namespace game {
+
+using vr::Color;
+using vr::vec2;
+using vr::vec3;
+
+namespace {
+
+bool idcol_on() { return vr::Switches::env("VZ_IDCOL") == std::optional<std::string>("1"); }
+
+// Turns a cached textured material into a flat identification colour in place; the
+// switch is meant to last for the whole program.
+void make_flat(vr::StandardMaterial& mat, Color col) {
+  mat.albedo_texture = nullptr;
+  mat.normal_texture = nullptr;
+  mat.albedo_color = col;
+  mat.unshaded = true;
+  mat.changed();
+}
+
+// The wall panels' own generator: the same seed gives the same layout in every run,
+// whatever the program-wide generator has done.
+class PanelRandom {
+ public:
+  explicit PanelRandom(uint64_t seed) : state_(seed) {}
+  // Uniform in [0, 1).
+  float next() {
+    state_ += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+  }
+
+ private:
+  uint64_t state_;
+};
+
+std::string fmt(const char* f, double a, double b = 0, double c = 0) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, f, a, b, c);
+  return buf;
+}
+
+}  // namespace
+
+std::unique_ptr<vr::Node3D> WorldKit::long_box(vec3 size, vr::MaterialPtr material, vec3 pos, float seg) {
+  auto group = std::make_unique<vr::Node3D>("long_box");
+  int n = std::max(1, static_cast<int>(std::lround(size.z / seg)));
+  float piece = size.z / static_cast<float>(n);
+  for (int i = 0; i < n; ++i) {
+    float z = pos.z - size.z * 0.5f + (static_cast<float>(i) + 0.5f) * piece;
+    group->add_child(box(vec3(size.x, size.y, piece), material, vec3(pos.x, pos.y, z)));
+  }
+  return group;
+}
+
+void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to) {
+  float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
+
+  auto ballast = texmat("pack:Gravel043/Color.jpg", 0.97f, 0.0f, vec2(8.0f, 12.0f / 1.3f),
+                        "pack:Gravel043/NormalGL.jpg", 2.4f, Color(1.25f, 1.25f, 1.22f));
+  ballast->filter = vr::TextureFilter::LinearMipmapAnisotropic;
+  if (idcol_on()) {
+    make_flat(*ballast, Color(0, 1, 0));
+  } else if (vr::Switches::env("VZ_UNSHADED")) {
+    ballast->albedo_texture = nullptr;
+    ballast->normal_texture = nullptr;
+    ballast->unshaded = true;
+    ballast->changed();
+  }
+
+  vr::MaterialPtr bed_material = ballast;
+  if (vr::Switches::env("VZ_PROC")) {
+    bed_material = std::make_shared<vr::ShaderMaterial>(BALLAST_SHADER);
+    vr::out_line("BALLAST procedural shader on");
+  }
+  if (vr::Switches::env("VZ_NOBED")) {
+    vr::out_line("NOBED bed not added");
+  } else {
+    root.add_child(long_box(vec3(10.5f, 0.22f, len), bed_material, vec3(0, -0.11f, mid)));
+  }
+
+  auto grass = grass_material();
+  for (float s : {-1.0f, 1.0f}) root.add_child(long_box(vec3(3.9f, 0.1f, len), grass, vec3(6.8f * s, -0.03f, mid)));
+  root.add_child(box(vec3(19.0f, 0.06f, len), grass, vec3(0, -0.24f, mid)));
+
+  auto head = mc(Color(0.3f, 0.31f, 0.33f), 0.34f, 0.85f);
+  auto running = mc(Color(0.72f, 0.74f, 0.78f), 0.16f, 0.95f);
+  auto foot = mc(Color(0.17f, 0.13f, 0.11f), 0.9f, 0.2f);
+  for (float lane : LANES)
+    for (float side : {-0.72f, 0.72f}) {
+      float x = lane + side;
+      root.add_child(box(vec3(0.075f, 0.075f, len), head, vec3(x, 0.155f, mid)));
+      root.add_child(box(vec3(0.055f, 0.014f, len), running, vec3(x, 0.1995f, mid)));
+      root.add_child(box(vec3(0.05f, 0.09f, len), foot, vec3(x, 0.1f, mid)));
+      root.add_child(box(vec3(0.17f, 0.03f, len), foot, vec3(x, 0.048f, mid)));
+    }
+
+  auto sleeper = texmat("sleeper", 0.94f, 0.0f, vec2(1, 1), "sleeper_n", 0.8f);
+  sleeper->albedo_color = Color(0.17f, 0.145f, 0.12f);
+  if (idcol_on()) make_flat(*sleeper, Color(1, 0, 1));
+  auto mm = std::make_shared<vr::MultiMesh>();
+  mm->mesh = vr::make_box_mesh(vec3(2.05f, 0.07f, 0.24f));
+  mm->use_colors = true;
+  int per_lane = static_cast<int>(std::floor(len / 0.6f));
+  mm->set_instance_count(per_lane * static_cast<int>(LANES.size()));
+  int idx = 0;
+  for (float lane : LANES)
+    for (int i = 0; i < per_lane; ++i, ++idx) {
+      float jz = (static_cast<float>(idx * 29 % 13) / 13.0f - 0.5f) * 0.024f;
+      float jl = 0.94f + 0.12f * static_cast<float>(idx * 53 % 17) / 17.0f;
+      float v = 0.92f + 0.16f * static_cast<float>(idx * 37 % 11) / 11.0f;
+      vec3 p(lane, 0.02f, z_from + 0.6f * static_cast<float>(i) + jz);
+      mm->set_instance_transform(idx, vr::compose_transform(p, vec3(0), vec3(1, 1, jl)));
+      mm->set_instance_color(idx, Color(v, 0.97f * v, 0.94f * v));
+    }
+  auto sleepers = std::make_unique<vr::MultiMeshInstance3D>("sleepers");
+  sleepers->multimesh = mm;
+  sleepers->material_override = sleeper;
+  root.add_child(std::move(sleepers));
+
+  vr::out_line("BALLAST tex=" + std::string(ballast->albedo_texture ? "loaded" : "none") +
+               " normal=" + (ballast->normal_texture ? "loaded" : "none") +
+               fmt(" uv=%.2fx%.2f", ballast->uv_scale.x, ballast->uv_scale.y) +
+               fmt(" tint=%.2f,%.2f,%.2f", ballast->albedo_color.r, ballast->albedo_color.g, ballast->albedo_color.b) +
+               (ballast->unshaded ? " unshaded" : ""));
+  vr::out_line("BINDPROBE bed=" + std::string(bed_material->is_shader_material() ? "shader" : "standard") +
+               " material_id=" + std::to_string(bed_material->id()) + " sleepers=" +
+               std::to_string(mm->instance_count()));
+}
+
+void WorldKit::build_walls(vr::Node3D& root, float z_from, float z_to) {
+  float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
+  auto wall = texmat("tunnel_wall", 0.92f, 0.02f, vec2(len / 6.0f, 1.7f), "", 1.0f, Color(0.5f, 0.49f, 0.46f));
+  auto stone = mc(Color(0.3f, 0.3f, 0.31f), 0.92f);
+  auto recess = mc(Color(0.27f, 0.27f, 0.28f), 0.95f);
+  auto frame = mc(Color(0.4f, 0.4f, 0.41f), 0.85f);
+
+  for (int si : {-1, 1}) {
+    float s = static_cast<float>(si);
+    root.add_child(box(vec3(0.45f, 3.4f, len), wall, vec3(8.6f * s, 1.7f, mid)));
+    root.add_child(box(vec3(0.62f, 0.14f, len), stone, vec3(8.6f * s, 3.45f, mid)));
+
+    PanelRandom rng(7717u + static_cast<uint64_t>(std::floor((s + 2.0f) * 131.0f)));
+    float z = z_from + 2.0f + 2.0f * rng.next();
+    while (z < z_to - 3.0f) {
+      root.add_child(box(vec3(0.05f, 1.15f, 2.1f), recess, vec3(8.36f * s, 2.05f, z)));
+      root.add_child(box(vec3(0.06f, 0.09f, 2.22f), frame, vec3(8.35f * s, 2.66f, z)));
+      root.add_child(box(vec3(0.06f, 0.09f, 2.22f), frame, vec3(8.35f * s, 1.44f, z)));
+      for (float dz : {-1.08f, 1.08f})
+        root.add_child(box(vec3(0.06f, 1.3f, 0.09f), frame, vec3(8.35f * s, 2.05f, z + dz)));
+      z += 3.2f + 1.5f * rng.next();
+      if (rng.next() < 0.13f) z += 2.2f + 1.2f * rng.next();
+    }
+
+    for (float pz = z_from; pz < z_to; pz += 12.0f)
+      root.add_child(box(vec3(0.55f, 3.6f, 0.5f), stone, vec3(8.55f * s, 1.8f, pz)));
+  }
+}
+
+void WorldKit::build_poles(vr::Node3D& root, float z_from, float z_to) {
+  auto metal = mc(Color(0.3f, 0.31f, 0.33f), 0.7f, 0.4f);
+  auto housing = mc(Color(0.74f, 0.73f, 0.68f), 0.34f, 0.12f);
+  auto face = mc(Color(0.92f, 0.9f, 0.82f), 0.25f, 0.0f);
+  for (float z = z_from; z < z_to; z += 16.0f)
+    for (float x : {-7.6f, 7.6f}) {
+      auto pole = Geo::mk_cyl(0.11f, 6.4f, metal);
+      pole->set_position(vec3(x, 3.2f, z));
+      root.add_child(std::move(pole));
+      root.add_child(box(vec3(0.62f, 0.1f, 0.62f), metal, vec3(x, 6.62f, z)));
+      root.add_child(box(vec3(0.44f, 0.26f, 0.44f), housing, vec3(x, 6.46f, z)));
+      root.add_child(box(vec3(0.3f, 0.06f, 0.3f), face, vec3(x, 6.3f, z)));
+    }
+}
+
+void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_to) {
+  float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
+  float sd = side < 0 ? -1.0f : 1.0f;
+  float x = 5.3f * sd;
+
+  auto slab = texmat("pack:Concrete034/Color.jpg", 0.88f, 0.02f, vec2(2.0f, 12.0f / 2.6f),
+                     "pack:Concrete034/NormalGL.jpg", 0.8f, Color(0.058f, 0.056f, 0.053f));
+  if (idcol_on()) make_flat(*slab, Color(1, 0, 0));
+  root.add_child(long_box(vec3(5.4f, 0.55f, len), slab, vec3(x, 0.28f, mid)));
+  root.add_child(box(vec3(0.35f, 0.06f, len), mc(Color(0.16f, 0.15f, 0.12f), 0.9f), vec3(x - 2.6f * sd, 0.56f, mid)));
+  root.add_child(
+      box(vec3(0.3f, 0.035f, len), mc(Color(0.2f, 0.19f, 0.16f), 0.95f), vec3(x - 2.05f * sd, 0.565f, mid)));
+
+  auto wood = mc(Color(0.28f, 0.22f, 0.16f), 0.85f);
+  auto metal = mc(Color(0.26f, 0.27f, 0.29f), 0.5f, 0.5f);
+  auto board = mc(Color(0.1f, 0.12f, 0.18f), 0.7f);
+  int k = 0;
+  for (float z = z_from + 7.0f; z < z_to; z += 11.0f, ++k) {
+    switch (k % 3) {
+      case 0:
+        root.add_child(box(vec3(0.55f, 0.06f, 1.9f), wood, vec3(x + 1.1f * sd, 0.86f, z)));
+        root.add_child(box(vec3(0.1f, 0.34f, 1.9f), wood, vec3(x + 1.36f * sd, 1.02f, z)));
+        for (float dz : {-0.8f, 0.8f})
+          root.add_child(box(vec3(0.1f, 0.62f, 0.1f), metal, vec3(x + 1.1f * sd, 0.62f, z + dz)));
+        break;
+      case 1: {
+        auto bin = Geo::mk_cyl(0.22f, 0.72f, metal);
+        bin->set_position(vec3(x + 1.5f * sd, 0.86f, z));
+        root.add_child(std::move(bin));
+        break;
+      }
+      default:
+        root.add_child(box(vec3(0.09f, 2.1f, 0.09f), metal, vec3(x + 1.7f * sd, 1.6f, z)));
+        root.add_child(box(vec3(0.06f, 0.55f, 1.15f), board, vec3(x + 1.7f * sd, 2.5f, z)));
+        break;
+    }
+  }
+
+  auto column = mc(Color(0.3f, 0.32f, 0.36f), 0.6f, 0.5f);
+  for (float z = z_from + 4.0f; z < z_to; z += 9.0f) {
+    auto c = Geo::mk_cyl(0.09f, 3.2f, column);
+    c->set_position(vec3(x + 1.8f * sd, 1.9f, z));
+    root.add_child(std::move(c));
+  }
+  root.add_child(box(vec3(4.6f, 0.16f, len), mc(Color(0.24f, 0.26f, 0.3f), 0.7f, 0.3f), vec3(x + 0.4f * sd, 3.5f, mid)));
+}
+
+}  // namespace game
