@@ -60,10 +60,10 @@ double burst(double t, double start, double attack, double decay) {
 std::vector<int16_t> synth_step(int index) {
   Noise rnd(0x5eed1000u + static_cast<uint32_t>(index) * 7919u);
   const double length = rnd.range(0.20, 0.30);
-  const double click_gain = rnd.range(0.35, 0.55);
+  const double click_gain = rnd.range(0.7, 1.0);
   const double click_tone = rnd.range(2400.0, 4200.0);
   const double thump_hz = rnd.range(62.0, 95.0);
-  const double thump_decay = rnd.range(0.035, 0.06);
+  const double thump_decay = rnd.range(0.018, 0.03);
   const double body_cutoff = rnd.range(320.0, 650.0);
   const double scuff_at = rnd.range(0.06, 0.11);
   const double scuff_gain = rnd.range(0.25, 0.45);
@@ -78,10 +78,10 @@ std::vector<int16_t> synth_step(int index) {
     double white = rnd.next();
     // Heel click: a band of noise a few milliseconds long.
     double band = click_lp(white) - click_floor(white);
-    double click = band * burst(t, 0.0, 0.0008, 0.006) * click_gain * 3.0;
+    double click = band * burst(t, 0.0, 0.0005, 0.004) * click_gain * 4.0;
     // Sole thump: filtered noise over a falling low tone.
     double tone = std::sin(2.0 * std::numbers::pi * thump_hz * t * (1.0 - 0.8 * t));
-    double thump = (body_lp(white) * 2.2 + tone * 0.8) * burst(t, 0.002, 0.003, thump_decay);
+    double thump = (body_lp(white) * 2.5 + tone * 0.5) * burst(t, 0.002, 0.002, thump_decay);
     // Toe scuff and the grit that trails it.
     double scuff = scuff_lp(white) * 1.6 * burst(t, scuff_at, 0.004, 0.03) * scuff_gain;
     double grit = white * burst(t, scuff_at, 0.002, 0.05) * grit_gain;
