@@ -1,0 +1,58 @@
+#pragma once
+// Renderer: draws the 3D worlds of a scene tree with OpenGL ES 3.0. Needs a current GL
+// context (engine/app makes one). Per frame it draws every SubViewport found under the
+// root into its texture (nested views first), then the main world — the tree outside
+// the views — into the default framebuffer, tone-mapped and sRGB encoded. 2D interface
+// nodes are not Node3D and are ignored here; the 2D layer draws on top afterwards.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/color.h"
+
+namespace vr {
+
+class Node;
+class SubViewport;
+
+struct RenderStats {
+  int draw_calls = 0;         // colour passes of every view, sky and tone-map passes excluded
+  int triangles = 0;          // triangles those draws submitted (instances counted)
+  int shadow_draw_calls = 0;  // depth-only draws into the shadow cascades
+  int views = 0;              // worlds drawn this frame (the main one and each sub-view)
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Creates the GL objects every frame needs. False (one stderr line) when the context
+  // lacks what the renderer needs; render() then only clears.
+  bool init();
+  bool ready() const;
+
+  // Draws one frame of `root` into the default framebuffer of width x height pixels.
+  // A main world without a camera shows clear_color unchanged (no tone mapping).
+  void render(Node* root, int width, int height);
+
+  // Statistics of the last render().
+  const RenderStats& stats() const;
+
+  // The colour a world without environment, or a camera-less main view, clears to.
+  Color clear_color{0.3f, 0.3f, 0.3f, 1.0f};
+
+  // Writes a sub-view's last output as PNG (with its alpha). False on failure.
+  bool save_viewport_png(const SubViewport& view, const std::string& path);
+
+  // Frees every GPU object; called before the context goes.
+  void shutdown();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vr
