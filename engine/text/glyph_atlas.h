@@ -1,0 +1,60 @@
+#pragma once
+// The one signed-distance glyph atlas shared by every font and size. Each glyph is
+// rendered once, at the base size, by FreeType's SDF rasteriser; outlines, shadows and
+// sizes are then drawing parameters. The distance is stored in every channel (red is
+// what the shaders read): 0.5 is the glyph's edge, higher is inside.
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+#include "engine/core/image_io.h"
+#include "engine/text/font.h"
+
+namespace vr {
+
+struct AtlasGlyph {
+  bool drawn = false;  // false for empty glyphs (spaces) and glyphs that did not fit
+  int x = 0, y = 0, w = 0, h = 0;  // rectangle in the atlas, pixels
+  // Offset of the rectangle's top-left corner from the pen position on the baseline, at
+  // the base size (y grows downward).
+  float left = 0.0f, top = 0.0f;
+};
+
+class GlyphAtlas {
+ public:
+  static constexpr int SIZE = 2048;
+  // Distance-field reach either side of an edge, atlas pixels (= base-size pixels).
+  static constexpr float SPREAD = 10.0f;
+
+  static GlyphAtlas& instance();
+
+  // The glyph, rendered on first use.
+  const AtlasGlyph& glyph(const FontFace& face, uint32_t glyph_index);
+
+  // The atlas pixels (SIZE x SIZE RGBA8) and a counter bumped whenever glyphs are added.
+  const Rgba8Image& pixels() const { return *pixels_; }
+  uint32_t version() const { return version_; }
+  // Moves the pixels into storage owned elsewhere (the renderer's texture) and calls
+  // `changed` after every addition, so no copy of the atlas is ever kept.
+  void attach_storage(Rgba8Image* storage, std::function<void()> changed);
+  // Rows touched since the last call to take_dirty_rows (for partial uploads); false
+  // when nothing changed.
+  bool take_dirty_rows(int& first, int& last);
+  size_t glyph_count() const { return glyphs_.size(); }
+
+ private:
+  GlyphAtlas();
+  bool _place(int w, int h, int& x, int& y);
+
+  Rgba8Image own_;
+  Rgba8Image* pixels_ = &own_;
+  std::function<void()> changed_;
+  uint32_t version_ = 1;
+  std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
+  int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
+  int dirty_first_ = -1, dirty_last_ = -1;
+  bool full_warned_ = false;
+};
+
+}  // namespace vr

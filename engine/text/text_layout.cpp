@@ -1,0 +1,183 @@
+#include "engine/text/text_layout.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <raqm.h>
+
+#include <algorithm>
+
+#include "engine/text/glyph_atlas.h"
+
+namespace vr {
+
+namespace {
+
+// Decodes one UTF-8 character at s[i], advancing i; malformed bytes read as U+FFFD.
+char32_t next_char(std::string_view s, size_t& i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+  if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= s.size())) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    auto nb = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((nb & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (nb & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return c;
+}
+
+bool is_layout_neutral(char32_t c) { return c == ' ' || c == 0xA0 || c < 0x20 || (c >= 0x200B && c <= 0x200F); }
+
+}  // namespace
+
+std::vector<ShapedGlyph> shape_text(const Font& font, std::string_view utf8) {
+  std::vector<ShapedGlyph> out;
+  if (!font.valid() || utf8.empty()) return out;
+  const auto& faces = font.faces();
+  raqm_t* rq = raqm_create();
+  if (!rq) return out;
+  bool ok = raqm_set_text_utf8(rq, utf8.data(), utf8.size()) &&
+            raqm_set_freetype_face(rq, static_cast<FT_Face>(faces[0]->ft_face())) &&
+            raqm_set_par_direction(rq, RAQM_DIRECTION_DEFAULT) &&
+            raqm_set_freetype_load_flags(rq, FT_LOAD_NO_HINTING);
+  // Characters the primary face lacks (the interface's symbols) come from the first
+  // fallback face that has them, range by range.
+  size_t i = 0;
+  size_t run_start = 0;
+  size_t run_face = 0;
+  while (ok && i < utf8.size()) {
+    size_t at = i;
+    char32_t c = next_char(utf8, i);
+    size_t face = run_face;
+    if (!is_layout_neutral(c)) {
+      face = 0;
+      while (face < faces.size() && !faces[face]->has_char(c)) ++face;
+      if (face == faces.size()) face = 0;
+    }
+    if (face != run_face) {
+      if (run_face != 0 && at > run_start)
+        ok = raqm_set_freetype_face_range(rq, static_cast<FT_Face>(faces[run_face]->ft_face()), run_start, at - run_start);
+      run_start = at;
+      run_face = face;
+    }
+  }
+  if (ok && run_face != 0 && utf8.size() > run_start)
+    ok = raqm_set_freetype_face_range(rq, static_cast<FT_Face>(faces[run_face]->ft_face()), run_start,
+                                      utf8.size() - run_start);
+  if (ok && raqm_layout(rq)) {
+    size_t count = 0;
+    raqm_glyph_t* glyphs = raqm_get_glyphs(rq, &count);
+    out.reserve(count);
+    for (size_t g = 0; g < count; ++g) {
+      ShapedGlyph s;
+      for (const FontFacePtr& f : faces)
+        if (f->ft_face() == glyphs[g].ftface) s.face = f.get();
+      if (!s.face) s.face = faces[0].get();
+      s.index = glyphs[g].index;
+      s.cluster = glyphs[g].cluster;
+      s.advance = static_cast<float>(glyphs[g].x_advance) / 64.0f;
+      s.offset = vec2(static_cast<float>(glyphs[g].x_offset), -static_cast<float>(glyphs[g].y_offset)) / 64.0f;
+      out.push_back(s);
+    }
+  }
+  raqm_destroy(rq);
+  return out;
+}
+
+float measure_text(const Font& font, std::string_view utf8, float size) {
+  float scale = size / GLYPH_BASE_SIZE;
+  float w = 0.0f;
+  for (const ShapedGlyph& g : shape_text(font, utf8)) w += g.advance * scale + font.glyph_spacing();
+  return w;
+}
+
+std::vector<std::string> wrap_lines(const Font& font, std::string_view utf8, float size, float wrap_width) {
+  std::vector<std::string> lines;
+  size_t para_start = 0;
+  while (para_start <= utf8.size()) {
+    size_t nl = utf8.find('\n', para_start);
+    std::string_view para = utf8.substr(para_start, nl == std::string_view::npos ? std::string_view::npos : nl - para_start);
+    if (wrap_width <= 0.0f) {
+      lines.emplace_back(para);
+    } else {
+      // Greedy fill: words are measured alone (joining never crosses a space), the line
+      // is then shaped whole so its bidirectional order comes out right.
+      float space = measure_text(font, " ", size);
+      std::string line;
+      float line_w = 0.0f;
+      size_t pos = 0;
+      while (pos < para.size()) {
+        size_t sp = para.find(' ', pos);
+        std::string_view word = para.substr(pos, sp == std::string_view::npos ? std::string_view::npos : sp - pos);
+        pos = sp == std::string_view::npos ? para.size() : sp + 1;
+        if (word.empty()) continue;
+        float ww = measure_text(font, word, size);
+        if (!line.empty() && line_w + space + ww > wrap_width) {
+          lines.push_back(line);
+          line.clear();
+          line_w = 0.0f;
+        }
+        if (!line.empty()) {
+          line += ' ';
+          line_w += space;
+        }
+        line.append(word);
+        line_w += ww;
+      }
+      lines.push_back(line);
+    }
+    if (nl == std::string_view::npos) break;
+    para_start = nl + 1;
+  }
+  return lines;
+}
+
+TextLayout layout_text(const Font& font, std::string_view utf8, const TextLayoutOptions& o) {
+  TextLayout out;
+  out.scale = o.size / GLYPH_BASE_SIZE;
+  out.line_height = font.line_height(o.size);
+  if (utf8.empty()) return out;
+  std::vector<std::string> lines = wrap_lines(font, utf8, o.size, o.wrap_width);
+  GlyphAtlas& atlas = GlyphAtlas::instance();
+  float ascent = font.ascent(o.size);
+  std::vector<std::vector<ShapedGlyph>> shaped;
+  shaped.reserve(lines.size());
+  for (const std::string& line : lines) {
+    shaped.push_back(shape_text(font, line));
+    float w = 0.0f;
+    for (const ShapedGlyph& g : shaped.back()) w += g.advance * out.scale + font.glyph_spacing();
+    out.line_widths.push_back(w);
+    out.size.x = std::max(out.size.x, w);
+  }
+  out.size.y = out.line_height * static_cast<float>(lines.size());
+  float box = o.box_width > 0.0f ? o.box_width : out.size.x;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    float slack = box - out.line_widths[l];
+    float x = o.align == TextAlign::Left ? 0.0f : o.align == TextAlign::Center ? slack * 0.5f : slack;
+    float baseline = out.line_height * static_cast<float>(l) + ascent;
+    for (const ShapedGlyph& g : shaped[l]) {
+      const AtlasGlyph& a = atlas.glyph(*g.face, g.index);
+      if (a.drawn) {
+        PlacedGlyph p;
+        p.position = vec2(x + (g.offset.x + a.left) * out.scale, baseline + (g.offset.y + a.top) * out.scale);
+        p.size = vec2(static_cast<float>(a.w), static_cast<float>(a.h)) * out.scale;
+        p.atlas_x = a.x;
+        p.atlas_y = a.y;
+        p.atlas_w = a.w;
+        p.atlas_h = a.h;
+        out.glyphs.push_back(p);
+      }
+      x += g.advance * out.scale + font.glyph_spacing();
+    }
+  }
+  return out;
+}
+
+}  // namespace vr

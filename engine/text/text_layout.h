@@ -1,0 +1,58 @@
+#pragma once
+// Text layout: raqm shapes each line (bidirectional ordering, Arabic joining, kerning),
+// lines wrap at word boundaries, and every glyph comes out as a quad in the shared SDF
+// atlas, positioned in pixels from the top-left corner of the text box.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/text/font.h"
+
+namespace vr {
+
+enum class TextAlign { Left, Center, Right };
+
+// One glyph as the shaper gives it, at the base size.
+struct ShapedGlyph {
+  const FontFace* face = nullptr;
+  uint32_t index = 0;     // glyph index in the face
+  uint32_t cluster = 0;   // byte offset of its first character in the shaped text
+  float advance = 0.0f;   // base-size pixels
+  vec2 offset{0.0f};      // base-size pixels, y down
+};
+
+// Glyphs in visual (left-to-right drawing) order.
+std::vector<ShapedGlyph> shape_text(const Font& font, std::string_view utf8);
+// Advance of a shaped run at `size` pixels, with the font's glyph spacing.
+float measure_text(const Font& font, std::string_view utf8, float size);
+
+struct PlacedGlyph {
+  vec2 position{0.0f};  // top-left of the quad, pixels from the box's top-left
+  vec2 size{0.0f};      // quad size, pixels
+  int atlas_x = 0, atlas_y = 0, atlas_w = 0, atlas_h = 0;
+};
+
+struct TextLayoutOptions {
+  float size = 16.0f;
+  float wrap_width = 0.0f;  // > 0: break lines at word boundaries to fit
+  float box_width = 0.0f;   // alignment width; 0 means the widest line
+  TextAlign align = TextAlign::Left;
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  std::vector<float> line_widths;
+  vec2 size{0.0f};  // widest line x (lines x line height)
+  float line_height = 0.0f;
+  float scale = 1.0f;  // display pixels per atlas pixel
+};
+
+TextLayout layout_text(const Font& font, std::string_view utf8, const TextLayoutOptions& options);
+
+// The lines a paragraph breaks into (logical order, spaces at the breaks dropped).
+std::vector<std::string> wrap_lines(const Font& font, std::string_view utf8, float size, float wrap_width);
+
+}  // namespace vr
