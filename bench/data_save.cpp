@@ -1,0 +1,61 @@
+// What a save and a load cost: a save happens on the game thread after every booked
+// run, buy, equip, chest and claim, so it should stay well under a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/core/files.h"
+#include "game/data/game_data.h"
+
+namespace {
+
+struct BenchDir {
+  std::string dir = (std::filesystem::temp_directory_path() / "vr_bench_data").string();
+  BenchDir() {
+    std::filesystem::create_directories(dir);
+    vr::set_user_data_dir_override(dir);
+  }
+  ~BenchDir() {
+    vr::set_user_data_dir_override("");
+    std::filesystem::remove_all(dir);
+  }
+};
+
+game::GameData busy_profile() {
+  game::GameData gd;
+  gd.load_game();
+  gd.gold = 123456;
+  for (const auto& e : gd.CHARACTERS) gd.owned["characters:" + e.id] = true;
+  gd.missions.set("run500", game::MissionState{730, true, true});
+  return gd;
+}
+
+void BM_save_game(benchmark::State& state) {
+  BenchDir dir;
+  game::GameData gd = busy_profile();
+  for (auto _ : state) benchmark::DoNotOptimize(gd.save_game());
+}
+BENCHMARK(BM_save_game)->Unit(benchmark::kMicrosecond);
+
+void BM_save_text_only(benchmark::State& state) {
+  BenchDir dir;
+  game::GameData gd = busy_profile();
+  for (auto _ : state) benchmark::DoNotOptimize(vr::dump_json(gd.save_object()));
+}
+BENCHMARK(BM_save_text_only)->Unit(benchmark::kMicrosecond);
+
+void BM_construct_and_load(benchmark::State& state) {
+  BenchDir dir;
+  busy_profile().save_game();
+  for (auto _ : state) {
+    game::GameData gd;
+    gd.load_game();
+    benchmark::DoNotOptimize(gd.gold);
+  }
+}
+BENCHMARK(BM_construct_and_load)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
