@@ -1,0 +1,67 @@
+#include "game/rig/actor.h"
+
+#include "game/data/game_data.h"
+
+#if __has_include("game/rig/rb_actor.h")
+#include "game/rig/rb_actor.h"
+#define VR_HAVE_RB_ACTOR 1
+#endif
+
+namespace game {
+
+Record Actor::procedural_record(const Record& record) {
+  if (!is_avatar_record(record)) return record;
+  Record r;
+  if (record.has("gender")) r.set("gender", record.whole("gender", 0));
+  return r;
+}
+
+void Actor::build(const Record& record) {
+  if (!figure_) figure_ = add<Character>();
+  if (!rig_) rig_ = add<AnimRig>();
+  figure_->setup(procedural_record(record));
+  rig_->setup(figure_);
+  if (figure_->shadow) figure_->shadow->set_visible(game_data().soft_shadow_enabled());
+  state_.clear();
+}
+
+void Actor::play(const std::string& state, float dt, float speed) {
+  if (!rig_) return;
+  if (state != state_) {
+    state_ = state;
+    rig_->set_state(state);
+  }
+  rig_->update(dt, speed);
+}
+
+void Actor::jump() {
+  if (figure_) figure_->jump_pose();
+}
+
+void Actor::anim(float dt, float speed, bool grounded) {
+  if (figure_) figure_->animate(dt, speed, grounded, false);
+}
+
+bool is_avatar_record(const Record& record) { return record.has("avatar"); }
+
+std::unique_ptr<ActorBase> make_procedural_actor(const Record& record) {
+  auto a = std::make_unique<Actor>();
+  a->build(record);
+  return a;
+}
+
+std::unique_ptr<ActorBase> make_actor(const Record& record) {
+#ifdef VR_HAVE_RB_ACTOR
+  if (is_avatar_record(record)) {
+    std::unique_ptr<ActorBase> rb = make_rb_actor();
+    rb->build(record);
+    return rb;
+  }
+#else
+  // FALLBACK until the avatar actor lands: avatar records get a procedural figure of
+  // the avatar's gender.
+#endif
+  return make_procedural_actor(record);
+}
+
+}  // namespace game

@@ -1,0 +1,197 @@
+#include "game/rig/anim_rig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/rig/character.h"
+#include "game/rig/gait.h"
+
+namespace game {
+
+using vr::ramp;
+using vr::vec3;
+
+const std::array<const char*, AnimRig::JOINT_COUNT> AnimRig::JOINTS = {
+    "leg_l", "leg_r", "shin_l", "shin_r", "foot_l", "foot_r", "arm_l", "arm_r", "fore_l", "fore_r", "torso", "head"};
+
+namespace {
+
+enum J { LEG_L_, LEG_R_, SHIN_L_, SHIN_R_, FOOT_L_, FOOT_R_, ARM_L_, ARM_R_, FORE_L_, FORE_R_, TORSO_, HEAD_ };
+
+bool is_locomotion(const std::string& s) { return s == "walk" || s == "run"; }
+// States whose pose begins at the standing idle pose.
+bool starts_idle(const std::string& s) { return !is_locomotion(s); }
+bool stands_idle(const std::string& s) { return !is_locomotion(s) && s != "attack" && s != "hit"; }
+
+}  // namespace
+
+void AnimRig::setup(Character* figure) {
+  ch = figure;
+  state = "idle";
+  t_state = 0;
+  fading_ = false;
+}
+
+AnimRig::Pose AnimRig::current_pose() const {
+  Pose p{};
+  if (!ch) return p;
+  for (int i = 0; i < JOINT_COUNT; ++i)
+    if (vr::Node3D* j = ch->pose_joint(i)) p[static_cast<size_t>(i)] = j->rotation_degrees();
+  return p;
+}
+
+void AnimRig::set_state(const std::string& s) {
+  if (s == state) return;
+  // A change from standing into a state that itself begins at the idle pose needs no
+  // fade; every other change fades from the pose the joints hold now.
+  fading_ = ch && ch->has_body() && !(stands_idle(state) && starts_idle(s));
+  if (fading_) {
+    from_pose_ = current_pose();
+    from_root_pos_ = ch->root->position();
+    from_root_rot_ = ch->root->rotation_degrees();
+    from_curl_ = ch->hand_curl;
+  }
+  state = s;
+  t_state = 0;
+}
+
+AnimRig::Pose AnimRig::blend(const Pose& a, const Pose& b, float w) {
+  Pose out;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = a[i] + (b[i] - a[i]) * w;
+  return out;
+}
+
+void AnimRig::_apply(const Pose& p) {
+  for (int i = 0; i < JOINT_COUNT; ++i)
+    if (vr::Node3D* j = ch->pose_joint(i)) j->set_rotation_degrees(p[static_cast<size_t>(i)]);
+}
+
+AnimRig::Pose AnimRig::locomotion_pose(float c, float v, float dt) {
+  gait_phase += vr::PI * c * dt;
+  float t01 = std::fmod(gait_phase / vr::TAU, 1.0f);
+  if (t01 < 0) t01 += 1.0f;
+  const float L = v / std::max(0.4f, c);
+  const float sf = v < 2.4f ? 0.62f : 0.42f;
+  const float s_max = std::clamp(sf * L / LEG_L, 0.06f, 0.72f);
+  const LegAngles l = leg_cycle(t01, sf, s_max), r = leg_cycle(std::fmod(t01 + 0.5f, 1.0f), sf, s_max);
+  const float tl = l.thigh * thigh_sign, tr = r.thigh * thigh_sign;
+  const float g = gait_phase, sg = std::sin(g);
+  const float lean = std::clamp(v / 6.0f, 0.0f, 1.0f) * (v > 2.4f ? 14.0f : 8.0f);
+  const ArmSwing arms = arm_swing(tl, tr);
+  Pose p{};
+  p[LEG_L_] = vec3(tl, 0, 0);
+  p[LEG_R_] = vec3(tr, 0, 0);
+  p[SHIN_L_] = vec3(l.knee, 0, 0);
+  p[SHIN_R_] = vec3(r.knee, 0, 0);
+  p[FOOT_L_] = vec3(-(tl + l.knee) + l.foot * thigh_sign, 0, 0);
+  p[FOOT_R_] = vec3(-(tr + r.knee) + r.foot * thigh_sign, 0, 0);
+  p[ARM_L_] = arms.arm_l;
+  p[ARM_R_] = arms.arm_r;
+  p[FORE_L_] = arms.fore_l;
+  p[FORE_R_] = arms.fore_r;
+  p[TORSO_] = vec3(lean, -3.2f * sg, 1.5f * sg);
+  p[HEAD_] = vec3(-0.6f * lean - 1.6f * std::sin(2.0f * g), 2.4f * sg, 0);
+  return p;
+}
+
+AnimRig::Pose AnimRig::attack_pose(float t) {
+  const float wind = ramp(t, 0, 0.22f) * (1 - ramp(t, 0.22f, 0.32f));
+  const float strike = ramp(t, 0.22f, 0.32f) * (1 - ramp(t, 0.48f, 0.78f));
+  const float back = ramp(t, 0.48f, 0.78f);
+  const float lead = ramp(t, 0.14f, 0.24f) * (1 - ramp(t, 0.48f, 0.78f));
+  Pose p{};
+  p[ARM_R_] = vec3(30 * wind - 76 * strike + 6 * back, 0, 6 + 8 * wind - 4 * strike);
+  p[FORE_R_] = vec3(-78 * wind - 8 * strike - 20 * back, 0, 0);
+  p[ARM_L_] = vec3(-12 - 14 * wind + 34 * strike - 6 * back, 0, -9 - 6 * wind);
+  p[FORE_L_] = vec3(-26 - 16 * wind - 12 * strike, 0, 0);
+  p[TORSO_] = vec3(3 + 7 * strike, 22 * wind - 30 * lead + 4 * back, -3 * wind + 6 * lead);
+  p[HEAD_] = vec3(-2, -14 * wind + 16 * lead, 0);
+  const float tl = -14 - 4 * strike, kl = 10 + 6 * strike;
+  const float tr = 16 + 10 * strike - 4 * back, kr = 16 + 6 * strike;
+  p[LEG_L_] = vec3(tl, 0, 0);
+  p[SHIN_L_] = vec3(kl, 0, 0);
+  p[FOOT_L_] = vec3(-(tl + kl), 0, 0);
+  p[LEG_R_] = vec3(tr, 0, 0);
+  p[SHIN_R_] = vec3(kr, 0, 0);
+  p[FOOT_R_] = vec3(-(tr + kr) + 5 * strike, 0, 0);
+  return p;
+}
+
+AnimRig::Pose AnimRig::hit_pose(float t) {
+  const float th = std::max(0.0f, t - 0.11f);
+  auto impact_of = [](float x) { return ramp(x, 0, 0.12f) * (1 - ramp(x, 0.12f, 0.42f)); };
+  auto settle_of = [](float x) { return ramp(x, 0.12f, 0.42f) * (1 - ramp(x, 0.42f, 0.7f)); };
+  const float impact = impact_of(t), settle = settle_of(t);
+  const float impact_h = impact_of(th), settle_h = settle_of(th);
+  const float step = ramp(t, 0.04f, 0.22f) * (1 - ramp(t, 0.55f, 0.8f));
+  Pose p{};
+  p[TORSO_] = vec3(-34 * impact - 10 * settle, 14 * impact + 4 * settle, 10 * impact);
+  p[HEAD_] = vec3(-40 * impact_h - 12 * settle_h, 10 * impact_h, 8 * impact_h);
+  p[ARM_L_] = vec3(-8 + 62 * impact + 10 * settle, 0, -9 - 46 * impact);
+  p[FORE_L_] = vec3(-14 - 30 * impact, 0, 0);
+  p[ARM_R_] = vec3(-8 - 26 * impact, 0, 9 + 40 * impact);
+  p[FORE_R_] = vec3(-14 - 70 * impact, 0, 0);
+  const float tl = 4 + 18 * step, kl = 10 + 26 * step;
+  const float tr = 6 + 8 * impact, kr = 14 + 20 * impact;
+  p[LEG_L_] = vec3(tl, 0, 0);
+  p[SHIN_L_] = vec3(kl, 0, 0);
+  p[FOOT_L_] = vec3(-(tl + kl), 0, 0);
+  p[LEG_R_] = vec3(tr, 0, 0);
+  p[SHIN_R_] = vec3(kr, 0, 0);
+  p[FOOT_R_] = vec3(-(tr + kr), 0, 0);
+  return p;
+}
+
+void AnimRig::update(float dt, float speed) {
+  if (!ch || !ch->has_body()) return;
+  t_state += dt;
+  const float t = t_state;
+  Pose pose;
+  float curl = 0.3f;
+  if (state == "walk" || state == "run") {
+    const bool run = state == "run";
+    pose = locomotion_pose(run ? run_cadence : walk_cadence, speed, dt);
+    curl = run ? 0.78f : 0.34f;
+  } else {
+    ch->animate(dt, 0.0f, true);
+    pose = current_pose();
+    if (state == "attack") {
+      const float w = ramp(t, 0, 0.14f) * (1 - ramp(t, 0.58f, 0.78f));
+      pose = blend(pose, attack_pose(t), w);
+      curl = 0.3f + 0.66f * w;
+    } else if (state == "hit") {
+      const float w = ramp(t, 0, 0.08f) * (1 - ramp(t, 0.44f, 0.62f));
+      pose = blend(pose, hit_pose(t), w);
+      curl = 0.3f + 0.25f * w;
+    }
+  }
+
+  vec3 root_pos = ch->root->position(), root_rot = ch->root->rotation_degrees();
+  if (is_locomotion(state)) {
+    const float bounce = state == "run" ? 0.03f : 0.02f;
+    const float a = std::clamp(speed / 4.0f, 0.35f, 1.5f);
+    const float g = gait_phase;
+    root_pos = vec3(0.014f * a * std::sin(g), -1.3f * bounce * std::abs(std::cos(g)) + 0.65f * bounce, 0);
+    root_rot = vec3(0, 4.5f * a * std::sin(g), 0);
+  } else if (state == "hit") {
+    root_pos.y += -0.055f * ramp(t, 0, 0.1f) * (1 - ramp(t, 0.1f, 0.44f));
+    root_pos.z += -0.215f * ramp(t, 0.04f, 0.22f) * (1 - ramp(t, 0.55f, 0.8f));
+  } else if (state == "attack") {
+    root_pos.z += 0.02f * ramp(t, 0.16f, 0.26f) * (1 - ramp(t, 0.3f, 0.6f));
+  }
+
+  if (fading_) {
+    const float w = std::min(1.0f, t / SWITCH_FADE);
+    pose = blend(from_pose_, pose, w);
+    root_pos = from_root_pos_ + (root_pos - from_root_pos_) * w;
+    root_rot = from_root_rot_ + (root_rot - from_root_rot_) * w;
+    curl = from_curl_ + (curl - from_curl_) * w;
+    if (w >= 1.0f) fading_ = false;
+  }
+  _apply(pose);
+  ch->set_hand_curl(curl);
+  ch->root->set_position(root_pos);
+  ch->root->set_rotation_degrees(root_rot);
+}
+
+}  // namespace game
