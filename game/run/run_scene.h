@@ -1,0 +1,172 @@
+#pragma once
+// RunScene: one play-through of the endless runner. The shell creates a fresh one for
+// every run, adds it to the scene, calls setup() once and listens to its two events:
+//
+//   auto* run = main->add<RunScene>(RunKit::standard(), game_data());
+//   run->setup();
+//   run->hud_changed.connect(...);   // (score, coins, chests) every running frame
+//   run->finished.connect(...);      // (score, coins, distance, chests) once, 0.75 s after the crash
+//
+// The runner stays at z 0 and only moves across the three lanes and up and down;
+// obstacles and pickups come from -z toward it and are recycled at z 24. The shell
+// writes `paused` and `started` and reads `jumps` and `roof_metres()` when booking.
+//
+// Methods with a leading underscore are the run's internal steps; they are public so
+// that tests and capture modes can drive single steps.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/visual_instance.h"
+#include "engine/scene/node3d.h"
+#include "engine/scene/signal.h"
+#include "game/data/game_data.h"
+#include "game/rig/actor_base.h"
+#include "game/run/run_constants.h"
+#include "game/run/run_kit.h"
+#include "game/run/run_records.h"
+#include "game/sfx/footsteps.h"
+
+namespace game {
+
+class RunScene : public vr::Node3D {
+ public:
+  RunScene(RunKit kit, const GameData& data);
+  ~RunScene() override;
+
+  // Builds the run: environment, stage, runner, camera, chasers, pools, first patterns.
+  void setup();
+
+  // Per-frame update and input, driven by the scene tree.
+  void process(float dt) override;
+  bool unhandled_input(const vr::InputEvent& e) override;
+
+  vr::Signal<int64_t, int64_t, int64_t> hud_changed;          // score, coins, chests
+  vr::Signal<int64_t, int64_t, double, int64_t> finished;     // score, coins, distance, chests
+
+  // --- run state ---
+  double speed = START_SPEED;
+  double distance = 0.0;
+  int64_t coins = 0;
+  int64_t chests = 0;
+  int64_t jumps = 0;
+  bool alive = true;
+  bool started = false;
+  bool paused = false;
+  int lane = 1;  // target lane; hit tests use it at once
+  double px = 0.0;
+  double py = 0.0;
+  double vy = 0.0;
+  bool grounded = true;
+  bool on_roof = false;
+  double roll_t = 0.0;
+  vr::vec2 swipe_start{0.0f};
+  int swipe_id = -1;
+  // Metres run while standing on train roofs (booked by the shell as whole metres).
+  double roof_distance = 0.0;
+  int64_t roof_metres() const { return static_cast<int64_t>(roof_distance); }
+  // Updated frames so far (the "FRAME" line's count).
+  int64_t frame_count = 0;
+
+  // Camera settings (switches may replace them at set-up).
+  double cam_dist = CAM_DIST_DEFAULT;
+  double cam_height = CAM_HEIGHT_DEFAULT;
+  double cam_look_y = CAM_LOOK_Y_DEFAULT;
+  double cam_look_z = CAM_LOOK_Z_DEFAULT;
+  double cam_fov = CAM_FOV_DEFAULT;
+
+  // --- scene parts ---
+  ActorBase* player = nullptr;
+  vr::Camera3D* cam = nullptr;
+  vr::Node3D* cops = nullptr;  // the guard group; its actor is cop_rig
+  ActorBase* cop_rig = nullptr;
+  vr::Node3D* dog = nullptr;
+  vr::Node3D* world = nullptr;  // the static stage
+  vr::Node3D* props = nullptr;  // every pooled model
+  vr::WorldEnvironment* environment = nullptr;
+  vr::DirectionalLight3D* sun = nullptr;
+  vr::DirectionalLight3D* fill_light = nullptr;
+  double cop_z = COP_Z;
+
+  // --- pools and placed objects ---
+  std::vector<Obstacle> obstacles;
+  std::vector<Pickup> pickups;
+  Pools pool;
+  std::vector<CoinSlot> coin_slots;
+  vr::MultiMeshPtr coin_mm;
+  vr::MultiMeshInstance3D* coin_instance = nullptr;
+  double spawn_cursor = SPAWN_START;
+  double tunnel_dist = TUNNEL_START_DIST;
+
+  // Set-up cost in milliseconds, by part.
+  struct SetupTimes {
+    double scenery = 0.0, actors = 0.0, pools = 0.0;
+  };
+  const SetupTimes& setup_times() const { return setup_times_; }
+  const std::vector<std::string>& lines() const { return lines_; }
+  // Keeps a copy of every printed line (tests read them).
+  void keep_lines(bool on) { keep_lines_ = on; }
+
+  // --- commands (from input) ---
+  void _move(int dir);
+  void _jump();
+  void _roll();
+
+  // --- set-up steps ---
+  void _build_pools();
+  void _fill_obstacles();
+  std::unique_ptr<vr::Node3D> _make_chaser();
+
+  // --- placing ---
+  static double _lane_x(int lane) { return lane_x(lane); }
+  void _spawn_train(int lane, double z, bool fast);
+  void _spawn_barrier(int lane, double z);
+  void _spawn_beam(int lane, double z);
+  void _spawn_tunnel(double z);
+  void _spawn_chest(int lane, double z);
+  void _spawn_coin_line(int lane, double z, int count, bool high = false);
+  void _next_pattern(double z);
+  void _coin_write(int slot);
+  // Gives every placed obstacle and pickup back to its pool (capture modes, tests).
+  void _clear_placed();
+
+  // --- per-frame steps ---
+  void _follow_chasers(double dt);
+  void _move_world(double dt);
+  void _check_hits();
+  int64_t _score() const;
+  void _emit_hud();
+  void _die();
+
+  int64_t live_obstacles() const { return static_cast<int64_t>(obstacles.size()); }
+  int64_t live_pickups() const { return static_cast<int64_t>(pickups.size()); }
+
+ private:
+  void _say(const std::string& line);
+  void _say_frame();
+  void _read_camera_switches();
+  void _build_atmosphere();
+  void _build_stage();
+  void _build_runner();
+  void _build_chasers();
+  void _print_counts();
+  void _merge_figures();
+  vr::Node3D* _take_model(ObstacleKind kind);
+  void _place_obstacle(ObstacleKind kind, int lane, double z, double len, double roof, bool fast);
+  void _spawn_step(double dt);
+  void _update_support();
+  void _place_camera();
+
+  RunKit kit_;
+  const GameData& data_;
+  vr::Footsteps steps_;
+  std::string line_;  // reused for the per-frame line
+  std::vector<std::string> lines_;
+  bool keep_lines_ = false;
+  bool is_procedural_runner_ = false;
+  SetupTimes setup_times_;
+};
+
+}  // namespace game

@@ -1,0 +1,185 @@
+// Set-up of a run: atmosphere, the fixed stage, the runner, the camera, the chasers,
+// the pools and the first patterns, in that order, with the progress lines.
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/switches.h"
+#include "engine/render/visual_instance.h"
+#include "game/run/run_scene.h"
+
+namespace game {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void count_meshes(const vr::Node* n, int64_t& meshes, int64_t& surfaces) {
+  if (auto* mi = dynamic_cast<const vr::MeshInstance3D*>(n)) {
+    ++meshes;
+    if (mi->mesh) surfaces += static_cast<int64_t>(mi->mesh->surface_count());
+  }
+  for (const auto& c : n->children()) count_meshes(c.get(), meshes, surfaces);
+}
+
+int64_t mesh_count(const vr::Node* n) {
+  int64_t meshes = 0, surfaces = 0;
+  if (n) count_meshes(n, meshes, surfaces);
+  return meshes;
+}
+
+// The guard as a procedural figure (developer switch).
+Record procedural_guard_record() {
+  return Record{{"gender", 0}, {"face", 1}, {"hair", 0}, {"outfit", 2}, {"build", 2},
+                {"height", 1}, {"skin", 2}, {"color", 5}, {"eyes", 0},  {"walk", 0}};
+}
+
+}  // namespace
+
+RunScene::RunScene(RunKit kit, const GameData& data) : vr::Node3D("RunScene"), kit_(std::move(kit)), data_(data) {
+  line_.reserve(160);
+}
+
+RunScene::~RunScene() = default;
+
+void RunScene::_say(const std::string& line) {
+  vr::out_line(line);
+  if (keep_lines_) lines_.push_back(line);
+}
+
+void RunScene::setup() {
+  auto t0 = Clock::now();
+  _read_camera_switches();
+  world = add<vr::Node3D>("world");
+  _build_atmosphere();
+  _build_stage();
+  setup_times_.scenery = ms_since(t0);
+
+  props = add<vr::Node3D>("props");
+  t0 = Clock::now();
+  _build_runner();
+  cam = add<vr::Camera3D>("cam");
+  cam->fov = 62.0f;
+  cam->set_position(vr::vec3(0.0f, 2.78f, 5.6f));
+  cam->make_current();
+  _build_chasers();
+  setup_times_.actors = ms_since(t0);
+
+  t0 = Clock::now();
+  _build_pools();
+  setup_times_.pools = ms_since(t0);
+  _print_counts();
+  t0 = Clock::now();
+  _say("R8 fill");
+  _fill_obstacles();
+  _say("R9 done");
+  setup_times_.pools += ms_since(t0);
+
+  t0 = Clock::now();
+  _merge_figures();
+  setup_times_.actors += ms_since(t0);
+}
+
+void RunScene::_read_camera_switches() {
+  cam_dist = vr::Switches::env_number("VZ_CAMDIST", cam_dist);
+  cam_height = vr::Switches::env_number("VZ_CAMH", cam_height);
+  cam_look_y = vr::Switches::env_number("VZ_CAMLOOKY", cam_look_y);
+  cam_look_z = vr::Switches::env_number("VZ_CAMLOOKZ", cam_look_z);
+  cam_fov = vr::Switches::env_number("VZ_CAMFOV", cam_fov);
+}
+
+void RunScene::_build_atmosphere() {
+  std::unique_ptr<vr::WorldEnvironment> we = kit_.make_environment();
+  if (we && we->environment) {
+    we->environment->ambient_energy = 1.4f;
+    we->environment->exposure = 1.0f;
+    we->environment->white = 2.2f;
+  }
+  std::unique_ptr<vr::DirectionalLight3D> s = kit_.make_sun();
+  s->set_rotation_degrees(vr::vec3(-74.0f, 18.0f, 0.0f));
+  s->energy = 1.15f;
+  environment = add_child(std::move(we));
+  sun = add_child(std::move(s));
+  if (environment) kit_.apply_theme(*environment, *sun, data_.map_params());
+  _say("MAP " + data_.map_id() + " - " + data_.map_params().text("name"));
+
+  fill_light = add<vr::DirectionalLight3D>("fill");
+  fill_light->set_rotation_degrees(vr::vec3(-14.0f, 0.0f, 0.0f));
+  fill_light->energy = 0.45f;
+  fill_light->color = vr::Color(0.88f, 0.92f, 1.0f);
+  fill_light->shadow = false;
+}
+
+void RunScene::_build_stage() {
+  _say("R1 tracks");
+  kit_.build_tracks(*world, -220.0f, 40.0f);
+  _say("R2 walls");
+  kit_.build_walls(*world, -220.0f, 40.0f);
+  _say("R3 poles");
+  kit_.build_poles(*world, -220.0f, 40.0f);
+  _say("R5 platform");
+  kit_.build_platform(*world, -1, -120.0f, 40.0f);
+  kit_.batch(*world);
+  _say("R6 player");
+}
+
+void RunScene::_build_runner() {
+  Record rec = data_.rig_params(data_.equipped_id("characters"));
+  if (auto avatar = vr::Switches::env("VZ_AVATAR")) rec.set("avatar", *avatar);
+  is_procedural_runner_ = !is_avatar_record(rec);
+  std::unique_ptr<ActorBase> actor = kit_.make_actor(rec);
+  actor->set_name("player");
+  actor->set_position(vr::vec3(0.0f, static_cast<float>(FOOT_OFFSET), 0.0f));
+  actor->set_rotation(vr::vec3(0.0f, vr::PI, 0.0f));
+  player = add_child(std::move(actor));
+}
+
+std::unique_ptr<vr::Node3D> RunScene::_make_chaser() {
+  auto group = std::make_unique<vr::Node3D>("cops");
+  std::unique_ptr<ActorBase> actor;
+  if (vr::Switches::env("VZ_COPPRIM"))
+    actor = kit_.make_procedural_actor(procedural_guard_record());
+  else
+    actor = kit_.make_actor(Record{{"avatar", "Male_Adult_03"}, {"albedo_k", 1.0}});
+  actor->set_name("rig");
+  actor->set_rotation(vr::vec3(0.0f, vr::PI, 0.0f));
+  cop_rig = group->add_child(std::move(actor));
+  return group;
+}
+
+void RunScene::_build_chasers() {
+  _say("R7 cops");
+  cops = add_child(_make_chaser());
+  // The chasers stand at their follow spots from the start instead of inside the runner.
+  cops->set_position(vr::vec3(static_cast<float>(COP_SIDE), 0.0f, static_cast<float>(cop_z)));
+  _say("R7b dog");
+  if (!vr::Switches::env("VZ_NODOG")) {
+    std::unique_ptr<vr::Node3D> d = kit_.make_dog();
+    d->set_name("dog");
+    d->set_position(vr::vec3(static_cast<float>(DOG_SIDE), static_cast<float>(DOG_Y), static_cast<float>(DOG_BACK)));
+    dog = add_child(std::move(d));
+  }
+}
+
+void RunScene::_print_counts() {
+  const std::pair<const char*, vr::Node*> parts[] = {
+      {"world", world}, {"props", props}, {"player", player}, {"cops", cops}};
+  for (const auto& [name, node] : parts) _say(std::string("COUNT ") + name + " meshes=" + std::to_string(mesh_count(node)));
+  int64_t meshes = 0, surfaces = 0;
+  count_meshes(this, meshes, surfaces);
+  _say("SURFCOUNT meshes=" + std::to_string(meshes) + " surfaces=" + std::to_string(surfaces));
+}
+
+void RunScene::_merge_figures() {
+  if (!is_procedural_runner_ || vr::Switches::env("VZ_NOMERGE")) return;
+  kit_.merge_body(*player);
+  kit_.merge_body(*cops);
+  if (dog) kit_.merge_body(*dog);
+}
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#pragma once
+// A run on light stand-ins for the scenery and the characters, stepped at a fixed dt
+// with a seeded generator, so the run's own rules can be checked quickly.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/scene_tree.h"
+#include "game/data/game_data.h"
+#include "game/run/run_scene.h"
+#include "tests/support/test_support.h"
+
+namespace run_test {
+
+using namespace game;
+
+// An actor that remembers how it was driven.
+class ProbeActor : public ActorBase {
+ public:
+  explicit ProbeActor(const Record& r) : ActorBase("probe"), avatar(r.text("avatar")) {}
+  void build(const Record&) override {}
+  void play(const std::string& s, float dt, float spd) override {
+    state_ = s;
+    last_dt = dt;
+    last_speed = spd;
+    ++plays;
+  }
+  void jump() override { ++jumps; }
+  void anim(float, float, bool) override {}
+  vr::Node3D* ch() override { return this; }
+
+  std::string avatar;
+  float last_dt = 0.0f, last_speed = 0.0f;
+  int plays = 0, jumps = 0;
+};
+
+inline std::unique_ptr<vr::Node3D> model_with_mesh(const std::string& name) {
+  auto g = std::make_unique<vr::Node3D>(name);
+  auto mi = g->add<vr::MeshInstance3D>(name + "_mesh");
+  mi->mesh = std::make_shared<vr::Mesh>();
+  vr::SurfaceArrays a;
+  a.positions = {vr::vec3(0), vr::vec3(1, 0, 0), vr::vec3(0, 1, 0)};
+  mi->mesh->add_surface(a);
+  return g;
+}
+
+struct KitLog {
+  std::vector<std::string> models;  // in build order
+  int batches = 0, merges = 0, dog_cycles = 0;
+  float dog_speed = 0.0f;
+};
+
+inline RunKit stand_in_kit(std::shared_ptr<KitLog> log) {
+  RunKit k;
+  k.make_environment = [] {
+    auto we = std::make_unique<vr::WorldEnvironment>();
+    we->environment = std::make_shared<vr::Environment>();
+    return we;
+  };
+  k.make_sun = [] { return std::make_unique<vr::DirectionalLight3D>("sun"); };
+  k.apply_theme = [](vr::WorldEnvironment&, vr::DirectionalLight3D&, const Record&) {};
+  k.build_tracks = [](vr::Node3D& root, float, float) { root.add_child(model_with_mesh("tracks")); };
+  k.build_walls = [](vr::Node3D& root, float, float) { root.add_child(model_with_mesh("walls")); };
+  k.build_poles = [](vr::Node3D&, float, float) {};
+  k.build_platform = [](vr::Node3D&, int, float, float) {};
+  k.batch = [log](vr::Node3D&) { ++log->batches; };
+  k.make_train = [log](const Record& t, float) {
+    log->models.push_back("train:" + t.text("name"));
+    return model_with_mesh("train");
+  };
+  k.make_steam = [log](float) {
+    log->models.push_back("steam");
+    return model_with_mesh("steam");
+  };
+  k.make_barrier = [log] {
+    log->models.push_back("barrier");
+    return model_with_mesh("barrier");
+  };
+  k.make_beam = [log] {
+    log->models.push_back("beam");
+    return model_with_mesh("beam");
+  };
+  k.make_tunnel = [log] {
+    log->models.push_back("tunnel");
+    return model_with_mesh("tunnel");
+  };
+  k.make_chest = [log](const std::string& tier) {
+    log->models.push_back("chest:" + tier);
+    auto m = model_with_mesh("chest");
+    m->set_meta("tier", tier);
+    return m;
+  };
+  k.make_coin = [log] {
+    log->models.push_back("coin");
+    return model_with_mesh("coin");
+  };
+  k.make_actor = [](const Record& r) -> std::unique_ptr<ActorBase> { return std::make_unique<ProbeActor>(r); };
+  k.make_procedural_actor = [](const Record& r) -> std::unique_ptr<ActorBase> {
+    Record plain = r;
+    plain.erase("avatar");
+    return std::make_unique<ProbeActor>(plain);
+  };
+  k.make_dog = [] { return model_with_mesh("dog"); };
+  k.dog_run_cycle = [log](vr::Node3D&, float, float speed) {
+    ++log->dog_cycles;
+    log->dog_speed = speed;
+  };
+  k.merge_body = [log](vr::Node3D&) { ++log->merges; };
+  return k;
+}
+
+constexpr float DT = 1.0f / 60.0f;
+
+struct RunFixture {
+  std::shared_ptr<KitLog> log = std::make_shared<KitLog>();
+  vr::SceneTree tree;
+  GameData data;
+  RunScene* run = nullptr;
+  std::vector<std::vector<int64_t>> huds;
+  std::vector<std::pair<double, std::vector<double>>> finishes;  // game time, values
+
+  explicit RunFixture(uint64_t seed = 7, bool fill = true) {
+    vr::set_data_root(vr_test::binary_dir());
+    vr::seed_random(seed);
+    run = tree.root()->add<RunScene>(stand_in_kit(log), data);
+    run->keep_lines(true);
+    run->setup();
+    if (!fill) run->_clear_placed();
+    run->hud_changed.connect([this](int64_t s, int64_t c, int64_t ch) { huds.push_back({s, c, ch}); });
+    run->finished.connect([this](int64_t s, int64_t c, double d, int64_t ch) {
+      finishes.push_back({tree.time(), {double(s), double(c), d, double(ch)}});
+    });
+  }
+
+  void step(int frames = 1, float dt = DT) {
+    for (int i = 0; i < frames; ++i) tree.step(dt);
+  }
+  void key(vr::Key k, bool echo = false) {
+    tree.push_input(vr::InputEvent::key_event(k, true, echo));
+    step();
+  }
+  // Opens the gate without a command (as the shell's autorun does).
+  void start() { run->started = true; }
+  ProbeActor& runner() const { return *static_cast<ProbeActor*>(run->player); }
+  const Obstacle* find_obstacle(ObstacleKind k) const {
+    for (const Obstacle& o : run->obstacles)
+      if (o.kind == k) return &o;
+    return nullptr;
+  }
+};
+
+}  // namespace run_test
