@@ -1,0 +1,111 @@
+#include <doctest/doctest.h>
+
+#include <cmath>
+
+#include "game/world/world_kit.h"
+#include "tests/unit/game/world/world_fixture.h"
+
+using game::WorldKit;
+using vr::Color;
+using vr::vec3;
+using world_test::bounds_in;
+using world_test::bounds_of;
+using world_test::meshes_of;
+
+TEST_CASE("coin: a disc facing along z with a ring, one new material") {
+  auto coin = WorldKit::make_coin();
+  auto parts = meshes_of(*coin);
+  REQUIRE(parts.size() == 2);
+  CHECK(parts[0]->material_override == parts[1]->material_override);
+  vr::Aabb disc = bounds_in(*coin, *parts[0]);
+  CHECK(disc.size().x == doctest::Approx(0.52f).epsilon(0.01));
+  CHECK(disc.size().z == doctest::Approx(0.055f));
+  CHECK(disc.center().y == doctest::Approx(0.0f));
+  CHECK(WorldKit::make_coin()->child(0)->is_node3d());
+  auto other = meshes_of(*WorldKit::make_coin());
+  CHECK(other[0]->material_override != parts[0]->material_override);
+}
+
+TEST_CASE("chest colours by tier and its play extent") {
+  struct Case {
+    const char* tier;
+    Color body;
+  } cases[] = {{"normal", {0.55f, 0.36f, 0.18f}},
+               {"rare", {0.18f, 0.42f, 0.72f}},
+               {"legendary", {0.48f, 0.2f, 0.72f}},
+               {"mythic", {0.55f, 0.36f, 0.18f}},
+               {"", {0.55f, 0.36f, 0.18f}}};
+  for (const auto& c : cases) {
+    CAPTURE(c.tier);
+    auto chest = WorldKit::make_chest(c.tier);
+    auto body = WorldKit::m(c.body, 0.6f, 0.25f);
+    CHECK(world_test::materials_of(*chest).count(body.get()) == 1);
+    vr::Aabb b = bounds_of(*chest);
+    CHECK(b.size().x == doctest::Approx(0.9f));
+    CHECK(b.min.y == doctest::Approx(0.0f));
+    CHECK(b.max.y == doctest::Approx(0.70f));
+    CHECK(b.max.z == doctest::Approx(0.33f));
+    CHECK(b.min.z == doctest::Approx(-0.36f));  // the lock plate stands 0.03 proud
+  }
+}
+
+TEST_CASE("barrier and beam heights") {
+  auto barrier = WorldKit::make_barrier();
+  vr::Aabb all = bounds_of(*barrier);
+  CHECK(all.max.y == doctest::Approx(0.98f));
+  CHECK(all.size().x == doctest::Approx(2.6f));  // the contact shadow; the rail is 2.24
+  auto board = bounds_of(*barrier, [](vr::MeshInstance3D& mi) {
+    return std::abs(mi.mesh->aabb().size().x - 2.14f) < 1e-4f;
+  });
+  CHECK(board.min.y == doctest::Approx(0.40f));
+  CHECK(board.max.y == doctest::Approx(0.92f));
+  vr::Node3D& br = *barrier;
+  auto rail = bounds_of(br, [&br](vr::MeshInstance3D& mi) {
+    return std::abs(bounds_in(br, mi).size().y - 0.06f) < 1e-4f;
+  });
+  CHECK(rail.size().x == doctest::Approx(2.24f));
+
+  auto beam = WorldKit::make_beam();
+  auto bar = bounds_of(*beam, [](vr::MeshInstance3D& mi) { return mi.mesh->aabb().size().x > 2.0f; });
+  CHECK(bar.min.y == doctest::Approx(2.04f));
+  CHECK(bar.max.y == doctest::Approx(2.66f));
+  CHECK(bar.size().z == doctest::Approx(0.55f));
+  float inner = 1e9f;
+  for (auto* mi : meshes_of(*beam)) {
+    vr::Aabb b = bounds_in(*beam, *mi);
+    if (b.size().y > 2.0f) {
+      CHECK(b.min.y == doctest::Approx(0.0f));
+      inner = std::min(inner, std::abs(b.center().x) - b.size().x / 2);
+    }
+  }
+  CHECK(2 * inner == doctest::Approx(2.16f));
+}
+
+TEST_CASE("tunnel play dimensions") {
+  auto tunnel = WorldKit::make_tunnel();
+  float lining_inner = 1e9f, rib_under = 1e9f, slab_min = 0, slab_max = 0, sleeve_inner = 1e9f, sleeve_roof = 0;
+  for (auto* mi : meshes_of(*tunnel)) {
+    vr::Aabb b = bounds_in(*tunnel, *mi);
+    vec3 s = b.size();
+    if (std::abs(s.z - 46.0f) < 1e-3f && std::abs(s.y - 5.0f) < 1e-3f)
+      lining_inner = std::min(lining_inner, std::abs(b.center().x) - s.x / 2);
+    if (std::abs(s.x - 9.6f) < 1e-3f && std::abs(s.z - 0.55f) < 1e-3f) rib_under = std::min(rib_under, b.min.y);
+    if (std::abs(s.x - 10.7f) < 1e-3f) slab_min = b.min.y, slab_max = b.max.y;
+    if (std::abs(s.z - 14.0f) < 1e-3f && s.y > 3.0f) {
+      sleeve_inner = std::min(sleeve_inner, std::abs(b.center().x) - s.x / 2);
+      CHECK(std::abs(b.center().z) == doctest::Approx(30.0f));
+    }
+    if (std::abs(s.z - 14.0f) < 1e-3f && std::abs(s.x - 7.4f) < 1e-3f && b.min.y > 1.0f) sleeve_roof = b.min.y;
+  }
+  CHECK(2 * lining_inner == doctest::Approx(9.05f));
+  CHECK(rib_under == doctest::Approx(4.58f));
+  CHECK(slab_min == doctest::Approx(5.0f));
+  CHECK(slab_max == doctest::Approx(5.6f));
+  CHECK(2 * sleeve_inner == doctest::Approx(7.1f));
+  CHECK(sleeve_roof == doctest::Approx(3.75f));
+  auto solid = [](vr::MeshInstance3D& mi) {
+    auto* m = dynamic_cast<vr::StandardMaterial*>(mi.material_override.get());
+    return m && !m->is_transparent();
+  };
+  CHECK(bounds_of(*tunnel, solid).min.y == doctest::Approx(0.0f));
+}
