@@ -1,0 +1,231 @@
+#include "engine/assets/clip_player.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/skeleton.h"
+#include "engine/scene/node3d.h"
+
+namespace vr {
+
+void ClipLibrary::add_clip(const std::string& name, ClipPtr clip) {
+  for (auto& [n, c] : clips_)
+    if (n == name) {
+      c = std::move(clip);
+      return;
+    }
+  clips_.emplace_back(name, std::move(clip));
+}
+
+bool ClipLibrary::remove_clip(const std::string& name) {
+  for (auto it = clips_.begin(); it != clips_.end(); ++it)
+    if (it->first == name) {
+      clips_.erase(it);
+      return true;
+    }
+  return false;
+}
+
+ClipPtr ClipLibrary::clip(const std::string& name) const {
+  for (const auto& [n, c] : clips_)
+    if (n == name) return c;
+  return nullptr;
+}
+
+void ClipPlayer::add_library(const std::string& name, ClipLibraryPtr lib) {
+  if (!lib) return;
+  for (auto& [n, l] : libraries_)
+    if (n == name) {
+      l = std::move(lib);
+      return;
+    }
+  libraries_.emplace_back(name, std::move(lib));
+}
+
+ClipLibrary* ClipPlayer::library(const std::string& name) const {
+  for (const auto& [n, l] : libraries_)
+    if (n == name) return l.get();
+  return nullptr;
+}
+
+ClipLibrary& ClipPlayer::default_library() {
+  if (ClipLibrary* lib = library("")) return *lib;
+  add_library("", std::make_shared<ClipLibrary>());
+  return *library("");
+}
+
+std::vector<std::string> ClipPlayer::clip_list() const {
+  std::vector<std::string> out;
+  for (const auto& [lib_name, lib] : libraries_)
+    for (const auto& entry : lib->clips()) out.push_back(lib_name.empty() ? entry.first : lib_name + "/" + entry.first);
+  return out;
+}
+
+ClipPtr ClipPlayer::clip(const std::string& name) const {
+  auto slash = name.find('/');
+  if (slash == std::string::npos) {
+    ClipLibrary* lib = library("");
+    return lib ? lib->clip(name) : nullptr;
+  }
+  ClipLibrary* lib = library(name.substr(0, slash));
+  return lib ? lib->clip(name.substr(slash + 1)) : nullptr;
+}
+
+void ClipPlayer::set_root(Node* root) {
+  root_ = root;
+  bound_clip_ = nullptr;
+}
+
+void ClipPlayer::play(const std::string& name) {
+  const std::string wanted = name.empty() ? current_ : name;
+  ClipPtr c = clip(wanted);
+  if (!c) {
+    if (!wanted.empty()) log_warn("ClipPlayer: no clip named " + wanted);
+    return;
+  }
+  const bool same = wanted == current_ && c == clip_;
+  if (same && playing_) return;
+  if (!same) {
+    current_ = wanted;
+    clip_ = std::move(c);
+    position_ = 0.0f;
+  } else if (clip_->loop_mode == LoopMode::None && position_ >= clip_->length) {
+    position_ = 0.0f;  // a finished clip plays again from the start
+  }
+  playing_ = true;
+  _apply();
+}
+
+void ClipPlayer::pause() { playing_ = false; }
+
+void ClipPlayer::stop() {
+  playing_ = false;
+  position_ = 0.0f;
+}
+
+float ClipPlayer::_wrapped(float t) const {
+  const float len = clip_ ? clip_->length : 0.0f;
+  if (len <= 0.0f) return 0.0f;
+  if (clip_->loop_mode == LoopMode::Linear) {
+    float w = std::fmod(t, len);
+    return w < 0.0f ? w + len : w;
+  }
+  return t < 0.0f ? 0.0f : (t > len ? len : t);
+}
+
+void ClipPlayer::seek(float seconds, bool update) {
+  if (!clip_) return;
+  position_ = _wrapped(std::isfinite(seconds) ? seconds : 0.0f);
+  if (update) _apply();
+}
+
+void ClipPlayer::advance(float dt) {
+  if (!playing_ || !clip_) return;
+  float step = dt * speed_scale;
+  if (!std::isfinite(step)) step = 0.0f;
+  float next = position_ + step;
+  if (clip_->loop_mode == LoopMode::None && (next >= clip_->length || next <= 0.0f)) {
+    position_ = next >= clip_->length ? clip_->length : 0.0f;
+    _apply();
+    playing_ = false;  // a one-shot clip holds its last pose
+    return;
+  }
+  position_ = _wrapped(next);
+  _apply();
+}
+
+void ClipPlayer::_bind() {
+  bindings_.clear();
+  bound_clip_ = clip_.get();
+  bound_revision_ = clip_ ? clip_->revision : 0;
+  bound_track_total_ = clip_ ? clip_->tracks.size() : 0;
+  if (!clip_) return;
+  Node* base = root();
+  if (!base) return;
+  for (size_t i = 0; i < clip_->tracks.size(); ++i) {
+    const Track& tr = clip_->tracks[i];
+    if (!tr.valid()) continue;
+    Binding b;
+    b.track = i;
+    Node* target = resolve_node_path(base, tr.node_path());
+    std::string bone = tr.sub_name();
+    if (!bone.empty()) {
+      b.skeleton = dynamic_cast<Skeleton3D*>(target);
+      if (!b.skeleton) continue;
+      b.bone = b.skeleton->find_bone(bone);
+      if (b.bone < 0) continue;
+    } else {
+      b.node = dynamic_cast<Node3D*>(target);
+      if (!b.node) continue;
+    }
+    bindings_.push_back(b);
+  }
+}
+
+size_t ClipPlayer::bound_track_count() const { return bindings_.size(); }
+
+void ClipPlayer::_apply() {
+  if (!clip_) return;
+  if (bound_clip_ != clip_.get() || bound_revision_ != clip_->revision || bound_track_total_ != clip_->tracks.size())
+    _bind();
+  const float t = position_;
+  for (const Binding& b : bindings_) {
+    const Track& tr = clip_->tracks[b.track];
+    if (b.skeleton) {
+      switch (tr.type) {
+        case TrackType::Position3D:
+          b.skeleton->set_bone_pose_position(b.bone, vec3(tr.sample(t)));
+          break;
+        case TrackType::Rotation3D:
+          b.skeleton->set_bone_pose_rotation(b.bone, tr.sample_rotation(t));
+          break;
+        case TrackType::Scale3D:
+          b.skeleton->set_bone_pose_scale(b.bone, vec3(tr.sample(t)));
+          break;
+      }
+    } else {
+      switch (tr.type) {
+        case TrackType::Position3D:
+          b.node->set_position(vec3(tr.sample(t)));
+          break;
+        case TrackType::Rotation3D:
+          b.node->set_basis(glm::mat3_cast(tr.sample_rotation(t)));
+          break;
+        case TrackType::Scale3D:
+          b.node->set_scale(vec3(tr.sample(t)));
+          break;
+      }
+    }
+  }
+}
+
+Node* resolve_node_path(Node* from, const std::string& path) {
+  Node* at = from;
+  size_t start = 0;
+  while (at && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part == "..") {
+      at = at->parent();
+    } else if (!part.empty() && part != ".") {
+      at = at->find_child(part, false);
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+std::string node_path_between(const Node* from, const Node* to) {
+  std::vector<const Node*> chain;
+  for (const Node* n = to; n && n != from; n = n->parent()) chain.push_back(n);
+  if (!from || !to || (from != to && !from->is_ancestor_of(to))) return "";
+  std::string out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!out.empty()) out += '/';
+    out += (*it)->name();
+  }
+  return out;
+}
+
+}  // namespace vr

@@ -1,0 +1,744 @@
+#include "engine/assets/gltf_import.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "engine/assets/clip_player.h"
+#include "engine/assets/gltf_accessor.h"
+#include "engine/core/files.h"
+#include "engine/core/image_io.h"
+#include "engine/core/log.h"
+#include "engine/render/skeleton.h"
+#include "engine/render/visual_instance.h"
+
+namespace vr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// --- file access: external files must stay inside the model's folder ---
+
+struct FsGuard {
+  std::string base;  // normalised, with a trailing slash; empty refuses every file
+};
+
+bool inside_base(const std::string& path, const FsGuard& g) {
+  if (g.base.empty()) return false;
+  fs::path p = fs::path(path).lexically_normal();
+  std::string s = p.string();
+  if (s.compare(0, g.base.size(), g.base) != 0) return false;
+  for (const auto& part : fs::path(s.substr(g.base.size())))
+    if (part == "..") return false;
+  return true;
+}
+
+bool fs_file_exists(const std::string& path, void* user) {
+  const auto* g = static_cast<const FsGuard*>(user);
+  return inside_base(path, *g) && file_exists(path);
+}
+
+std::string fs_expand(const std::string& path, void*) { return path; }  // no shell expansion
+
+bool fs_read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
+  const auto* g = static_cast<const FsGuard*>(user);
+  if (!inside_base(path, *g)) {
+    if (err) *err += "refused a file outside the model's folder: " + path + "\n";
+    return false;
+  }
+  auto data = read_file(path);
+  if (!data) {
+    if (err) *err += "cannot read " + path + "\n";
+    return false;
+  }
+  out->assign(data->begin(), data->end());
+  return true;
+}
+
+bool fs_write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "writing is not allowed while importing\n";
+  return false;
+}
+
+// Images are decoded by our own reader; one that fails leaves an empty image, so the
+// model still loads without that texture.
+bool load_image(tinygltf::Image* image, const int, std::string*, std::string* warn, int, int,
+                const unsigned char* bytes, int size, void*) {
+  Rgba8Image img;
+  if (size <= 0 || !decode_image(bytes, static_cast<size_t>(size), img)) {
+    if (warn) *warn += "an image could not be decoded\n";
+    return true;
+  }
+  image->width = img.width;
+  image->height = img.height;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  image->image = std::move(img.pixels);
+  return true;
+}
+
+std::string clean_name(const std::string& n, const std::string& fallback) {
+  std::string s = n.empty() ? fallback : n;
+  for (char& c : s)
+    if (c == '/' || c == ':') c = '_';
+  return s;
+}
+
+mat4 node_local_matrix(const tinygltf::Node& n) {
+  if (n.matrix.size() == 16) {
+    mat4 m;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
+    return m;
+  }
+  vec3 t(0.0f), s(1.0f);
+  quat q(1, 0, 0, 0);
+  if (n.translation.size() == 3) t = vec3(n.translation[0], n.translation[1], n.translation[2]);
+  if (n.scale.size() == 3) s = vec3(n.scale[0], n.scale[1], n.scale[2]);
+  if (n.rotation.size() == 4) {
+    q = quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]), static_cast<float>(n.rotation[1]),
+             static_cast<float>(n.rotation[2]));
+    float len = glm::length(q);
+    q = len > 1e-8f ? q / len : quat(1, 0, 0, 0);
+  }
+  mat4 m = glm::mat4_cast(q);
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = vec4(t, 1.0f);
+  return m;
+}
+
+bool finite_matrix(const mat4& m) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (!std::isfinite(m[c][r])) return false;
+  return true;
+}
+
+void set_node_transform(Node3D& node, const mat4& m) {
+  vec3 p, s;
+  quat q;
+  decompose_transform(m, p, q, s);
+  node.set_position(p);
+  node.set_basis(glm::mat3_cast(q));
+  node.set_scale(s);
+}
+
+// Adds a child with a name unique among its siblings.
+template <class T>
+T* add_unique(Node* parent, std::unique_ptr<T> child) {
+  std::string base = child->name();
+  std::string name = base;
+  for (int i = 2; parent->find_child(name, false); ++i) name = base + "_" + std::to_string(i);
+  child->set_name(name);
+  return parent->add_child(std::move(child));
+}
+
+struct Group {
+  std::vector<int> bones;  // node indices, parents first
+  std::map<int, int> bone_of_node;
+  int anchor = -1;  // node under which the skeleton sits, -1 for the scene root
+  Skeleton3D* skeleton = nullptr;
+};
+
+class Importer {
+ public:
+  Importer(const tinygltf::Model& m, std::string label) : m_(m), label_(std::move(label)) {}
+
+  std::unique_ptr<Node3D> run() {
+    auto root = std::make_unique<Node3D>(label_);
+    root_ = root.get();
+    if (!_link_nodes() || !_group_skins()) return _fail();
+    created_.assign(m_.nodes.size(), nullptr);
+    std::vector<int> scene_roots;
+    if (!m_.scenes.empty()) {
+      int si = m_.defaultScene >= 0 && m_.defaultScene < static_cast<int>(m_.scenes.size()) ? m_.defaultScene : 0;
+      for (int n : m_.scenes[static_cast<size_t>(si)].nodes) {
+        if (n < 0 || n >= static_cast<int>(m_.nodes.size()) || parent_[static_cast<size_t>(n)] != -1) {
+          error_ = "scene lists a node that is not a root";
+          return _fail();
+        }
+        scene_roots.push_back(n);
+      }
+    } else {
+      for (size_t n = 0; n < m_.nodes.size(); ++n)
+        if (parent_[n] == -1) scene_roots.push_back(static_cast<int>(n));
+    }
+    std::set<int> in_scene;
+    for (int r : scene_roots) _collect(r, in_scene);
+    _place_skeletons(root_, -1, in_scene);
+    for (int r : scene_roots)
+      if (!_create(r, root_, mat4(1.0f), in_scene)) return _fail();
+    if (!_skinned_meshes() || !_animations()) return _fail();
+    return root;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  std::unique_ptr<Node3D> _fail() {
+    if (error_.empty()) error_ = "malformed file";
+    return nullptr;
+  }
+
+  bool _link_nodes() {
+    const size_t n = m_.nodes.size();
+    parent_.assign(n, -1);
+    for (size_t i = 0; i < n; ++i)
+      for (int c : m_.nodes[i].children) {
+        if (c < 0 || c >= static_cast<int>(n) || parent_[static_cast<size_t>(c)] != -1 || c == static_cast<int>(i)) {
+          error_ = "node hierarchy is not a tree";
+          return false;
+        }
+        parent_[static_cast<size_t>(c)] = static_cast<int>(i);
+      }
+    for (size_t i = 0; i < n; ++i) {  // no cycles: every chain upward ends
+      size_t steps = 0;
+      for (int p = parent_[i]; p != -1; p = parent_[static_cast<size_t>(p)])
+        if (++steps > n) {
+          error_ = "node hierarchy has a cycle";
+          return false;
+        }
+    }
+    return true;
+  }
+
+  void _collect(int n, std::set<int>& out) {
+    if (!out.insert(n).second) return;
+    for (int c : m_.nodes[static_cast<size_t>(n)].children) _collect(c, out);
+  }
+
+  int _find(std::vector<int>& uf, int x) {
+    while (uf[static_cast<size_t>(x)] != x) x = uf[static_cast<size_t>(x)] = uf[static_cast<size_t>(uf[static_cast<size_t>(x)])];
+    return x;
+  }
+
+  bool _group_skins() {
+    const int n = static_cast<int>(m_.nodes.size());
+    std::vector<int> uf(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) uf[static_cast<size_t>(i)] = i;
+    std::vector<char> is_bone(static_cast<size_t>(n), 0);
+    for (const auto& skin : m_.skins) {
+      if (skin.joints.empty()) continue;
+      for (int j : skin.joints)
+        if (j < 0 || j >= n) {
+          error_ = "skin names a joint that does not exist";
+          return false;
+        }
+      for (int j : skin.joints) {
+        is_bone[static_cast<size_t>(j)] = 1;
+        uf[static_cast<size_t>(_find(uf, j))] = _find(uf, skin.joints[0]);
+      }
+    }
+    // Nodes between two joints of a skeleton are bones of it too.
+    for (int j = 0; j < n; ++j) {
+      if (!is_bone[static_cast<size_t>(j)]) continue;
+      std::vector<int> path;
+      for (int p = parent_[static_cast<size_t>(j)]; p != -1; p = parent_[static_cast<size_t>(p)]) {
+        if (is_bone[static_cast<size_t>(p)]) {
+          for (int q : path) is_bone[static_cast<size_t>(q)] = 1;
+          for (int q : path) uf[static_cast<size_t>(_find(uf, q))] = _find(uf, p);
+          uf[static_cast<size_t>(_find(uf, j))] = _find(uf, p);
+          break;
+        }
+        path.push_back(p);
+      }
+    }
+    std::map<int, int> group_of_set;
+    group_of_node_.assign(static_cast<size_t>(n), -1);
+    // Parents first: walk each tree from its root.
+    std::function<void(int)> visit = [&](int v) {
+      if (is_bone[static_cast<size_t>(v)]) {
+        int set = _find(uf, v);
+        auto it = group_of_set.find(set);
+        if (it == group_of_set.end()) {
+          it = group_of_set.emplace(set, static_cast<int>(groups_.size())).first;
+          groups_.emplace_back();
+        }
+        Group& g = groups_[static_cast<size_t>(it->second)];
+        g.bone_of_node[v] = static_cast<int>(g.bones.size());
+        g.bones.push_back(v);
+        group_of_node_[static_cast<size_t>(v)] = it->second;
+      }
+      for (int c : m_.nodes[static_cast<size_t>(v)].children) visit(c);
+    };
+    for (int i = 0; i < n; ++i)
+      if (parent_[static_cast<size_t>(i)] == -1) visit(i);
+    // Each skeleton sits at the deepest common ancestor of its root bones.
+    for (Group& g : groups_) {
+      std::vector<std::vector<int>> chains;
+      for (int b : g.bones) {
+        int p = parent_[static_cast<size_t>(b)];
+        if (p != -1 && group_of_node_[static_cast<size_t>(p)] == group_of_node_[static_cast<size_t>(b)]) continue;
+        std::vector<int> chain;
+        for (; p != -1; p = parent_[static_cast<size_t>(p)]) chain.push_back(p);
+        std::reverse(chain.begin(), chain.end());
+        chains.push_back(std::move(chain));
+      }
+      g.anchor = -1;
+      for (size_t d = 0; !chains.empty(); ++d) {
+        bool same = true;
+        for (const auto& c : chains) same = same && d < c.size() && c[d] == chains[0][d];
+        if (!same) break;
+        g.anchor = chains[0][d];
+      }
+    }
+    return true;
+  }
+
+  // The transform from the anchor down to a root bone, through any plain nodes.
+  mat4 _from_anchor(int bone, int anchor) {
+    mat4 m = node_local_matrix(m_.nodes[static_cast<size_t>(bone)]);
+    for (int p = parent_[static_cast<size_t>(bone)]; p != -1 && p != anchor; p = parent_[static_cast<size_t>(p)])
+      m = node_local_matrix(m_.nodes[static_cast<size_t>(p)]) * m;
+    return m;
+  }
+
+  void _place_skeletons(Node* at, int anchor, const std::set<int>& in_scene) {
+    for (Group& g : groups_) {
+      if (g.anchor != anchor || g.skeleton || !in_scene.count(g.bones[0])) continue;
+      g.skeleton = add_unique(at, std::make_unique<Skeleton3D>("Skeleton3D"));
+      std::set<std::string> used;
+      for (int b : g.bones) {
+        std::string name = m_.nodes[static_cast<size_t>(b)].name;
+        if (name.empty()) name = "bone_" + std::to_string(b);
+        std::string unique = name;
+        for (int i = 2; used.count(unique); ++i) unique = name + "_" + std::to_string(i);
+        used.insert(unique);
+        int p = parent_[static_cast<size_t>(b)];
+        auto it = p != -1 ? g.bone_of_node.find(p) : g.bone_of_node.end();
+        int parent_bone = it != g.bone_of_node.end() ? it->second : -1;
+        mat4 rest = parent_bone >= 0 ? node_local_matrix(m_.nodes[static_cast<size_t>(b)]) : _from_anchor(b, g.anchor);
+        if (!finite_matrix(rest)) rest = mat4(1.0f);
+        g.skeleton->add_bone(unique, parent_bone, rest);
+      }
+    }
+  }
+
+  bool _create(int n, Node* parent, const mat4& extra, const std::set<int>& in_scene) {
+    const auto& gn = m_.nodes[static_cast<size_t>(n)];
+    const int group = group_of_node_[static_cast<size_t>(n)];
+    if (group >= 0) {
+      // A bone: it lives in its skeleton; plain children hang under the skeleton at
+      // the bone's rest place (they do not follow the animation).
+      Group& g = groups_[static_cast<size_t>(group)];
+      if (!g.skeleton) return true;
+      const mat4 at = g.skeleton->bone_global_pose(g.bone_of_node[n]);
+      if (gn.mesh >= 0 && gn.skin < 0) {
+        auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
+        if (!(mi->mesh = _mesh(gn.mesh))) return false;
+        set_node_transform(*mi, at);
+        add_unique(g.skeleton, std::move(mi));
+      }
+      for (int c : gn.children)
+        if (group_of_node_[static_cast<size_t>(c)] != group && !_create(c, g.skeleton, at, in_scene)) return false;
+      return true;
+    }
+    std::unique_ptr<Node3D> node;
+    if (gn.mesh >= 0 && gn.skin < 0) {
+      auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
+      if (!(mi->mesh = _mesh(gn.mesh))) return false;
+      node = std::move(mi);
+    } else {
+      node = std::make_unique<Node3D>(clean_name(gn.name, "node_" + std::to_string(n)));
+    }
+    mat4 local = extra * node_local_matrix(gn);
+    if (finite_matrix(local)) set_node_transform(*node, local);
+    Node3D* made = add_unique(parent, std::move(node));
+    created_[static_cast<size_t>(n)] = made;
+    _place_skeletons(made, n, in_scene);
+    for (int c : gn.children)
+      if (!_create(c, made, mat4(1.0f), in_scene)) return false;
+    return true;
+  }
+
+  bool _skinned_meshes() {
+    for (size_t n = 0; n < m_.nodes.size(); ++n) {
+      const auto& gn = m_.nodes[n];
+      if (gn.mesh < 0 || gn.skin < 0 || !created_[n]) continue;
+      if (gn.skin >= static_cast<int>(m_.skins.size())) {
+        error_ = "node names a skin that does not exist";
+        return false;
+      }
+      const auto& skin = m_.skins[static_cast<size_t>(gn.skin)];
+      auto mi = std::make_unique<MeshInstance3D>(created_[n]->name());
+      if (!(mi->mesh = _mesh(gn.mesh))) return false;
+      if (skin.joints.empty()) {  // a skin without joints: draw it unskinned
+        add_unique(created_[n], std::move(mi));
+        continue;
+      }
+      Group& g = groups_[static_cast<size_t>(group_of_node_[static_cast<size_t>(skin.joints[0])])];
+      if (!g.skeleton) continue;
+      std::vector<double> ibm;
+      int comps = 0;
+      if (skin.inverseBindMatrices >= 0) {
+        if (!gltf::read_accessor(m_, skin.inverseBindMatrices, ibm, comps, error_)) return false;
+        if (comps != 16 || ibm.size() < skin.joints.size() * 16) {
+          error_ = "inverse bind matrices do not match the joints";
+          return false;
+        }
+      }
+      auto s = std::make_shared<Skin>();
+      for (size_t j = 0; j < skin.joints.size(); ++j) {
+        mat4 inv(1.0f);
+        if (!ibm.empty())
+          for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) inv[c][r] = static_cast<float>(ibm[j * 16 + static_cast<size_t>(c * 4 + r)]);
+        if (!finite_matrix(inv)) inv = mat4(1.0f);
+        int bone = g.bone_of_node[skin.joints[j]];
+        s->add_bind(bone, inv, g.skeleton->bone_name(bone));
+      }
+      s->name = skin.name;
+      mi->skin = std::move(s);
+      mi->skeleton = g.skeleton;
+      add_unique(g.skeleton, std::move(mi));
+    }
+    return true;
+  }
+
+  // --- meshes, materials, textures ---
+
+  MeshPtr _mesh(int index) {
+    if (index < 0 || index >= static_cast<int>(m_.meshes.size())) {
+      error_ = "node names a mesh that does not exist";
+      return nullptr;
+    }
+    auto it = meshes_.find(index);
+    if (it != meshes_.end()) return it->second;
+    const auto& gm = m_.meshes[static_cast<size_t>(index)];
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = gm.name;
+    for (const auto& prim : gm.primitives) {
+      SurfaceArrays a;
+      bool has_colors = false;
+      int r = _primitive(prim, a, has_colors);
+      if (r < 0) return nullptr;
+      if (r == 0) continue;  // points and lines are not drawn
+      MaterialPtr mat = _material(prim.material, has_colors);
+      mesh->add_surface(std::move(a), std::move(mat));
+    }
+    meshes_[index] = mesh;
+    return mesh;
+  }
+
+  bool _read(int accessor, std::vector<double>& out, int& comps) {
+    return gltf::read_accessor(m_, accessor, out, comps, error_);
+  }
+
+  // 1 with a surface, 0 for a primitive that is skipped, -1 on a malformed file.
+  int _primitive(const tinygltf::Primitive& prim, SurfaceArrays& a, bool& has_colors) {
+    const int mode = prim.mode < 0 ? TINYGLTF_MODE_TRIANGLES : prim.mode;
+    if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN)
+      return 0;
+    auto attr = [&](const char* name) {
+      auto it = prim.attributes.find(name);
+      return it == prim.attributes.end() ? -1 : it->second;
+    };
+    std::vector<double> v;
+    int comps = 0;
+    if (attr("POSITION") < 0) return 0;
+    if (!_read(attr("POSITION"), v, comps)) return -1;
+    if (comps != 3) return _bad("POSITION must be a vec3");
+    const size_t count = v.size() / 3;
+    a.positions.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      a.positions[i] = vec3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]);
+      if (!std::isfinite(a.positions[i].x + a.positions[i].y + a.positions[i].z)) a.positions[i] = vec3(0.0f);
+    }
+    auto same_count = [&](const std::vector<double>& data, int c) { return c > 0 && data.size() / static_cast<size_t>(c) == count; };
+    if (attr("NORMAL") >= 0) {
+      if (!_read(attr("NORMAL"), v, comps)) return -1;
+      if (comps != 3 || !same_count(v, comps)) return _bad("NORMAL does not match POSITION");
+      a.normals.resize(count);
+      for (size_t i = 0; i < count; ++i) a.normals[i] = vec3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]);
+    }
+    if (attr("TANGENT") >= 0) {
+      if (!_read(attr("TANGENT"), v, comps)) return -1;
+      if (comps != 4 || !same_count(v, comps)) return _bad("TANGENT does not match POSITION");
+      a.tangents.resize(count);
+      for (size_t i = 0; i < count; ++i) a.tangents[i] = vec4(v[i * 4], v[i * 4 + 1], v[i * 4 + 2], v[i * 4 + 3]);
+    }
+    if (attr("TEXCOORD_0") >= 0) {
+      if (!_read(attr("TEXCOORD_0"), v, comps)) return -1;
+      if (comps != 2 || !same_count(v, comps)) return _bad("TEXCOORD_0 does not match POSITION");
+      a.uvs.resize(count);
+      for (size_t i = 0; i < count; ++i) a.uvs[i] = vec2(v[i * 2], v[i * 2 + 1]);
+    }
+    if (attr("COLOR_0") >= 0) {
+      if (!_read(attr("COLOR_0"), v, comps)) return -1;
+      if ((comps != 3 && comps != 4) || !same_count(v, comps)) return _bad("COLOR_0 does not match POSITION");
+      a.colors.resize(count);
+      const size_t c = static_cast<size_t>(comps);
+      for (size_t i = 0; i < count; ++i)
+        a.colors[i] = Color(static_cast<float>(v[i * c]), static_cast<float>(v[i * c + 1]), static_cast<float>(v[i * c + 2]),
+                            comps == 4 ? static_cast<float>(v[i * c + 3]) : 1.0f);
+      has_colors = true;
+    }
+    if (attr("JOINTS_0") >= 0 && attr("WEIGHTS_0") >= 0) {
+      std::vector<double> w;
+      int wc = 0;
+      if (!_read(attr("JOINTS_0"), v, comps) || !_read(attr("WEIGHTS_0"), w, wc)) return -1;
+      if (comps != 4 || wc != 4 || !same_count(v, 4) || !same_count(w, 4)) return _bad("JOINTS_0/WEIGHTS_0 do not match POSITION");
+      a.bones.resize(count);
+      a.weights.resize(count);
+      for (size_t i = 0; i < count; ++i) {
+        vec4 wt(0.0f);
+        glm::u16vec4 b(0);
+        for (int k = 0; k < 4; ++k) {
+          double j = v[i * 4 + static_cast<size_t>(k)];
+          double wk = w[i * 4 + static_cast<size_t>(k)];
+          bool ok = j >= 0.0 && j < 65536.0 && std::isfinite(wk) && wk > 0.0;
+          b[k] = ok ? static_cast<uint16_t>(j) : 0;
+          wt[k] = ok ? static_cast<float>(wk) : 0.0f;
+        }
+        float sum = wt.x + wt.y + wt.z + wt.w;
+        a.weights[i] = sum > 0.0f ? wt / sum : vec4(1, 0, 0, 0);
+        a.bones[i] = b;
+      }
+    }
+    std::vector<uint32_t> idx;
+    if (prim.indices >= 0) {
+      if (!_read(prim.indices, v, comps)) return -1;
+      if (comps != 1) return _bad("indices must be scalars");
+      idx.resize(v.size());
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (!(v[i] >= 0.0) || v[i] >= static_cast<double>(count)) return _bad("an index is out of range");
+        idx[i] = static_cast<uint32_t>(v[i]);
+      }
+    } else {
+      idx.resize(count);
+      for (size_t i = 0; i < count; ++i) idx[i] = static_cast<uint32_t>(i);
+    }
+    if (mode == TINYGLTF_MODE_TRIANGLES) {
+      idx.resize(idx.size() / 3 * 3);
+      a.indices = std::move(idx);
+    } else {
+      for (size_t i = 2; i < idx.size(); ++i) {
+        if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+          bool odd = (i % 2) == 1;
+          a.indices.insert(a.indices.end(), {idx[i - 2], odd ? idx[i] : idx[i - 1], odd ? idx[i - 1] : idx[i]});
+        } else {
+          a.indices.insert(a.indices.end(), {idx[0], idx[i - 1], idx[i]});
+        }
+      }
+    }
+    return 1;
+  }
+
+  int _bad(const char* what) {
+    error_ = what;
+    return -1;
+  }
+
+  TexturePtr _texture(int index) {
+    if (index < 0 || index >= static_cast<int>(m_.textures.size())) return nullptr;
+    auto it = textures_.find(index);
+    if (it != textures_.end()) return it->second;
+    TexturePtr tex;
+    const auto& gt = m_.textures[static_cast<size_t>(index)];
+    if (gt.source >= 0 && gt.source < static_cast<int>(m_.images.size())) {
+      const auto& gi = m_.images[static_cast<size_t>(gt.source)];
+      if (gi.width > 0 && gi.height > 0 && gi.component == 4 && gi.bits == 8 &&
+          gi.image.size() == static_cast<size_t>(gi.width) * static_cast<size_t>(gi.height) * 4) {
+        Rgba8Image raw;
+        raw.width = gi.width;
+        raw.height = gi.height;
+        raw.pixels = gi.image;
+        tex = Texture::from_image(Image(std::move(raw)));
+        tex->name = !gi.uri.empty() && gi.uri.rfind("data:", 0) != 0 ? gi.uri : (gi.name.empty() ? gt.name : gi.name);
+        if (gt.sampler >= 0 && gt.sampler < static_cast<int>(m_.samplers.size()))
+          tex->repeat = m_.samplers[static_cast<size_t>(gt.sampler)].wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+      }
+    }
+    textures_[index] = tex;
+    return tex;
+  }
+
+  MaterialPtr _material(int index, bool vertex_colors) {
+    auto key = std::make_pair(index, vertex_colors);
+    auto it = materials_.find(key);
+    if (it != materials_.end()) return it->second;
+    auto mat = std::make_shared<StandardMaterial>();
+    if (index >= 0 && index < static_cast<int>(m_.materials.size())) {
+      const auto& gm = m_.materials[static_cast<size_t>(index)];
+      const auto& pbr = gm.pbrMetallicRoughness;
+      mat->name = gm.name;
+      if (pbr.baseColorFactor.size() == 4)
+        mat->albedo_color = Color(static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+                                  static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3]));
+      mat->albedo_texture = _texture(pbr.baseColorTexture.index);
+      mat->metallic = static_cast<float>(pbr.metallicFactor);
+      mat->roughness = static_cast<float>(pbr.roughnessFactor);
+      if (gm.normalTexture.index >= 0) {
+        mat->normal_texture = _texture(gm.normalTexture.index);
+        mat->normal_scale = static_cast<float>(gm.normalTexture.scale);
+      }
+      if (gm.emissiveFactor.size() == 3 && (gm.emissiveFactor[0] > 0 || gm.emissiveFactor[1] > 0 || gm.emissiveFactor[2] > 0)) {
+        mat->emission_enabled = true;
+        mat->emission = Color(static_cast<float>(gm.emissiveFactor[0]), static_cast<float>(gm.emissiveFactor[1]),
+                              static_cast<float>(gm.emissiveFactor[2]), 1.0f);
+      }
+      if (gm.alphaMode == "BLEND") {
+        mat->transparency = Transparency::AlphaBlend;
+      } else if (gm.alphaMode == "MASK") {
+        mat->transparency = Transparency::AlphaScissor;
+        mat->alpha_scissor_threshold = static_cast<float>(gm.alphaCutoff);
+      }
+      if (gm.doubleSided) mat->cull_mode = CullMode::Off;
+    }
+    mat->vertex_color_albedo = vertex_colors;
+    materials_[key] = mat;
+    return mat;
+  }
+
+  // --- animations ---
+
+  bool _animations() {
+    if (m_.animations.empty()) return true;
+    auto player = std::make_unique<ClipPlayer>("AnimationPlayer");
+    ClipLibrary& lib = player->default_library();
+    for (size_t ai = 0; ai < m_.animations.size(); ++ai) {
+      const auto& ga = m_.animations[ai];
+      auto clip = std::make_shared<Clip>();
+      std::string name = clean_name(ga.name, "anim_" + std::to_string(ai));
+      std::string unique = name;
+      for (int i = 2; lib.has_clip(unique); ++i) unique = name + "_" + std::to_string(i);
+      clip->name = unique;
+      for (const auto& ch : ga.channels) {
+        Track tr;
+        if (ch.target_path == "translation") tr.type = TrackType::Position3D;
+        else if (ch.target_path == "rotation") tr.type = TrackType::Rotation3D;
+        else if (ch.target_path == "scale") tr.type = TrackType::Scale3D;
+        else continue;  // morph weights are not played
+        if (ch.sampler < 0 || ch.sampler >= static_cast<int>(ga.samplers.size()) || ch.target_node < 0 ||
+            ch.target_node >= static_cast<int>(m_.nodes.size())) {
+          error_ = "animation channel names a missing sampler or node";
+          return false;
+        }
+        tr.path = _target_path(ch.target_node);
+        if (tr.path.empty()) continue;  // the node is not in the scene
+        const auto& smp = ga.samplers[static_cast<size_t>(ch.sampler)];
+        tr.interpolation = smp.interpolation == "STEP" ? Interpolation::Step
+                           : smp.interpolation == "CUBICSPLINE" ? Interpolation::CubicSpline
+                                                                : Interpolation::Linear;
+        std::vector<double> in, out;
+        int ic = 0, oc = 0;
+        if (!_read(smp.input, in, ic) || !_read(smp.output, out, oc)) return false;
+        const int want = tr.type == TrackType::Rotation3D ? 4 : 3;
+        const size_t per_key = tr.interpolation == Interpolation::CubicSpline ? 3 : 1;
+        if (ic != 1 || oc != want || out.size() / static_cast<size_t>(want) != in.size() * per_key) {
+          error_ = "animation sampler input and output do not match";
+          return false;
+        }
+        tr.times.resize(in.size());
+        for (size_t k = 0; k < in.size(); ++k) tr.times[k] = std::isfinite(in[k]) ? static_cast<float>(in[k]) : 0.0f;
+        tr.values.resize(out.size() / static_cast<size_t>(want));
+        for (size_t k = 0; k < tr.values.size(); ++k) {
+          const size_t o = k * static_cast<size_t>(want);
+          tr.values[k] = vec4(out[o], out[o + 1], out[o + 2], want == 4 ? out[o + 3] : 0.0);
+        }
+        if (!tr.valid()) continue;  // unsorted keys: drop the track, keep the file
+        clip->length = std::max(clip->length, tr.times.back());
+        clip->tracks.push_back(std::move(tr));
+      }
+      lib.add_clip(unique, std::move(clip));
+    }
+    add_unique(root_, std::move(player));
+    return true;
+  }
+
+  std::string _target_path(int node) {
+    const int group = group_of_node_[static_cast<size_t>(node)];
+    if (group >= 0) {
+      const Group& g = groups_[static_cast<size_t>(group)];
+      if (!g.skeleton) return "";
+      return node_path_between(root_, g.skeleton) + ":" + g.skeleton->bone_name(g.bone_of_node.at(node));
+    }
+    if (!created_[static_cast<size_t>(node)]) return "";
+    return node_path_between(root_, created_[static_cast<size_t>(node)]);
+  }
+
+  const tinygltf::Model& m_;
+  std::string label_;
+  std::string error_;
+  Node3D* root_ = nullptr;
+  std::vector<int> parent_;
+  std::vector<int> group_of_node_;
+  std::vector<Group> groups_;
+  std::vector<Node3D*> created_;
+  std::map<int, MeshPtr> meshes_;
+  std::map<int, TexturePtr> textures_;
+  std::map<std::pair<int, bool>, MaterialPtr> materials_;
+};
+
+std::string stem_of(const std::string& path) { return fs::path(path).stem().string(); }
+
+}  // namespace
+
+std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, const std::string& base_dir,
+                                           const std::string& label) {
+  if (!data || size < 4 || size > 0x7fffffffu) {
+    log_warn("glTF: " + label + ": empty or too large");
+    return nullptr;
+  }
+  FsGuard guard;
+  if (!base_dir.empty()) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(base_dir, ec).lexically_normal();
+    guard.base = abs.string();
+    if (!guard.base.empty() && guard.base.back() != '/') guard.base += '/';
+  }
+  tinygltf::TinyGLTF loader;
+  tinygltf::FsCallbacks cbs{&fs_file_exists, &fs_expand, &fs_read, &fs_write, &guard};
+  loader.SetFsCallbacks(cbs);
+  loader.SetImageLoader(&load_image, nullptr);
+  tinygltf::Model model;
+  std::string err, warn;
+  bool ok = false;
+  const bool binary = std::memcmp(data, "glTF", 4) == 0;
+  const std::string base = guard.base.empty() ? std::string() : guard.base;
+  try {
+    ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, static_cast<unsigned int>(size), base)
+                : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(data),
+                                             static_cast<unsigned int>(size), base);
+  } catch (const std::exception& e) {
+    ok = false;
+    err = e.what();
+  }
+  if (!ok) {
+    std::string first = err.substr(0, err.find('\n'));
+    log_warn("glTF: " + label + ": cannot read (" + (first.empty() ? "malformed file" : first) + ")");
+    return nullptr;
+  }
+  Importer imp(model, clean_name(label, "model"));
+  std::unique_ptr<Node3D> root;
+  try {
+    root = imp.run();
+  } catch (const std::exception& e) {
+    log_warn("glTF: " + label + ": cannot build the scene (" + e.what() + ")");
+    return nullptr;
+  }
+  if (!root) log_warn("glTF: " + label + ": refused (" + imp.error() + ")");
+  return root;
+}
+
+std::unique_ptr<Node3D> import_gltf_file(const std::string& path) {
+  auto data = read_file(path);
+  if (!data) {
+    log_warn("glTF: cannot read " + path);
+    return nullptr;
+  }
+  std::error_code ec;
+  std::string dir = fs::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  return import_gltf_memory(reinterpret_cast<const uint8_t*>(data->data()), data->size(), dir, stem_of(path));
+}
+
+}  // namespace vr

@@ -1,0 +1,28 @@
+#pragma once
+// glTF 2.0 import: a binary (.glb) or JSON (.gltf) scene becomes a node tree.
+//
+// The returned root (named after the file) holds the scene's nodes as Node3Ds. Every
+// skin becomes a Skeleton3D (skins sharing joints share one) whose bones are the joint
+// nodes; skinned meshes sit under their skeleton as MeshInstance3Ds with a Skin. Meshes
+// keep all their triangle primitives as surfaces with metallic-roughness
+// StandardMaterials. Animations become clips in the default library of a ClipPlayer
+// named "AnimationPlayer" under the root; bone tracks are addressed as
+// "<path to skeleton>:<bone name>".
+//
+// A corrupt, truncated or unsupported file gives nullptr and one line on stderr.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/scene/node3d.h"
+
+namespace vr {
+
+std::unique_ptr<Node3D> import_gltf_file(const std::string& path);
+// `base_dir` is where external files (textures, buffers) are looked up; files outside
+// it are refused. `label` names the source in warnings and the root node.
+std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, const std::string& base_dir,
+                                           const std::string& label);
+
+}  // namespace vr
