@@ -73,7 +73,13 @@ AnimRig::Pose AnimRig::locomotion_pose(float c, float v, float dt) {
   const float L = v / std::max(0.4f, c);
   const float sf = v < 2.4f ? 0.62f : 0.42f;
   const float s_max = std::clamp(sf * L / LEG_L, 0.06f, 0.72f);
-  const LegAngles l = leg_cycle(t01, sf, s_max), r = leg_cycle(std::fmod(t01 + 0.5f, 1.0f), sf, s_max);
+  LegGeometry leg;
+  leg.rod = LEG_L;
+  if (ch) {
+    leg.thigh = 0.44f * ch->look.vb;
+    leg.shin = 0.5f * ch->look.vb - 0.1f;
+  }
+  const LegAngles l = leg_cycle(t01, sf, s_max, leg), r = leg_cycle(std::fmod(t01 + 0.5f, 1.0f), sf, s_max, leg);
   const float tl = l.thigh * thigh_sign, tr = r.thigh * thigh_sign;
   const float g = gait_phase, sg = std::sin(g);
   const float lean = std::clamp(v / 6.0f, 0.0f, 1.0f) * (v > 2.4f ? 14.0f : 8.0f);
@@ -83,8 +89,10 @@ AnimRig::Pose AnimRig::locomotion_pose(float c, float v, float dt) {
   p[LEG_R_] = vec3(tr, 0, 0);
   p[SHIN_L_] = vec3(l.knee, 0, 0);
   p[SHIN_R_] = vec3(r.knee, 0, 0);
-  p[FOOT_L_] = vec3(-(tl + l.knee) + l.foot * thigh_sign, 0, 0);
-  p[FOOT_R_] = vec3(-(tr + r.knee) + r.foot * thigh_sign, 0, 0);
+  // The foot stays level against thigh and knee; its own angle then lifts the toe at
+  // heel strike and in the swing and the heel at push-off (negative X lifts the toe).
+  p[FOOT_L_] = vec3(-(tl + l.knee) + l.foot, 0, 0);
+  p[FOOT_R_] = vec3(-(tr + r.knee) + r.foot, 0, 0);
   p[ARM_L_] = arms.arm_l;
   p[ARM_R_] = arms.arm_r;
   p[FORE_L_] = arms.fore_l;

@@ -7,18 +7,31 @@ namespace game {
 
 using vr::vec3;
 
-LegAngles leg_cycle(float t01, float sf, float s_max) {
+LegAngles leg_cycle(float t01, float sf, float s_max, const LegGeometry& leg) {
+  constexpr float STANCE_KNEE = 6.0f;
+  // Ankle offset = reach * sin(thigh - lean): the bent knee adds a constant lean.
+  float reach = leg.rod, lean = 0.0f;
+  if (leg.thigh > 0.0f && leg.shin > 0.0f) {
+    const float k = vr::deg_to_rad(STANCE_KNEE);
+    const float fwd = leg.thigh + leg.shin * std::cos(k), side = leg.shin * std::sin(k);
+    reach = std::hypot(fwd, side);
+    lean = std::atan2(side, fwd);
+  }
+  auto thigh_for = [&](float offset) {
+    return vr::rad_to_deg(std::asin(std::clamp(offset / reach, -1.0f, 1.0f)) + lean);
+  };
+  const float sweep = leg.rod * s_max;
   LegAngles a;
   if (t01 < sf) {
     const float u = t01 / sf;
-    a.thigh = vr::rad_to_deg(std::asin(std::clamp(s_max * (1.0f - 2.0f * u), -1.0f, 1.0f)));
-    a.knee = 6.0f;
+    a.thigh = thigh_for(sweep * (1.0f - 2.0f * u));
+    a.knee = STANCE_KNEE;
     a.foot = -7.0f * (1.0f - u) + 24.0f * std::max(0.0f, u - 0.74f) / 0.26f;
   } else {
     const float w = (t01 - sf) / std::max(0.001f, 1.0f - sf);
-    const float A = vr::rad_to_deg(std::asin(std::clamp(s_max, -1.0f, 1.0f)));
+    const float back = thigh_for(-sweep), front = thigh_for(sweep);
     const float sw = std::sin(vr::PI * w);
-    a.thigh = -A + 2.0f * A * w * w * (3.0f - 2.0f * w);
+    a.thigh = back + (front - back) * w * w * (3.0f - 2.0f * w);
     a.knee = 8.0f + 52.0f * sw;
     a.foot = -6.0f - 18.0f * sw;
   }

@@ -1,0 +1,39 @@
+#pragma once
+// ChaseDog: the dog that runs behind the runner. Built once from primitive shapes and
+// animated by a four-legged run cycle whose rate follows the run's speed. Its origin is
+// on the ground under the middle of the body; its head points to -z.
+
+#include <array>
+
+#include "engine/scene/node3d.h"
+
+namespace game {
+
+class ChaseDog : public vr::Node3D {
+ public:
+  static constexpr float SHOULDER = 0.52f;  // height of the body's centre line
+  static constexpr float BODY_L = 0.62f;    // body length
+
+  struct Leg {
+    vr::Node3D* hip = nullptr;
+    vr::Node3D* knee = nullptr;
+    bool front = false;
+    int side = -1;  // -1 on -x, +1 on +x
+  };
+
+  ChaseDog() : vr::Node3D("ChaseDog") {}
+
+  // Builds the pieces as children; VZ_NOSADDLE and VZ_NOCOLLAR leave those out.
+  void build();
+  // Advances the cycle by delta seconds at speed (m/s) and poses legs, head and tail.
+  void run_cycle(float delta, float speed);
+  // Developer probe: prints "BACK z=... top=..." for five cuts along the body.
+  void measure_back() const;
+
+  std::array<Leg, 4> legs{};  // front -x, front +x, back -x, back +x
+  vr::Node3D* head = nullptr;
+  vr::Node3D* tail = nullptr;
+  float phase = 0;  // radians in [0, 2 pi)
+};
+
+}  // namespace game
