@@ -140,6 +140,7 @@ class RunScene : public vr::Node3D {
   void _emit_hud();
   void _die();
 
+  const vr::Footsteps& footsteps() const { return steps_; }
   int64_t live_obstacles() const { return static_cast<int64_t>(obstacles.size()); }
   int64_t live_pickups() const { return static_cast<int64_t>(pickups.size()); }
 

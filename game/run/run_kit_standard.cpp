@@ -1,0 +1,47 @@
+// The game's own builders behind the run's kit.
+
+#include "game/rig/actor_base.h"
+#include "game/rig/chase_dog.h"
+#include "game/rig/rig_merge.h"
+#include "game/run/run_kit.h"
+#include "game/world/static_batch.h"
+#include "game/world/world_kit.h"
+
+namespace game {
+
+RunKit RunKit::standard() {
+  RunKit k;
+  k.make_environment = [] { return WorldKit::make_environment(); };
+  k.make_sun = [] { return WorldKit::make_sun(); };
+  k.apply_theme = [](vr::WorldEnvironment& we, vr::DirectionalLight3D& sun, const Record& th) {
+    WorldKit::apply_theme(we, sun, th);
+  };
+  k.build_tracks = [](vr::Node3D& root, float a, float b) { WorldKit::build_tracks(root, a, b); };
+  k.build_walls = [](vr::Node3D& root, float a, float b) { WorldKit::build_walls(root, a, b); };
+  k.build_poles = [](vr::Node3D& root, float a, float b) { WorldKit::build_poles(root, a, b); };
+  k.build_platform = [](vr::Node3D& root, int side, float a, float b) { WorldKit::build_platform(root, side, a, b); };
+  k.batch = [](vr::Node3D& root) { StaticBatch::batch(root); };
+
+  k.make_train = [](const Record& t, float len) { return WorldKit::make_train(t, len); };
+  k.make_steam = [](float len) { return WorldKit::make_steam(len); };
+  k.make_barrier = [] { return WorldKit::make_barrier(); };
+  k.make_beam = [] { return WorldKit::make_beam(); };
+  k.make_tunnel = [] { return WorldKit::make_tunnel(); };
+  k.make_chest = [](const std::string& tier) { return WorldKit::make_chest(tier); };
+  k.make_coin = [] { return WorldKit::make_coin(); };
+
+  k.make_actor = [](const Record& r) { return game::make_actor(r); };
+  k.make_procedural_actor = [](const Record& r) { return game::make_procedural_actor(r); };
+  k.make_dog = []() -> std::unique_ptr<vr::Node3D> {
+    auto dog = std::make_unique<ChaseDog>();
+    dog->build();
+    return dog;
+  };
+  k.dog_run_cycle = [](vr::Node3D& dog, float dt, float speed) {
+    if (auto* d = dynamic_cast<ChaseDog*>(&dog)) d->run_cycle(dt, speed);
+  };
+  k.merge_body = [](vr::Node3D& body) { RigMerge::merge_body(&body); };
+  return k;
+}
+
+}  // namespace game
