@@ -17,6 +17,7 @@ App::App() : tree_(std::make_unique<SceneTree>()) {}
 
 App::~App() {
   tree_.reset();  // scene objects may release GPU resources while the context lives
+  if (gl_) renderer_.shutdown();
   if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
   if (window_) SDL_DestroyWindow(window_);
   if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -73,6 +74,12 @@ bool App::init(const AppConfig& cfg) {
   if (SDL_GL_SetSwapInterval(cfg.vsync && !headless_ ? 1 : 0) != 0 && cfg.vsync && !headless_)
     log_warn("vsync is not available; frames are paced by the loop");
   _update_size();
+  renderer_.init();
+  draw = [this](int w, int h) {
+    renderer_.clear_color = clear_color;
+    renderer_.render(tree_->root(), w, h);
+    if (draw_2d) draw_2d(w, h);
+  };
   return true;
 }
 
@@ -155,20 +162,25 @@ void App::step_frames_undrawn(int n, float dt) {
   for (int i = 0; i < n && !quit_; ++i) _frame(dt, false);
 }
 
-bool App::save_png(const std::string& path) {
+bool App::read_pixels(Rgba8Image& img) {
   if (!window_) return false;
   std::vector<unsigned char> pixels(static_cast<size_t>(draw_w_) * draw_h_ * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, draw_w_, draw_h_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // GL rows run bottom-up.
-  Rgba8Image img;
   img.width = draw_w_;
   img.height = draw_h_;
   img.pixels.resize(pixels.size());
   size_t row = static_cast<size_t>(draw_w_) * 4;
   for (int y = 0; y < draw_h_; ++y)
     std::memcpy(&img.pixels[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(draw_h_ - 1 - y) * row], row);
+  return true;
+}
+
+bool App::save_png(const std::string& path) {
+  Rgba8Image img;
+  if (!read_pixels(img)) return false;
   for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;  // screenshots are opaque
   return write_png(path, img);
 }

@@ -8,6 +8,8 @@
 
 #include "engine/core/canvas.h"
 #include "engine/core/color.h"
+#include "engine/core/image_io.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/signal.h"
 
@@ -55,6 +57,8 @@ class App {
 
   // Reads back the last drawn frame and writes it as PNG. False on failure.
   bool save_png(const std::string& path);
+  // Reads back the last drawn frame, top row first (alpha as drawn).
+  bool read_pixels(Rgba8Image& out);
 
   int width() const { return draw_w_; }
   int height() const { return draw_h_; }
@@ -62,10 +66,14 @@ class App {
   GlFlavour gl_flavour() const { return flavour_; }
   bool headless() const { return headless_; }
 
-  // Draws one frame into the current framebuffer (set by the renderer and the game).
-  // Without one the app clears to clear_color.
+  // Draws one frame into the current framebuffer. init() sets it to draw the tree's 3D
+  // worlds with renderer() (a main world without a camera shows clear_color), then
+  // draw_2d on top; replace it to draw something else. Empty: the app clears.
   std::function<void(int width, int height)> draw;
+  // The 2D layer, drawn after the 3D worlds by the default draw.
+  std::function<void(int width, int height)> draw_2d;
   Color clear_color{0.08f, 0.09f, 0.12f, 1.0f};
+  Renderer& renderer() { return renderer_; }
 
   // The window lost focus or the app went to the background (true), or came back.
   Signal<bool> focus_changed;
@@ -80,6 +88,7 @@ class App {
   void _update_size();
 
   std::unique_ptr<SceneTree> tree_;
+  Renderer renderer_;
   SDL_Window* window_ = nullptr;
   void* gl_ = nullptr;
   GlFlavour flavour_ = GlFlavour::None;

@@ -1,38 +1,708 @@
+// The GL back end: executes the front end's lists for each view. It alone owns GL state.
+
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/image_io.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/color_math.h"
+#include "engine/render/environment.h"
+#include "engine/render/gl_frame.h"
+#include "engine/render/gl_geometry.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gl_sky.h"
+#include "engine/render/gl_targets.h"
 #include "engine/render/gl_texture_cache.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_list.h"
 #include "engine/render/renderer.h"
 #include "engine/render/resource.h"
+#include "engine/render/shadow_cascades.h"
+#include "engine/render/skeleton.h"
+#include "engine/render/sub_viewport.h"
+#include "engine/render/visual_instance.h"
 
 namespace vr {
 
-struct Renderer::Impl {
-  RenderStats stats;
-  bool ready = false;
+using namespace gl;
+
+namespace {
+
+constexpr int SHADOW_ATLAS_SIZE = 2048;
+constexpr int BONE_BLOCK_BYTES = MAX_BONES * 64;
+
+// Redundant state changes are skipped; the lists are sorted to keep them few.
+struct StateCache {
+  GLuint program = ~0u;
+  int cull = -1;   // 0 off, 1 back, 2 front
+  int blend = -1;  // 0 off, 1 mix, 2 add
+  int depth_write = -1;
+  int depth_test = -1;
+  void reset() { *this = StateCache(); }
+  void use(GLuint p) {
+    if (p != program) glUseProgram(program = p);
+  }
+  void set_cull(int c) {
+    if (c == cull) return;
+    cull = c;
+    if (c == 0) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(c == 1 ? GL_BACK : GL_FRONT);
+    }
+  }
+  void set_blend(int b) {
+    if (b == blend) return;
+    blend = b;
+    if (b == 0) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      if (b == 1)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    }
+  }
+  void set_depth_write(bool w) {
+    if (static_cast<int>(w) == depth_write) return;
+    depth_write = w;
+    glDepthMask(w ? GL_TRUE : GL_FALSE);
+  }
+  void set_depth_test(bool t) {
+    if (static_cast<int>(t) == depth_test) return;
+    depth_test = t;
+    if (t)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+  }
 };
+
+vec4 lin4(const Color& c) { return vec4(srgb_to_linear(c), c.a); }
+
+}  // namespace
+
+struct Renderer::Impl {
+  bool ready = false;
+  TargetCaps caps;
+  Programs programs;
+  GeometryCache geometry;
+  SkyMaps sky;
+  StateCache state;
+  RenderStats stats;
+
+  GLuint frame_ubo = 0, bones_ubo = 0, empty_vao = 0;
+  size_t bones_capacity = 0;
+  GLint ubo_align = 256;
+  GLuint shadow_fbo = 0, shadow_tex = 0;
+  GLuint samplers[8] = {};
+
+  ViewTarget main_target;
+  std::unordered_map<uint64_t, ViewTarget> sub_targets;  // by output texture id
+
+  ViewList list;
+  std::vector<SubViewport*> subs;
+  FrameBlock block{};
+  CascadeSet cascades;
+  std::vector<unsigned char> bone_staging;
+  size_t bone_slot = BONE_BLOCK_BYTES;
+  StandardMaterial default_material;
+
+  int samples = 4;
+
+  bool init();
+  void shutdown();
+  void release_gone();
+  void render_view(Node* world, int w, int h, ViewTarget& target, bool transparent, GLuint out_fbo, bool flip,
+                   const Color& clear_color);
+  void fill_frame_block(bool shadows);
+  void upload_bones();
+  void shadow_pass();
+  void draw_items(const std::vector<DrawItem>& items);
+  void sky_pass();
+  void tonemap_pass(const ViewTarget& target, GLuint out_fbo, int w, int h, bool keep_alpha, bool flip);
+  void set_material(Program& p, const Material& m, uint32_t features);
+  GLuint sampler_for(const StandardMaterial& m, const Texture* t) const;
+};
+
+bool Renderer::Impl::init() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    log_warn("no GL context: the renderer is off");
+    return false;
+  }
+  programs.set_version_line(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
+  caps = query_target_caps();
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &ubo_align);
+  ubo_align = std::max(ubo_align, 16);
+  bone_slot = (BONE_BLOCK_BYTES + static_cast<size_t>(ubo_align) - 1) / static_cast<size_t>(ubo_align) *
+              static_cast<size_t>(ubo_align);
+
+  glGenBuffers(1, &frame_ubo);
+  glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+  glGenBuffers(1, &bones_ubo);
+  glGenVertexArrays(1, &empty_vao);
+
+  glGenTextures(1, &shadow_tex);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_ATLAS_SIZE, SHADOW_ATLAS_SIZE, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log_warn("shadow atlas is incomplete");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // Samplers: filter mode x (clamp, repeat).
+  float aniso = max_anisotropy();
+  glGenSamplers(8, samplers);
+  for (int f = 0; f < 4; ++f)
+    for (int r = 0; r < 2; ++r) {
+      GLuint s = samplers[f * 2 + r];
+      auto filter = static_cast<TextureFilter>(f);
+      GLint min = filter == TextureFilter::Nearest  ? GL_NEAREST
+                  : filter == TextureFilter::Linear ? GL_LINEAR
+                                                    : GL_LINEAR_MIPMAP_LINEAR;
+      glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, min);
+      glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
+      glSamplerParameteri(s, GL_TEXTURE_WRAP_S, r ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+      glSamplerParameteri(s, GL_TEXTURE_WRAP_T, r ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+      if (filter == TextureFilter::LinearMipmapAnisotropic && aniso > 1.0f)
+        glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(aniso, 16.0f));
+    }
+  sky.init(caps);
+  ready = true;
+  return true;
+}
+
+void Renderer::Impl::shutdown() {
+  if (!ready) return;
+  programs.clear();
+  geometry.clear();
+  sky.clear();
+  main_target.destroy();
+  for (auto& [id, t] : sub_targets) t.destroy();
+  sub_targets.clear();
+  GLuint bufs[] = {frame_ubo, bones_ubo};
+  glDeleteBuffers(2, bufs);
+  glDeleteVertexArrays(1, &empty_vao);
+  glDeleteFramebuffers(1, &shadow_fbo);
+  glDeleteTextures(1, &shadow_tex);
+  glDeleteSamplers(8, samplers);
+  clear_texture_cache();
+  ready = false;
+}
+
+void Renderer::Impl::release_gone() {
+  std::vector<uint64_t>& gone = released_resource_ids();
+  if (gone.empty()) return;
+  geometry.release(gone);
+  release_textures(gone);
+  sky.release(gone);
+  for (uint64_t id : gone) {
+    auto it = sub_targets.find(id);
+    if (it == sub_targets.end()) continue;
+    it->second.destroy();
+    sub_targets.erase(it);
+  }
+  gone.clear();
+}
+
+GLuint Renderer::Impl::sampler_for(const StandardMaterial& m, const Texture* t) const {
+  int f = static_cast<int>(m.filter);
+  // Textures without a mip chain cannot use a mip-mapped filter.
+  if (t && (!t->mipmaps || t->kind() == TextureKind::RenderTarget) && f >= 2) f = 1;
+  return samplers[f * 2 + (t && t->repeat ? 1 : 0)];
+}
+
+void Renderer::Impl::fill_frame_block(bool shadows) {
+  FrameBlock& b = block;
+  const Environment* env = list.environment;
+  b.view = list.view;
+  b.proj = list.projection;
+  b.view_proj = list.view_projection;
+  b.inv_view_proj = glm::inverse(list.view_projection);
+  b.camera_world = list.camera->global_transform();
+  b.camera_pos = vec4(list.camera_position, 1.0f);
+  if (env) {
+    b.ambient_color = vec4(srgb_to_linear(env->ambient_color), env->ambient_sky_contribution);
+    b.ambient_params = vec4(env->ambient_energy, env->ambient_source == AmbientSource::Sky ? 1.0f : 0.0f, 0, 0);
+    b.fog_color = vec4(srgb_to_linear(env->fog_light_color), 1.0f);
+    b.fog = vec4(env->fog_density, env->fog_aerial_perspective, env->fog_sky_affect, env->fog_enabled ? 1.0f : 0.0f);
+  } else {
+    b.ambient_color = vec4(0.0f);
+    b.ambient_params = vec4(0.0f);
+    b.fog_color = vec4(0.0f);
+    b.fog = vec4(0.0f);
+  }
+  int nd = static_cast<int>(list.directionals.size());
+  for (int i = 0; i < 4; ++i) {
+    if (i < nd) {
+      const DirectionalLight3D* l = list.directionals[static_cast<size_t>(i)];
+      b.light_dir[i] = vec4(-l->direction(), 0.0f);
+      b.light_color[i] = vec4(srgb_to_linear(l->color) * l->energy, (shadows && l == list.shadow_light) ? 1.0f : 0.0f);
+    } else {
+      b.light_dir[i] = vec4(0, 1, 0, 0);
+      b.light_color[i] = vec4(0.0f);
+    }
+  }
+  b.counts = vec4(static_cast<float>(nd), shadows ? 1.0f : 0.0f, static_cast<float>(cascades.count),
+                  list.shadow_light && list.shadow_light->blend_splits ? 1.0f : 0.0f);
+  for (int i = 0; i < 4; ++i) {
+    const ShadowCascade& c = cascades.cascades[i];
+    if (shadows && i < cascades.count) {
+      float ox = static_cast<float>(i % 2) * 0.5f, oy = static_cast<float>(i / 2) * 0.5f;
+      mat4 bias(1.0f);
+      bias[0][0] = 0.25f;
+      bias[1][1] = 0.25f;
+      bias[2][2] = 0.5f;
+      bias[3] = vec4(0.25f + ox, 0.25f + oy, 0.5f, 1.0f);
+      b.shadow_matrix[i] = bias * c.light_view_proj;
+      b.cascade_far[i] = c.split_far;
+      b.cascade_texel[i] = c.texel_world;
+    } else {
+      b.shadow_matrix[i] = mat4(1.0f);
+      b.cascade_far[i] = 0.0f;
+      b.cascade_texel[i] = 0.0f;
+    }
+  }
+  if (list.shadow_light) {
+    const DirectionalLight3D& l = *list.shadow_light;
+    b.shadow_params = vec4(l.shadow_bias * 50.0f, l.shadow_normal_bias, std::max(l.shadow_blur, 0.0f) * 1.5f + 0.5f,
+                           1.0f / SHADOW_ATLAS_SIZE);
+  }
+  int no = std::min(static_cast<int>(list.omnis.size()), MAX_OMNI_PER_VIEW);
+  for (int i = 0; i < no; ++i) {
+    const OmniInfo& o = list.omnis[static_cast<size_t>(i)];
+    b.omni_pos_range[i] = vec4(o.position, o.range);
+    b.omni_color[i] = vec4(o.color, 0.0f);
+  }
+  glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo);
+  // Only the omni lights in use are sent.
+  size_t bytes = offsetof(FrameBlock, omni_pos_range) + sizeof(vec4) * MAX_OMNI_PER_VIEW;
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), &b);
+  glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(offsetof(FrameBlock, omni_color)),
+                  static_cast<GLsizeiptr>(sizeof(vec4) * static_cast<size_t>(no)), b.omni_color);
+  glBindBufferBase(GL_UNIFORM_BUFFER, BLOCK_FRAME, frame_ubo);
+}
+
+void Renderer::Impl::upload_bones() {
+  size_t n = list.skins.size();
+  if (n == 0) return;
+  size_t bytes = n * bone_slot;
+  if (bone_staging.size() < bytes) bone_staging.resize(bytes);
+  for (size_t k = 0; k < n; ++k) {
+    const MeshInstance3D& mi = *list.skins[k];
+    const Skeleton3D& sk = *mi.skeleton;
+    auto* out = reinterpret_cast<mat4*>(&bone_staging[k * bone_slot]);
+    const mat4& sw = sk.global_transform();
+    int count;
+    if (mi.skin) {
+      count = std::min(static_cast<int>(mi.skin->binds.size()), MAX_BONES);
+      for (int i = 0; i < count; ++i) {
+        const Skin::Bind& bind = mi.skin->binds[static_cast<size_t>(i)];
+        bool ok = bind.bone >= 0 && bind.bone < sk.bone_count();
+        out[i] = ok ? sw * sk.bone_global_pose(bind.bone) * bind.inverse_bind : sw;
+      }
+    } else {
+      // Without a skin the mesh's bone indices are the skeleton's, bound at rest.
+      count = std::min(sk.bone_count(), MAX_BONES);
+      for (int i = 0; i < count; ++i) out[i] = sw * sk.bone_global_pose(i) * glm::inverse(sk.bone_global_rest(i));
+    }
+    for (int i = count; i < MAX_BONES; ++i) out[i] = sw;
+  }
+  glBindBuffer(GL_UNIFORM_BUFFER, bones_ubo);
+  if (bytes > bones_capacity) {
+    bones_capacity = bytes;
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), bone_staging.data());
+}
+
+void Renderer::Impl::shadow_pass() {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glViewport(0, 0, SHADOW_ATLAS_SIZE, SHADOW_ATLAS_SIZE);
+  state.set_depth_write(true);
+  state.set_depth_test(true);
+  glDepthFunc(GL_LEQUAL);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  state.set_blend(0);
+  state.set_cull(0);  // one-sided panels cast from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 1.0f);
+  int half = SHADOW_ATLAS_SIZE / 2;
+  for (int c = 0; c < cascades.count; ++c) {
+    const ShadowCascade& cas = cascades.cascades[c];
+    glViewport((c % 2) * half, (c / 2) * half, half, half);
+    uint32_t last_features = ~0u;
+    Program* prog = nullptr;
+    for (const ShadowCaster& sc : list.casters) {
+      if (!cascade_overlaps(cas, sc.world_box)) continue;
+      if (sc.features != last_features) {
+        last_features = sc.features;
+        prog = &programs.shadow(sc.features);
+        if (!prog->id) continue;
+        state.use(prog->id);
+        glUniformMatrix4fv(prog->loc[U_VIEW_PROJ], 1, GL_FALSE, &cas.light_view_proj[0][0]);
+      }
+      if (!prog || !prog->id) continue;
+      if ((sc.features & FEAT_ALPHA_SCISSOR) && (sc.features & FEAT_ALBEDO_TEXTURE) && !sc.material->is_shader_material()) {
+        const auto& m = static_cast<const StandardMaterial&>(*sc.material);
+        glActiveTexture(GL_TEXTURE0 + UNIT_ALBEDO);
+        glBindTexture(GL_TEXTURE_2D, texture_id(*m.albedo_texture));
+        glBindSampler(UNIT_ALBEDO, sampler_for(m, m.albedo_texture.get()));
+        glUniform4f(prog->loc[U_ALBEDO], m.albedo_color.r, m.albedo_color.g, m.albedo_color.b, m.albedo_color.a);
+        glUniform4f(prog->loc[U_MISC], m.alpha_scissor_threshold, 0, 0, 0);
+        glUniform4f(prog->loc[U_UV_XFORM], m.uv_scale.x, m.uv_scale.y, m.uv_offset.x, m.uv_offset.y);
+      }
+      if (sc.skin >= 0)
+        glBindBufferRange(GL_UNIFORM_BUFFER, BLOCK_BONES, bones_ubo, static_cast<GLintptr>(sc.skin * bone_slot),
+                          BONE_BLOCK_BYTES);
+      glUniformMatrix4fv(prog->loc[U_MODEL], 1, GL_FALSE, &(*sc.world)[0][0]);
+      if (sc.multimesh) {
+        GLuint vao = geometry.instanced_vao(*sc.multimesh, sc.surface, false);
+        const GlSurface* s = geometry.surface(*sc.mesh, sc.surface, false);
+        if (!vao || !s) continue;
+        glBindVertexArray(vao);
+        int n = sc.multimesh->drawn_count();
+        if (s->indexed)
+          glDrawElementsInstanced(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr, n);
+        else
+          glDrawArraysInstanced(GL_TRIANGLES, 0, s->count, n);
+      } else {
+        const GlSurface* s = geometry.surface(*sc.mesh, sc.surface, false);
+        if (!s) continue;
+        glBindVertexArray(s->vao);
+        if (s->indexed)
+          glDrawElements(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr);
+        else
+          glDrawArrays(GL_TRIANGLES, 0, s->count);
+      }
+      ++stats.shadow_draw_calls;
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Impl::set_material(Program& p, const Material& mat, uint32_t f) {
+  if (mat.is_shader_material()) {
+    const auto& sm = static_cast<const ShaderMaterial&>(mat);
+    glUniform4f(p.loc[U_ALBEDO], 1, 1, 1, 1);
+    glUniform4f(p.loc[U_PBR], 1.0f, 0.0f, 0.5f, 1.0f);
+    glUniform4f(p.loc[U_EMISSION], 0, 0, 0, 0);
+    glUniform4f(p.loc[U_UV_XFORM], 1, 1, 0, 0);
+    glUniform4f(p.loc[U_MISC], 0.5f, 0, 0, 0);
+    programs.apply_params(p, sm);
+    state.set_cull(1);
+    state.set_blend(0);
+    state.set_depth_write(true);
+    state.set_depth_test(true);
+    return;
+  }
+  const auto& m = static_cast<const StandardMaterial&>(mat);
+  vec4 albedo = lin4(m.albedo_color);
+  glUniform4fv(p.loc[U_ALBEDO], 1, &albedo[0]);
+  glUniform4f(p.loc[U_PBR], std::clamp(m.roughness, 0.0f, 1.0f), std::clamp(m.metallic, 0.0f, 1.0f), m.specular,
+              m.normal_scale);
+  vec3 em = m.emission_enabled ? srgb_to_linear(m.emission) * m.emission_energy : vec3(0.0f);
+  glUniform4f(p.loc[U_EMISSION], em.x, em.y, em.z, 0.0f);
+  glUniform4f(p.loc[U_UV_XFORM], m.uv_scale.x, m.uv_scale.y, m.uv_offset.x, m.uv_offset.y);
+  glUniform4f(p.loc[U_MISC], m.alpha_scissor_threshold, m.rim, m.rim_tint, 0.0f);
+  if (f & FEAT_SDF_TEXT) {
+    glUniform4f(p.loc[U_TEXT_OUTLINE_COLOR], m.text_outline_color.r, m.text_outline_color.g, m.text_outline_color.b,
+                m.text_outline_color.a);
+    glUniform4f(p.loc[U_TEXT], m.text_outline, m.text_softness, 0, 0);
+  }
+  if (m.albedo_texture) {
+    glActiveTexture(GL_TEXTURE0 + UNIT_ALBEDO);
+    glBindTexture(GL_TEXTURE_2D, texture_id(*m.albedo_texture));
+    glBindSampler(UNIT_ALBEDO, sampler_for(m, m.albedo_texture.get()));
+  }
+  if (f & FEAT_NORMAL_MAP) {
+    glActiveTexture(GL_TEXTURE0 + UNIT_NORMAL);
+    glBindTexture(GL_TEXTURE_2D, texture_id(*m.normal_texture));
+    glBindSampler(UNIT_NORMAL, sampler_for(m, m.normal_texture.get()));
+  }
+  state.set_cull(m.cull_mode == CullMode::Off ? 0 : (m.cull_mode == CullMode::Back ? 1 : 2));
+  bool blend = f & FEAT_BLEND;
+  state.set_blend(blend ? ((f & FEAT_ADDITIVE) ? 2 : 1) : 0);
+  state.set_depth_write(m.depth_write && !blend);
+  state.set_depth_test(m.depth_test);
+}
+
+void Renderer::Impl::draw_items(const std::vector<DrawItem>& items) {
+  const Program* current = nullptr;
+  const Material* current_material = nullptr;
+  for (const DrawItem& d : items) {
+    const ShaderFile* file = nullptr;
+    if (d.features & FEAT_SHADER_MATERIAL)
+      file = &load_shader_file(static_cast<const ShaderMaterial*>(d.material)->shader_path);
+    Program& p = programs.forward(d.features, file);
+    if (!p.id) continue;
+    if (&p != current) {
+      current = &p;
+      current_material = nullptr;
+      state.use(p.id);
+    }
+    if (d.material != current_material) {
+      current_material = d.material;
+      set_material(p, *d.material, d.features);
+    }
+    bool tangents = d.features & FEAT_NORMAL_MAP;
+    const GlSurface* s = geometry.surface(*d.mesh, d.surface, tangents);
+    if (!s) continue;
+    glUniformMatrix4fv(p.loc[U_MODEL], 1, GL_FALSE, &(*d.world)[0][0]);
+    if (!(d.features & FEAT_INSTANCED)) {
+      mat3 nm = glm::transpose(glm::inverse(mat3(*d.world)));
+      glUniformMatrix3fv(p.loc[U_NORMAL_MATRIX], 1, GL_FALSE, &nm[0][0]);
+    }
+    if (!(d.features & FEAT_UNSHADED)) {
+      glUniform1i(p.loc[U_OMNI_COUNT], d.omni_count);
+      if (d.omni_count > 0) {
+        GLint idx[MAX_OMNI_PER_DRAW];
+        for (int i = 0; i < d.omni_count; ++i) idx[i] = d.omni[i];
+        glUniform1iv(p.loc[U_OMNI_IDX], d.omni_count, idx);
+      }
+    }
+    if (d.skin >= 0)
+      glBindBufferRange(GL_UNIFORM_BUFFER, BLOCK_BONES, bones_ubo, static_cast<GLintptr>(d.skin * bone_slot),
+                        BONE_BLOCK_BYTES);
+    int instances = 1;
+    if (d.multimesh) {
+      GLuint vao = geometry.instanced_vao(*d.multimesh, d.surface, tangents);
+      if (!vao) continue;
+      glBindVertexArray(vao);
+      instances = d.multimesh->drawn_count();
+      if (s->indexed)
+        glDrawElementsInstanced(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr, instances);
+      else
+        glDrawArraysInstanced(GL_TRIANGLES, 0, s->count, instances);
+    } else {
+      glBindVertexArray(s->vao);
+      if (s->indexed)
+        glDrawElements(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr);
+      else
+        glDrawArrays(GL_TRIANGLES, 0, s->count);
+    }
+    ++stats.draw_calls;
+    stats.triangles += s->triangles * instances;
+  }
+}
+
+void Renderer::Impl::sky_pass() {
+  const Environment* env = list.environment;
+  const ShaderMaterial* mat = env->sky_material.get();
+  const ShaderFile* file = mat ? &load_shader_file(mat->shader_path) : nullptr;
+  Program& p = programs.sky(file, SkyPass::Screen);
+  if (!p.id) return;
+  state.use(p.id);
+  glUniformMatrix4fv(p.loc[U_SKY_INV_VIEW_PROJ], 1, GL_FALSE, &block.inv_view_proj[0][0]);
+  glUniform3fv(p.loc[U_SKY_CAMERA], 1, &list.camera_position[0]);
+  glUniform4f(p.loc[U_SKY_FOG], env->fog_enabled ? 1.0f : 0.0f, env->fog_aerial_perspective, env->fog_sky_affect, 0);
+  vec3 fc = srgb_to_linear(env->fog_light_color);
+  glUniform3fv(p.loc[U_SKY_FOG_COLOR], 1, &fc[0]);
+  sky.set_sun_uniforms(p, list);
+  if (mat) {
+    programs.apply_params(p, *mat);
+  } else {
+    p.applied_material = 0;
+  }
+  state.set_depth_test(true);
+  glDepthFunc(GL_LEQUAL);
+  state.set_depth_write(false);
+  state.set_blend(0);
+  state.set_cull(0);
+  glBindVertexArray(empty_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::Impl::tonemap_pass(const ViewTarget& target, GLuint out_fbo, int w, int h, bool keep_alpha,
+                                  bool flip) {
+  Program& p = programs.tonemap();
+  glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
+  glViewport(0, 0, w, h);
+  if (!p.id) return;
+  state.use(p.id);
+  const Environment* env = list.environment;
+  bool filmic = env && env->tonemap == ToneMapper::Filmic;
+  glUniform4f(p.loc[U_TONEMAP], env ? env->exposure : 1.0f, env ? env->white : 1.0f, filmic ? 1.0f : 0.0f,
+              keep_alpha ? 1.0f : 0.0f);
+  glUniform1i(p.loc[U_FLIP], flip ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0 + UNIT_HDR);
+  glBindTexture(GL_TEXTURE_2D, target.resolve_tex);
+  glBindSampler(UNIT_HDR, 0);
+  state.set_depth_test(false);
+  state.set_depth_write(false);
+  state.set_blend(0);
+  state.set_cull(0);
+  glBindVertexArray(empty_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, bool transparent, GLuint out_fbo,
+                                 bool flip, const Color& clear_color) {
+  CollectOptions opt;
+  opt.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  opt.default_material = &default_material;
+  collect_view(world, opt, list);
+  if (!list.camera) {
+    glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
+    glViewport(0, 0, w, h);
+    if (transparent)
+      glClearColor(0, 0, 0, 0);
+    else
+      glClearColor(clear_color.r, clear_color.g, clear_color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  ++stats.views;
+  const Camera3D& cam = *list.camera;
+  cascades.count = 0;
+  bool shadows = list.shadow_light && !list.casters.empty();
+  if (shadows) {
+    const DirectionalLight3D& l = *list.shadow_light;
+    CascadeInput ci;
+    ci.camera_world = cam.global_transform();
+    ci.fov_y = deg_to_rad(cam.fov);
+    ci.aspect = opt.aspect;
+    ci.near = cam.near;
+    ci.far = cam.far;
+    ci.light_dir = l.direction();
+    ci.max_distance = l.shadow_max_distance;
+    ci.splits = l.shadow_splits;
+    ci.split_ratios = l.split_ratios;
+    ci.tile_size = SHADOW_ATLAS_SIZE / 2;
+    ci.casters = list.casters_box;
+    compute_cascades(ci, cascades);
+    shadows = cascades.count > 0;
+  }
+  fill_frame_block(shadows);
+  sky.update(programs, list, empty_vao);
+  state.reset();  // the sky maps may have changed programs and state
+  upload_bones();
+  if (shadows) shadow_pass();
+
+  target.ensure(caps, w, h, samples, out_fbo != 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.scene_fbo());
+  glViewport(0, 0, w, h);
+  const Environment* env = list.environment;
+  vec4 clear(0.0f);
+  if (!transparent) {
+    if (env && env->background == BackgroundMode::Color)
+      clear = lin4(env->background_color);
+    else
+      clear = lin4(clear_color);
+    clear.a = 1.0f;
+  }
+  state.set_depth_write(true);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_LEQUAL);
+
+  glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex);
+  glBindSampler(UNIT_SHADOW, 0);
+  sky.bind_maps(list.environment);
+
+  draw_items(list.opaque);
+  if (env && env->background == BackgroundMode::Sky && !transparent) sky_pass();
+  draw_items(list.transparent);
+  target.resolve();
+  tonemap_pass(target, out_fbo ? target.out_fbo : 0, w, h, transparent, flip);
+}
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-bool Renderer::init() {
-  impl_->ready = true;
-  return true;
-}
+bool Renderer::init() { return impl_->ready || impl_->init(); }
 bool Renderer::ready() const { return impl_->ready; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::set_msaa_samples(int n) { impl_->samples = std::max(0, n); }
 
-void Renderer::render(Node* /*root*/, int width, int height) {
-  gl::release_textures(released_resource_ids());
-  released_resource_ids().clear();
-  impl_->stats = RenderStats();
+void Renderer::render(Node* root, int width, int height) {
+  Impl& im = *impl_;
+  im.stats = RenderStats();
+  if (!im.ready) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(clear_color.r, clear_color.g, clear_color.b, clear_color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  im.release_gone();
+  im.state.reset();
+  // Constant attribute values for meshes without colours or tangents.
+  glVertexAttrib4f(2, 1, 0, 0, 1);
+  glVertexAttrib4f(4, 1, 1, 1, 1);
+  glVertexAttrib4f(11, 1, 1, 1, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  collect_sub_viewports(root, im.subs);
+  for (SubViewport* sv : im.subs) {
+    const Texture& tex = *sv->texture();
+    ViewTarget& t = im.sub_targets[tex.id()];
+    if (!sv->update_every_frame && t.out_tex && t.width == sv->width() && t.height == sv->height()) continue;
+    int samples = im.samples;
+    im.samples = std::min(im.samples, sv->msaa);
+    t.ensure(im.caps, sv->width(), sv->height(), im.samples, true);
+    im.render_view(sv, sv->width(), sv->height(), t, sv->transparent_background, t.out_fbo, true, clear_color);
+    im.samples = samples;
+    set_render_target_texture(tex, t.out_tex);
+  }
+  im.render_view(root, width, height, im.main_target, false, 0, false, clear_color);
+
+  // Leave a plain state for the 2D layer.
+  for (GLuint u : {UNIT_ALBEDO, UNIT_NORMAL, UNIT_SHADOW, UNIT_HDR}) glBindSampler(u, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+  glUseProgram(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  glClearColor(clear_color.r, clear_color.g, clear_color.b, clear_color.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
 }
 
-bool Renderer::save_viewport_png(const SubViewport&, const std::string&) { return false; }
+bool Renderer::read_viewport(const SubViewport& view, Rgba8Image& img) {
+  auto it = impl_->sub_targets.find(view.texture()->id());
+  if (it == impl_->sub_targets.end() || !it->second.out_fbo) return false;
+  const ViewTarget& t = it->second;
+  img.width = t.width;
+  img.height = t.height;
+  img.pixels.resize(static_cast<size_t>(t.width) * t.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.out_fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return true;
+}
 
-void Renderer::shutdown() { gl::clear_texture_cache(); }
+bool Renderer::save_viewport_png(const SubViewport& view, const std::string& path) {
+  Rgba8Image img;
+  return read_viewport(view, img) && write_png(path, img);
+}
+
+void Renderer::shutdown() { impl_->shutdown(); }
 
 }  // namespace vr

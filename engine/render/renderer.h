@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/color.h"
+#include "engine/core/image_io.h"
 
 namespace vr {
 
@@ -38,12 +39,18 @@ class Renderer {
   // A main world without a camera shows clear_color unchanged (no tone mapping).
   void render(Node* root, int width, int height);
 
+  // Samples per pixel of the main view (and the most a sub-view may ask for); 0 or 1
+  // turns multisampling off.
+  void set_msaa_samples(int n);
+
   // Statistics of the last render().
   const RenderStats& stats() const;
 
   // The colour a world without environment, or a camera-less main view, clears to.
   Color clear_color{0.3f, 0.3f, 0.3f, 1.0f};
 
+  // A sub-view's last output, top row first, straight alpha. False before its first draw.
+  bool read_viewport(const SubViewport& view, Rgba8Image& out);
   // Writes a sub-view's last output as PNG (with its alpha). False on failure.
   bool save_viewport_png(const SubViewport& view, const std::string& path);
 

@@ -92,6 +92,14 @@ void Skeleton3D::_update_globals() const {
   globals_dirty_ = false;
 }
 
+mat4 Skeleton3D::bone_global_rest(int i) const {
+  mat4 m(1.0f);
+  // Walk up to the root (bounded against parent cycles in imported files).
+  for (int b = i, guard = 0; b >= 0 && b < bone_count() && guard < 256; b = bones_[static_cast<size_t>(b)].parent, ++guard)
+    m = bones_[static_cast<size_t>(b)].rest * m;
+  return m;
+}
+
 const mat4& Skeleton3D::bone_global_pose(int i) const {
   if (globals_dirty_) _update_globals();
   return globals_[static_cast<size_t>(i)];

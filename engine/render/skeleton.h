@@ -36,6 +36,8 @@ class Skeleton3D : public Node3D {
   mat4 bone_pose(int i) const;
   // The bone's pose in the skeleton's own space.
   const mat4& bone_global_pose(int i) const;
+  // The bone's rest in the skeleton's own space.
+  mat4 bone_global_rest(int i) const;
   // Every bone back to rest.
   void reset_pose();
 

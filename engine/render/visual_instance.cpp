@@ -21,12 +21,16 @@ void MultiMesh::set_instance_color(int i, Color c) {
   changed();
 }
 
-Aabb MultiMesh::aabb() const {
-  Aabb out;
-  if (!mesh) return out;
-  int n = drawn_count();
-  for (int i = 0; i < n; ++i) out.merge(mesh->aabb().transformed(transforms_[static_cast<size_t>(i)]));
-  return out;
+const Aabb& MultiMesh::aabb() const {
+  int n = mesh ? drawn_count() : 0;
+  uint32_t mv = mesh ? mesh->version() : 0;
+  if (aabb_version_ == version() && aabb_count_ == n && aabb_mesh_version_ == mv) return aabb_;
+  aabb_ = Aabb();
+  for (int i = 0; i < n; ++i) aabb_.merge(mesh->aabb().transformed(transforms_[static_cast<size_t>(i)]));
+  aabb_version_ = version();
+  aabb_mesh_version_ = mv;
+  aabb_count_ = n;
+  return aabb_;
 }
 
 }  // namespace vr

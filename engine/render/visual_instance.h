@@ -68,12 +68,17 @@ class MultiMesh : public Resource {
 
   const std::vector<mat4>& transforms() const { return transforms_; }
   const std::vector<Color>& colors() const { return colors_; }
-  // The box around every instance's mesh box (in the multimesh's own space).
-  Aabb aabb() const;
+  // The box around every drawn instance's mesh box (in the multimesh's own space);
+  // recomputed only after a change.
+  const Aabb& aabb() const;
 
  private:
   std::vector<mat4> transforms_;
   std::vector<Color> colors_;
+  mutable Aabb aabb_;
+  mutable uint32_t aabb_version_ = 0;
+  mutable uint32_t aabb_mesh_version_ = 0;
+  mutable int aabb_count_ = -1;
 };
 
 using MultiMeshPtr = std::shared_ptr<MultiMesh>;

@@ -1,0 +1,70 @@
+#pragma once
+// GPU copies of meshes and multimesh instance data, made lazily when first drawn,
+// re-uploaded when the CPU object's version changes, and freed once it is gone.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace vr {
+class Mesh;
+class MultiMesh;
+}  // namespace vr
+
+namespace vr::gl {
+
+struct GlSurface {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;  // indices, or vertices when not indexed
+  bool indexed = false;
+  bool tangents = false;
+  int triangles = 0;
+  uint32_t layout_serial = 0;  // changes with every upload (VAOs built on it follow)
+  // Attribute layout in vbo (offsets in bytes, -1 when absent).
+  GLsizei stride = 0;
+  int off_normal = -1, off_tangent = -1, off_uv = -1, off_color = -1, off_bones = -1, off_weights = -1;
+};
+
+struct GlMesh {
+  uint32_t version = 0;
+  std::vector<GlSurface> surfaces;
+};
+
+struct GlMultiMesh {
+  uint32_t version = 0;
+  uint64_t mesh_id = 0;
+  uint32_t mesh_version = 0;
+  GLuint buffer = 0;  // transforms (mat4 each), then colours (vec4 each)
+  int capacity = 0;
+  int count = 0;
+  std::vector<GLuint> vaos;  // per mesh surface: its vertices plus the instance data
+  std::vector<uint32_t> vao_serials;
+};
+
+class GeometryCache {
+ public:
+  // The surface ready to draw; nullptr when the surface has no vertices. A surface
+  // drawn with a normal map gets tangents computed on first need.
+  const GlSurface* surface(const Mesh& mesh, size_t index, bool need_tangents);
+  // The VAO drawing `mesh`'s surface with the multimesh's instances.
+  GLuint instanced_vao(const MultiMesh& mm, size_t surface_index, bool need_tangents);
+  void release(const std::vector<uint64_t>& ids);
+  void clear();
+  size_t mesh_count() const { return meshes_.size(); }
+
+ private:
+  GlMesh& _mesh(const Mesh& mesh);
+  void _upload_surface(const Mesh& mesh, size_t index, GlSurface& out, bool tangents);
+  void _free_mesh(GlMesh& m);
+  void _free_multimesh(GlMultiMesh& m);
+  std::unordered_map<uint64_t, GlMesh> meshes_;
+  std::unordered_map<uint64_t, GlMultiMesh> multimeshes_;
+  uint32_t next_serial_ = 1;
+};
+
+// Enables and points the mesh's vertex attributes on the bound VAO.
+void bind_vertex_attributes(const GlSurface& s);
+
+}  // namespace vr::gl

@@ -1,0 +1,219 @@
+#include "engine/render/gl_program.h"
+
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "engine/render/gl_texture_cache.h"
+
+namespace vr::gl {
+
+namespace {
+
+const char* UNIFORM_NAMES[U_COUNT] = {
+    "u_model",     "u_normal_matrix", "u_uv_xform",          "u_albedo",     "u_pbr",        "u_emission",
+    "u_misc",      "u_text_outline_color", "u_text",        "u_omni_count", "u_omni_idx",   "u_view_proj",
+    "u_sun_dir",   "u_sun_color",     "u_sky_inv_view_proj", "u_sky_camera", "u_sky_fog",    "u_sky_fog_color",
+    "u_target_size", "u_tonemap",     "u_flip"};
+
+GLuint compile(GLenum type, const std::string& src, const char* label) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    GLsizei n = 0;
+    glGetShaderInfoLog(s, sizeof buf, &n, buf);
+    log_warn(std::string("shader ") + label + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+             " does not compile: " + std::string(buf, static_cast<size_t>(n)));
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+void bind_sampler(GLuint prog, const char* name, int unit) {
+  GLint l = glGetUniformLocation(prog, name);
+  if (l >= 0) glUniform1i(l, unit);
+}
+
+void set_uniform(GLint loc, UniformType t, const float* v) {
+  switch (t) {
+    case UniformType::Float: glUniform1f(loc, v[0]); break;
+    case UniformType::Vec2: glUniform2f(loc, v[0], v[1]); break;
+    case UniformType::Vec3: glUniform3f(loc, v[0], v[1], v[2]); break;
+    case UniformType::Vec4: glUniform4f(loc, v[0], v[1], v[2], v[3]); break;
+    case UniformType::Int: glUniform1i(loc, static_cast<GLint>(v[0])); break;
+    case UniformType::Sampler2D: break;
+  }
+}
+
+}  // namespace
+
+Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_src, const std::string& fs_src,
+                          const ShaderFile* file, const char* label) {
+  slot = std::make_unique<Program>();
+  Program& p = *slot;
+  GLuint vs = compile(GL_VERTEX_SHADER, vs_src, label);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fs_src, label);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return p;
+  }
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, vs);
+  glAttachShader(prog, fs);
+  glLinkProgram(prog);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    GLsizei n = 0;
+    glGetProgramInfoLog(prog, sizeof buf, &n, buf);
+    log_warn(std::string("shader ") + label + " does not link: " + std::string(buf, static_cast<size_t>(n)));
+    glDeleteProgram(prog);
+    return p;
+  }
+  p.id = prog;
+  glUseProgram(prog);
+  for (int i = 0; i < U_COUNT; ++i) p.loc[i] = glGetUniformLocation(prog, UNIFORM_NAMES[i]);
+  GLuint fb = glGetUniformBlockIndex(prog, "Frame");
+  if (fb != GL_INVALID_INDEX) glUniformBlockBinding(prog, fb, BLOCK_FRAME);
+  GLuint bb = glGetUniformBlockIndex(prog, "Bones");
+  if (bb != GL_INVALID_INDEX) glUniformBlockBinding(prog, bb, BLOCK_BONES);
+  bind_sampler(prog, "u_albedo_tex", UNIT_ALBEDO);
+  bind_sampler(prog, "u_normal_tex", UNIT_NORMAL);
+  bind_sampler(prog, "u_shadow_atlas", UNIT_SHADOW);
+  bind_sampler(prog, "u_sky_radiance", UNIT_SKY_RADIANCE);
+  bind_sampler(prog, "u_sky_irradiance", UNIT_SKY_IRRADIANCE);
+  bind_sampler(prog, "u_radiance", UNIT_SKY_RADIANCE);
+  bind_sampler(prog, "u_hdr", UNIT_HDR);
+  if (file) {
+    int unit = UNIT_USER;
+    for (const ShaderUniform& u : file->uniforms) {
+      GLint l = glGetUniformLocation(prog, u.name.c_str());
+      if (l < 0) continue;  // unused: the compiler dropped it
+      Program::UserUniform uu{&u, l, -1};
+      if (u.type == UniformType::Sampler2D) {
+        uu.unit = unit++;
+        glUniform1i(l, uu.unit);
+      } else if (u.has_default) {
+        set_uniform(l, u.type, u.value);
+      }
+      p.user.push_back(uu);
+    }
+  }
+  return p;
+}
+
+Program& Programs::forward(uint32_t features, const ShaderFile* surface) {
+  uint32_t fid = 0;
+  if (surface) {
+    auto it = file_ids_.find(surface);
+    if (it == file_ids_.end()) it = file_ids_.emplace(surface, static_cast<uint32_t>(file_ids_.size() + 1)).first;
+    fid = it->second;
+  }
+  uint64_t key = static_cast<uint64_t>(features) | static_cast<uint64_t>(fid) << 32;
+  auto it = forward_.find(key);
+  if (it != forward_.end()) return *it->second;
+  auto& slot = forward_[key];
+  std::string snippet = surface && surface->ok ? surface->source : std::string();
+  return _build(slot, forward_vertex_source(version_, features), forward_fragment_source(version_, features, snippet),
+                surface, surface ? surface->path.c_str() : "surface");
+}
+
+Program& Programs::shadow(uint32_t features) {
+  auto it = shadow_.find(features);
+  if (it != shadow_.end()) return *it->second;
+  auto& slot = shadow_[features];
+  return _build(slot, shadow_vertex_source(version_, features), shadow_fragment_source(version_, features), nullptr,
+                "shadow");
+}
+
+Program& Programs::sky(const ShaderFile* file, SkyPass pass) {
+  if (!file || !file->ok) {
+    if (gradient_file_.uniforms.empty()) {
+      gradient_file_.ok = true;
+      gradient_file_.path = "built-in sky";
+      gradient_file_.uniforms = parse_shader_uniforms(
+          "uniform vec3 zenith_color;   // default: 0.23 0.42 0.72\n"
+          "uniform vec3 horizon_color;  // default: 0.70 0.78 0.86\n");
+    }
+    file = nullptr;
+  }
+  uint64_t key = reinterpret_cast<uintptr_t>(file) * 2 + (pass == SkyPass::Screen ? 0 : 1);
+  auto it = sky_.find(key);
+  if (it != sky_.end()) return *it->second;
+  auto& slot = sky_[key];
+  return _build(slot, sky_vertex_source(version_), sky_fragment_source(version_, pass, file ? file->source : ""),
+                file ? file : &gradient_file_, file ? file->path.c_str() : "sky");
+}
+
+Program& Programs::irradiance() {
+  if (irradiance_) return *irradiance_;
+  return _build(irradiance_, fullscreen_vertex_source(version_), irradiance_fragment_source(version_), nullptr,
+                "irradiance");
+}
+
+Program& Programs::tonemap() {
+  if (tonemap_) return *tonemap_;
+  return _build(tonemap_, fullscreen_vertex_source(version_), tonemap_fragment_source(version_), nullptr, "tonemap");
+}
+
+void Programs::clear() {
+  auto drop = [](std::unique_ptr<Program>& p) {
+    if (p && p->id) glDeleteProgram(p->id);
+    p.reset();
+  };
+  for (auto* m : {&forward_, &shadow_, &sky_})
+    for (auto& [k, p] : *m) drop(p);
+  forward_.clear();
+  shadow_.clear();
+  sky_.clear();
+  drop(irradiance_);
+  drop(tonemap_);
+}
+
+void Programs::apply_params(Program& p, const ShaderMaterial& m) {
+  // Values stay with the program; texture units are shared, so textures always rebind.
+  bool same = p.applied_material == m.id() && p.applied_version == m.version();
+  p.applied_material = m.id();
+  p.applied_version = m.version();
+  for (const Program::UserUniform& u : p.user) {
+    if (same && u.decl->type != UniformType::Sampler2D) continue;
+    const ShaderParam* v = m.param(u.decl->name);
+    if (u.decl->type == UniformType::Sampler2D) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+      const TexturePtr* t = v ? std::get_if<TexturePtr>(v) : nullptr;
+      glBindTexture(GL_TEXTURE_2D, t && *t ? texture_id(**t) : 0);
+      continue;
+    }
+    if (!v) {
+      float zero[4] = {0, 0, 0, 0};
+      set_uniform(u.loc, u.decl->type, u.decl->has_default ? u.decl->value : zero);
+      continue;
+    }
+    float f[4] = {0, 0, 0, 0};
+    if (auto* x = std::get_if<float>(v)) {
+      f[0] = f[1] = f[2] = f[3] = *x;
+    } else if (auto* i = std::get_if<int>(v)) {
+      f[0] = f[1] = f[2] = f[3] = static_cast<float>(*i);
+    } else if (auto* v2 = std::get_if<vec2>(v)) {
+      f[0] = v2->x, f[1] = v2->y;
+    } else if (auto* v3 = std::get_if<vec3>(v)) {
+      f[0] = v3->x, f[1] = v3->y, f[2] = v3->z;
+    } else if (auto* v4 = std::get_if<vec4>(v)) {
+      f[0] = v4->x, f[1] = v4->y, f[2] = v4->z, f[3] = v4->w;
+    } else if (auto* c = std::get_if<Color>(v)) {
+      f[0] = c->r, f[1] = c->g, f[2] = c->b, f[3] = c->a;
+    }
+    set_uniform(u.loc, u.decl->type, f);
+  }
+}
+
+}  // namespace vr::gl

@@ -1,0 +1,90 @@
+#pragma once
+// Compiled GL programs of the renderer: one per variant, compiled on first use and
+// kept. A program that fails to compile is remembered (one warning line) and its
+// draws are skipped.
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl_shader_source.h"
+#include "engine/render/shader_file.h"
+
+namespace vr {
+class ShaderMaterial;
+}
+
+namespace vr::gl {
+
+enum ProgramUniform {
+  U_MODEL,
+  U_NORMAL_MATRIX,
+  U_UV_XFORM,
+  U_ALBEDO,
+  U_PBR,
+  U_EMISSION,
+  U_MISC,
+  U_TEXT_OUTLINE_COLOR,
+  U_TEXT,
+  U_OMNI_COUNT,
+  U_OMNI_IDX,
+  U_VIEW_PROJ,
+  U_SUN_DIR,
+  U_SUN_COLOR,
+  U_SKY_INV_VIEW_PROJ,
+  U_SKY_CAMERA,
+  U_SKY_FOG,
+  U_SKY_FOG_COLOR,
+  U_TARGET_SIZE,
+  U_TONEMAP,
+  U_FLIP,
+  U_COUNT
+};
+
+struct Program {
+  GLuint id = 0;
+  GLint loc[U_COUNT] = {};
+  struct UserUniform {
+    const ShaderUniform* decl;
+    GLint loc;
+    int unit;  // samplers
+  };
+  std::vector<UserUniform> user;
+  // The shader material whose parameters were applied last (skips repeats).
+  uint64_t applied_material = 0;
+  uint32_t applied_version = 0;
+};
+
+class Programs {
+ public:
+  // "#version 300 es" or "#version 330 core".
+  void set_version_line(std::string v) { version_ = std::move(v); }
+  const std::string& version_line() const { return version_; }
+
+  // The returned program may have id 0 (it failed to build).
+  Program& forward(uint32_t features, const ShaderFile* surface);
+  Program& shadow(uint32_t features);
+  Program& sky(const ShaderFile* file, SkyPass pass);  // file nullptr: the built-in gradient
+  Program& irradiance();
+  Program& tonemap();
+  void clear();
+
+  // Sets a shader material's declared uniforms (defaults for those it leaves unset) and
+  // binds its textures.
+  void apply_params(Program& p, const ShaderMaterial& m);
+
+ private:
+  Program& _build(std::unique_ptr<Program>& slot, const std::string& vs, const std::string& fs,
+                  const ShaderFile* file, const char* label);
+  std::string version_ = "#version 300 es";
+  std::unordered_map<uint64_t, std::unique_ptr<Program>> forward_, shadow_, sky_;
+  std::unordered_map<const ShaderFile*, uint32_t> file_ids_;
+  std::unique_ptr<Program> irradiance_, tonemap_;
+  std::vector<ShaderUniform> gradient_uniforms_;
+  ShaderFile gradient_file_;
+};
+
+}  // namespace vr::gl

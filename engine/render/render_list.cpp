@@ -1,0 +1,265 @@
+#include "engine/render/render_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/camera.h"
+#include "engine/render/color_math.h"
+#include "engine/render/environment.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/skeleton.h"
+#include "engine/render/sub_viewport.h"
+#include "engine/render/visual_instance.h"
+
+namespace vr {
+
+void ViewList::clear() {
+  camera = nullptr;
+  environment = nullptr;
+  shadow_light = nullptr;
+  directionals.clear();
+  omnis.clear();
+  opaque.clear();
+  transparent.clear();
+  casters.clear();
+  casters_box = Aabb();
+  skins.clear();
+  item_count = 0;
+}
+
+uint32_t material_features(const Material& material, bool skinned, bool instanced, bool instance_colors) {
+  uint32_t f = 0;
+  if (skinned) f |= FEAT_SKINNED;
+  if (instanced) f |= FEAT_INSTANCED;
+  if (instanced && instance_colors) f |= FEAT_INSTANCE_COLOR;
+  if (material.is_shader_material()) return f | FEAT_SHADER_MATERIAL | FEAT_RECEIVE_SHADOWS | FEAT_SPECULAR;
+  const auto& m = static_cast<const StandardMaterial&>(material);
+  if (m.albedo_texture) f |= FEAT_ALBEDO_TEXTURE;
+  if (m.normal_texture && !m.unshaded) f |= FEAT_NORMAL_MAP;
+  if (m.unshaded) f |= FEAT_UNSHADED;
+  if (m.transparency == Transparency::AlphaScissor) f |= FEAT_ALPHA_SCISSOR;
+  if (m.vertex_color_albedo) f |= FEAT_VERTEX_COLOR;
+  if (m.billboard) f |= FEAT_BILLBOARD;
+  if (m.sdf_text) f |= FEAT_SDF_TEXT | FEAT_BLEND;
+  if (m.receive_shadows && !m.unshaded) f |= FEAT_RECEIVE_SHADOWS;
+  if (m.is_transparent()) f |= FEAT_BLEND;
+  if (m.blend_mode == BlendMode::Add) f |= FEAT_ADDITIVE;
+  if (m.specular_enabled && !m.unshaded) f |= FEAT_SPECULAR;
+  if (m.rim > 0.0f && !m.unshaded) f |= FEAT_RIM;
+  return f;
+}
+
+namespace {
+
+// Float to an unsigned key that sorts like the float.
+uint32_t sortable(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+float box_distance(const Aabb& b, vec3 p) {
+  vec3 q = glm::clamp(p, b.min, b.max);
+  return glm::length(q - p);
+}
+
+struct Walker {
+  const CollectOptions& opt;
+  ViewList& out;
+  Node* world_root;
+  uint64_t best_serial = 0;
+  const Camera3D* first_camera = nullptr;
+
+  // First walk: camera, environment, lights.
+  void scan(Node* n) {
+    if (n != world_root && dynamic_cast<SubViewport*>(n)) return;
+    if (!n->visible()) return;
+    if (n->is_node3d()) {
+      if (auto* cam = dynamic_cast<Camera3D*>(n)) {
+        if (!first_camera) first_camera = cam;
+        if (cam->current_serial() > best_serial) {
+          best_serial = cam->current_serial();
+          out.camera = cam;
+        }
+      } else if (auto* dl = dynamic_cast<DirectionalLight3D*>(n)) {
+        if (static_cast<int>(out.directionals.size()) < MAX_DIRECTIONAL) out.directionals.push_back(dl);
+        if (!out.shadow_light && dl->shadow && opt.shadows) out.shadow_light = dl;
+      } else if (auto* omni = dynamic_cast<OmniLight3D*>(n)) {
+        if (omni->range > 0.0f && omni->energy > 0.0f) {
+          OmniInfo o;
+          o.position = omni->global_position();
+          o.range = omni->range;
+          o.color = srgb_to_linear(omni->color) * omni->energy;
+          out.omnis.push_back(o);
+        }
+      }
+    } else if (!out.environment) {
+      if (auto* we = dynamic_cast<WorldEnvironment*>(n))
+        if (we->environment) out.environment = we->environment.get();
+    }
+    for (const auto& c : n->children()) scan(c.get());
+  }
+
+  void pick_omnis(const Aabb& box, DrawItem& d) const {
+    float dist[MAX_OMNI_PER_DRAW];
+    d.omni_count = 0;
+    int n = static_cast<int>(out.omnis.size());
+    for (int i = 0; i < n; ++i) {
+      const OmniInfo& o = out.omnis[static_cast<size_t>(i)];
+      float dd = box_distance(box, o.position);
+      if (dd >= o.range) continue;
+      // Keep the nearest ones, in order.
+      int at = d.omni_count;
+      while (at > 0 && dist[at - 1] > dd) --at;
+      if (at >= MAX_OMNI_PER_DRAW) continue;
+      int last = std::min(d.omni_count, MAX_OMNI_PER_DRAW - 1);
+      for (int k = last; k > at; --k) {
+        dist[k] = dist[k - 1];
+        d.omni[k] = d.omni[k - 1];
+      }
+      dist[at] = dd;
+      d.omni[at] = static_cast<uint8_t>(i);
+      if (d.omni_count < MAX_OMNI_PER_DRAW) ++d.omni_count;
+    }
+  }
+
+  void add_surfaces(const GeometryInstance3D* gi, const Mesh& mesh, const MultiMesh* mm, const mat4& world,
+                    const Aabb& box, int skin, bool visible) {
+    bool skinned = skin >= 0;
+    bool cast = gi->cast_shadow != ShadowCasting::Off && out.shadow_light;
+    bool draw = gi->cast_shadow != ShadowCasting::ShadowsOnly && visible;
+    float depth = glm::dot(box.center() - out.camera_position, out.camera_forward);
+    for (size_t s = 0; s < mesh.surface_count(); ++s) {
+      const SurfaceArrays& arr = mesh.surface_arrays(s);
+      if (arr.positions.empty()) continue;
+      const Material* mat = gi->material_for(mesh, s).get();
+      if (!mat) mat = opt.default_material;
+      if (!mat) continue;
+      bool surf_skinned = skinned && !arr.bones.empty() && arr.weights.size() == arr.bones.size();
+      uint32_t f = material_features(*mat, surf_skinned, mm != nullptr, mm && mm->use_colors);
+      if (cast && !(f & FEAT_BLEND)) {
+        ShadowCaster c;
+        c.mesh = &mesh;
+        c.multimesh = mm;
+        c.material = mat;
+        c.world = &world;
+        c.surface = static_cast<uint32_t>(s);
+        c.features = f & (FEAT_SKINNED | FEAT_INSTANCED | FEAT_ALPHA_SCISSOR | FEAT_ALBEDO_TEXTURE);
+        c.skin = surf_skinned ? skin : -1;
+        c.world_box = box;
+        out.casters.push_back(c);
+        out.casters_box.merge(box);
+      }
+      if (!draw) continue;
+      DrawItem d;
+      d.node = gi;
+      d.mesh = &mesh;
+      d.multimesh = mm;
+      d.material = mat;
+      d.world = &world;
+      d.surface = static_cast<uint32_t>(s);
+      d.features = f;
+      d.view_depth = depth;
+      d.skin = surf_skinned ? skin : -1;
+      if (!(f & FEAT_UNSHADED)) pick_omnis(box, d);
+      if (f & FEAT_BLEND) {
+        uint64_t prio = static_cast<uint64_t>(std::clamp(mat->render_priority + 0x8000, 0, 0xffff));
+        d.sort_key = prio << 48 | static_cast<uint64_t>(~sortable(depth)) << 16;
+        out.transparent.push_back(d);
+      } else {
+        d.sort_key = static_cast<uint64_t>(f & 0xffffu) << 48 | (mat->id() & 0xffffffu) << 24 | (mesh.id() & 0xffffffu);
+        out.opaque.push_back(d);
+      }
+    }
+  }
+
+  void geometry(Node* n) {
+    if (n != world_root && dynamic_cast<SubViewport*>(n)) return;
+    if (!n->visible()) return;
+    if (n->is_node3d()) {
+      if (auto* gi = dynamic_cast<GeometryInstance3D*>(n)) {
+        if (gi->layers & out.camera->cull_layers) add_geometry(gi);
+      }
+    }
+    for (const auto& c : n->children()) geometry(c.get());
+  }
+
+  void add_geometry(GeometryInstance3D* gi) {
+    const mat4& world = gi->global_transform();
+    if (auto* mi = dynamic_cast<MeshInstance3D*>(gi)) {
+      if (!mi->mesh || mi->mesh->surface_count() == 0) return;
+      ++out.item_count;
+      int skin = -1;
+      Aabb box;
+      if (mi->skeleton && mi->skeleton->bone_count() > 0) {
+        // Posed vertices may leave the rest box: bound them loosely around the skeleton.
+        skin = static_cast<int>(out.skins.size());
+        out.skins.push_back(mi);
+        Aabb rest = mi->mesh->aabb().transformed(mi->skeleton->global_transform());
+        vec3 grow = vec3(glm::length(rest.size()) * 0.5f);
+        box.expand(rest.min - grow);
+        box.expand(rest.max + grow);
+      } else {
+        box = mi->mesh->aabb().transformed(world);
+      }
+      add_surfaces(mi, *mi->mesh, nullptr, skin >= 0 ? identity() : world, box, skin, out.frustum.intersects(box));
+    } else if (auto* mmi = dynamic_cast<MultiMeshInstance3D*>(gi)) {
+      const MultiMesh* mm = mmi->multimesh.get();
+      if (!mm || !mm->mesh || mm->drawn_count() == 0) return;
+      ++out.item_count;
+      Aabb box = mm->aabb().transformed(world);
+      add_surfaces(mmi, *mm->mesh, mm, world, box, -1, out.frustum.intersects(box));
+    }
+  }
+
+  static const mat4& identity() {
+    static const mat4 m(1.0f);
+    return m;
+  }
+};
+
+void collect_subs(Node* n, std::vector<SubViewport*>& out) {
+  for (const auto& c : n->children()) collect_subs(c.get(), out);
+  if (auto* sv = dynamic_cast<SubViewport*>(n)) out.push_back(sv);
+}
+
+}  // namespace
+
+void collect_view(Node* world_root, const CollectOptions& opt, ViewList& out) {
+  out.clear();
+  if (!world_root) return;
+  Walker w{opt, out, world_root};
+  w.scan(world_root);
+  if (!out.camera) out.camera = w.first_camera;
+  if (!out.camera) return;
+  out.view = out.camera->view();
+  out.projection = out.camera->projection(opt.aspect);
+  out.view_projection = out.projection * out.view;
+  const mat4& cw = out.camera->global_transform();
+  out.camera_position = vec3(cw[3]);
+  out.camera_forward = glm::normalize(-vec3(cw[2]));
+  out.frustum = Frustum::from_matrix(out.view_projection);
+  // Keep the nearest omni lights when there are more than a view can hold.
+  if (out.omnis.size() > static_cast<size_t>(MAX_OMNI_PER_VIEW)) {
+    vec3 cp = out.camera_position;
+    std::nth_element(out.omnis.begin(), out.omnis.begin() + MAX_OMNI_PER_VIEW, out.omnis.end(),
+                     [cp](const OmniInfo& a, const OmniInfo& b) {
+                       return glm::length(a.position - cp) - a.range < glm::length(b.position - cp) - b.range;
+                     });
+    out.omnis.resize(MAX_OMNI_PER_VIEW);
+  }
+  w.geometry(world_root);
+  std::sort(out.opaque.begin(), out.opaque.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.sort_key < b.sort_key; });
+  std::sort(out.transparent.begin(), out.transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.sort_key < b.sort_key; });
+}
+
+void collect_sub_viewports(Node* root, std::vector<SubViewport*>& out) {
+  out.clear();
+  if (root) collect_subs(root, out);
+}
+
+}  // namespace vr

@@ -1,0 +1,123 @@
+#pragma once
+// The renderer's front end: walks one world of the scene tree and lists what a view
+// draws — the camera, the governing environment, the lights, and one draw item per
+// visible surface with a sort key — plus the shadow casters. CPU only; the GL back end
+// executes the lists. Every list keeps its capacity between frames.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/aabb.h"
+#include "engine/render/frustum.h"
+
+namespace vr {
+
+class Node;
+class Camera3D;
+class Environment;
+class DirectionalLight3D;
+class GeometryInstance3D;
+class MeshInstance3D;
+class Mesh;
+class MultiMesh;
+class Material;
+class StandardMaterial;
+class SubViewport;
+
+// Shader features a draw needs; one program variant per combination.
+enum DrawFeature : uint32_t {
+  FEAT_ALBEDO_TEXTURE = 1u << 0,
+  FEAT_NORMAL_MAP = 1u << 1,
+  FEAT_UNSHADED = 1u << 2,
+  FEAT_ALPHA_SCISSOR = 1u << 3,
+  FEAT_SKINNED = 1u << 4,
+  FEAT_INSTANCED = 1u << 5,
+  FEAT_INSTANCE_COLOR = 1u << 6,
+  FEAT_VERTEX_COLOR = 1u << 7,
+  FEAT_BILLBOARD = 1u << 8,
+  FEAT_SDF_TEXT = 1u << 9,
+  FEAT_RECEIVE_SHADOWS = 1u << 10,
+  FEAT_BLEND = 1u << 11,  // alpha written for blending
+  FEAT_SHADER_MATERIAL = 1u << 12,
+  FEAT_SPECULAR = 1u << 13,
+  FEAT_RIM = 1u << 14,
+  FEAT_ADDITIVE = 1u << 15,
+};
+
+constexpr int MAX_OMNI_PER_DRAW = 8;
+constexpr int MAX_OMNI_PER_VIEW = 64;
+constexpr int MAX_DIRECTIONAL = 4;
+
+struct DrawItem {
+  uint64_t sort_key = 0;
+  const GeometryInstance3D* node = nullptr;
+  const Mesh* mesh = nullptr;
+  const MultiMesh* multimesh = nullptr;  // instanced draws
+  const Material* material = nullptr;    // never null: the default material stands in
+  const mat4* world = nullptr;           // the node's global transform
+  uint32_t surface = 0;
+  uint32_t features = 0;
+  float view_depth = 0.0f;  // distance along the view direction
+  int skin = -1;            // index into ViewList::skins
+  int omni_count = 0;
+  uint8_t omni[MAX_OMNI_PER_DRAW] = {};
+};
+
+struct ShadowCaster {
+  const Mesh* mesh = nullptr;
+  const MultiMesh* multimesh = nullptr;
+  const Material* material = nullptr;
+  const mat4* world = nullptr;
+  uint32_t surface = 0;
+  uint32_t features = 0;  // FEAT_SKINNED / FEAT_INSTANCED / FEAT_ALPHA_SCISSOR
+  int skin = -1;
+  Aabb world_box;
+};
+
+struct OmniInfo {
+  vec3 position{0.0f};
+  float range = 0.0f;
+  vec3 color{0.0f};  // linear, times energy
+};
+
+struct ViewList {
+  const Camera3D* camera = nullptr;
+  mat4 view{1.0f}, projection{1.0f}, view_projection{1.0f};
+  vec3 camera_position{0.0f};
+  vec3 camera_forward{0, 0, -1};
+  Frustum frustum;
+  const Environment* environment = nullptr;
+  std::vector<const DirectionalLight3D*> directionals;
+  const DirectionalLight3D* shadow_light = nullptr;  // the first directional casting shadows
+  std::vector<OmniInfo> omnis;
+  std::vector<DrawItem> opaque;       // sorted by shader features, material, mesh
+  std::vector<DrawItem> transparent;  // sorted by priority, then back to front
+  std::vector<ShadowCaster> casters;
+  Aabb casters_box;
+  std::vector<const MeshInstance3D*> skins;  // skinned instances, one bone palette each
+  int item_count = 0;  // visible surfaces before culling by the frustum, for statistics
+
+  void clear();
+};
+
+struct CollectOptions {
+  float aspect = 1.0f;
+  const StandardMaterial* default_material = nullptr;
+  bool shadows = true;  // gather casters
+};
+
+// Lists the world under `world_root` (stopping at nested SubViewports, whose children
+// are their own worlds). The camera is the one made current last; with none current,
+// the first camera in tree order. The environment is the first WorldEnvironment with
+// an environment in tree order.
+void collect_view(Node* world_root, const CollectOptions& options, ViewList& out);
+
+// Every SubViewport under root (inside other views too), in the order they must be
+// drawn: a view nested in another's world comes before the one that shows it.
+void collect_sub_viewports(Node* root, std::vector<SubViewport*>& out);
+
+// The shader features a material needs on an instance.
+uint32_t material_features(const Material& material, bool skinned, bool instanced, bool instance_colors);
+
+}  // namespace vr
