@@ -1,0 +1,104 @@
+#include "engine/ui/button.h"
+
+#include "engine/render/gl_canvas_list.h"
+
+namespace vr {
+
+Button::Button(std::string text, std::string name) : Control(std::move(name)), text_(std::move(text)) {
+  mouse_filter = MouseFilter::Stop;
+}
+
+void Button::set_text(std::string t) { text_ = std::move(t); }
+
+void Button::set_disabled(bool d) {
+  disabled_ = d;
+  if (d) held_ = inside_ = false;
+}
+
+ButtonState Button::state() const {
+  if (disabled_) return ButtonState::Disabled;
+  if (held_ && inside_) return ButtonState::Pressed;
+  if (hovered && !held_) return ButtonState::Hover;
+  return ButtonState::Normal;
+}
+
+const StyleBoxPtr& Button::style_for(ButtonState s) const {
+  switch (s) {
+    case ButtonState::Hover: return style_hover ? style_hover : style_normal;
+    case ButtonState::Pressed: return style_pressed ? style_pressed : style_normal;
+    case ButtonState::Disabled: return style_disabled ? style_disabled : style_normal;
+    case ButtonState::Normal: break;
+  }
+  return style_normal;
+}
+
+Color Button::font_color_for(ButtonState s) const {
+  switch (s) {
+    case ButtonState::Hover: return font_hover_color;
+    case ButtonState::Pressed: return font_pressed_color;
+    case ButtonState::Disabled: return font_disabled_color;
+    case ButtonState::Normal: break;
+  }
+  return font_color;
+}
+
+const TextLayout& Button::_layout() const {
+  FontPtr f = font ? font : theme_font();
+  float sz = font_size > 0.0f ? font_size : theme_font_size();
+  if (f && (f.get() != layout_font_ || sz != layout_size_ || text_ != layout_text_)) {
+    TextLayoutOptions o;
+    o.size = sz;
+    o.align = TextAlign::Center;
+    layout_ = layout_text(*f, text_, o);
+    layout_font_ = f.get();
+    layout_font_hold_ = f;
+    layout_size_ = sz;
+    layout_text_ = text_;
+  }
+  return layout_;
+}
+
+vec2 Button::content_minimum_size() const {
+  const StyleBoxPtr& s = style_normal;
+  vec4 cm = s ? s->content_margins() : vec4(0.0f);
+  vec2 text = text_.empty() ? vec2(0.0f) : glm::ceil(_layout().size);
+  return text + vec2(cm.x + cm.z + 2.0f * text_padding, cm.y + cm.w);
+}
+
+void Button::draw(CanvasDrawList& list, float op) const {
+  ButtonState s = state();
+  if (const StyleBoxPtr& box = style_for(s)) box->draw(list, global_position(), size(), op);
+  if (text_.empty()) return;
+  const TextLayout& l = _layout();
+  vec2 origin = global_position() + glm::round((size() - l.size) * 0.5f);
+  draw_text_layout(list, l, origin, font_color_for(s), 0.0f, Color(0, 0, 0, 0), Color(0, 0, 0, 0), vec2(0.0f), 0.0f,
+                   op);
+}
+
+bool Button::gui_input(const InputEvent& e) {
+  if (disabled_) return true;
+  switch (e.type) {
+    case InputType::TouchPress:
+      held_ = inside_ = true;
+      break;
+    case InputType::TouchDrag:
+      if (held_) inside_ = global_rect().has_point(e.position);
+      break;
+    case InputType::TouchRelease: {
+      bool fire = held_ && global_rect().has_point(e.position);
+      held_ = inside_ = false;
+      if (fire) pressed.emit();
+      break;
+    }
+    case InputType::Key: return false;
+  }
+  return true;
+}
+
+void Button::touch_cancelled() { held_ = inside_ = false; }
+
+void Button::tap() {
+  if (!disabled_) pressed.emit();
+}
+
+}  // namespace vr

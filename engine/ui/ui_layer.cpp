@@ -1,0 +1,123 @@
+#include "engine/ui/ui_layer.h"
+
+#include <algorithm>
+
+#include "engine/render/sub_viewport.h"
+
+namespace vr {
+
+UiLayer::UiLayer(SceneTree& tree) : tree_(tree) {
+  top_level_.reserve(32);
+  tree_.gui_input = [this](const InputEvent& e) { return route(e); };
+}
+
+UiLayer::~UiLayer() { tree_.gui_input = nullptr; }
+
+template <class F>
+void UiLayer::_each_top_level(Node* n, F&& f) {
+  for (const auto& c : n->children()) {
+    Node* child = c.get();
+    if (!child->visible() || child->is_queued_for_deletion()) continue;
+    if (auto* ctl = dynamic_cast<Control*>(child)) {
+      f(ctl);
+    } else if (!dynamic_cast<SubViewport*>(child)) {
+      _each_top_level(child, f);
+    }
+  }
+}
+
+void UiLayer::layout() {
+  _each_top_level(tree_.root(), [&](Control* c) {
+    c->place_anchored(canvas_size_);
+    c->layout_tree(vec2(0.0f));
+  });
+}
+
+void UiLayer::_draw(Control* c, CanvasDrawList& list, float opacity) {
+  if (!c->visible() || c->is_queued_for_deletion()) return;
+  float op = opacity * c->opacity;
+  if (op <= 0.0f) return;
+  c->draw(list, op);
+  if (c->clip_contents) list.push_clip(c->global_position(), c->size());
+  for (const auto& child : c->children())
+    if (auto* ctl = dynamic_cast<Control*>(child.get())) _draw(ctl, list, op);
+  if (c->clip_contents) list.pop_clip();
+}
+
+void UiLayer::build(CanvasDrawList& list) {
+  layout();
+  list.clear();
+  _each_top_level(tree_.root(), [&](Control* c) { _draw(c, list, 1.0f); });
+}
+
+namespace {
+
+Control* hit(Control* c, vec2 p) {
+  if (!c->visible() || c->is_queued_for_deletion()) return nullptr;
+  bool inside = c->global_rect().has_point(p);
+  if (c->clip_contents && !inside) return nullptr;
+  for (size_t i = c->child_count(); i-- > 0;)
+    if (auto* ctl = dynamic_cast<Control*>(c->child(i)))
+      if (Control* h = hit(ctl, p)) return h;
+  return inside && c->mouse_filter != MouseFilter::Ignore ? c : nullptr;
+}
+
+bool contains(const Node* n, const Node* target) {
+  if (n == target) return true;
+  for (const auto& c : n->children())
+    if (contains(c.get(), target)) return true;
+  return false;
+}
+
+}  // namespace
+
+Control* UiLayer::control_at(vec2 p) {
+  layout();
+  top_level_.clear();
+  _each_top_level(tree_.root(), [&](Control* c) { top_level_.push_back(c); });
+  for (size_t i = top_level_.size(); i-- > 0;)
+    if (Control* h = hit(top_level_[i], p)) return h;
+  return nullptr;
+}
+
+bool UiLayer::_in_tree(const Node* target) const { return contains(tree_.root(), target); }
+
+bool UiLayer::route(const InputEvent& e) {
+  if (!e.is_touch()) return false;
+  size_t finger = static_cast<size_t>(std::clamp(e.finger, 0, static_cast<int>(captures_.size()) - 1));
+  Capture& cap = captures_[finger];
+
+  if (e.type == InputType::TouchPress) {
+    cap = Capture{};
+    cap.active = true;
+    cap.press_position = e.position;
+    for (Control* c = control_at(e.position); c; c = c->parent_control()) {
+      if (c->mouse_filter == MouseFilter::Ignore) continue;
+      bool accepted = c->gui_input(e);
+      if (accepted || c->mouse_filter == MouseFilter::Stop) {
+        cap.consumed = true;
+        cap.control = c;
+        break;
+      }
+    }
+    return cap.consumed;
+  }
+
+  if (!cap.active) return false;
+  bool consumed = cap.consumed;
+  // The control may have gone since the press (a screen rebuilt under the finger).
+  if (cap.control && !_in_tree(cap.control)) cap.control = nullptr;
+  if (cap.control && e.type == InputType::TouchDrag) {
+    for (Control* a = cap.control->parent_control(); a; a = a->parent_control())
+      if (a->takes_over_drag(e.position - cap.press_position)) {
+        cap.control->touch_cancelled();
+        cap.control = a;
+        break;
+      }
+  }
+  if (cap.control) cap.control->gui_input(e);
+  if (e.type == InputType::TouchRelease) cap = Capture{};
+  return consumed;
+}
+
+}  // namespace vr

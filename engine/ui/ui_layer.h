@@ -1,0 +1,61 @@
+#pragma once
+// UiLayer: the 2D interface over the 3D view. It finds the top-level controls of a
+// scene tree (controls whose parent is not a control; off-screen views are skipped),
+// lays them out on the design canvas, builds the draw list and routes pointer input.
+//
+// Routing: a touch goes to the topmost control under it that does not IGNORE input, then
+// bubbles up through the ancestors; a control that accepts it, or any STOP control on
+// the way, consumes it. A touch nobody consumes goes on to the game as unhandled input,
+// and so do the drags and the release of that finger. A consumed touch keeps going to the
+// control that took it until it ends, unless a scroll container around it takes over
+// the drag. Keys never stop here: buttons take no keyboard focus.
+
+#include <array>
+
+#include "engine/core/canvas.h"
+#include "engine/render/gl_canvas_list.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/control.h"
+
+namespace vr {
+
+class UiLayer {
+ public:
+  // Installs the routing as the tree's gui_input (removed again by the destructor).
+  explicit UiLayer(SceneTree& tree);
+  ~UiLayer();
+  UiLayer(const UiLayer&) = delete;
+  UiLayer& operator=(const UiLayer&) = delete;
+
+  void set_canvas_size(vec2 size) { canvas_size_ = size; }
+  vec2 canvas_size() const { return canvas_size_; }
+
+  // Lays out every visible top-level control inside the canvas.
+  void layout();
+  // Lays out, then appends every visible control's drawing (the list is cleared first).
+  void build(CanvasDrawList& list);
+  // True when a control consumed the event.
+  bool route(const InputEvent& e);
+
+  // The control a touch at `p` would land on (nullptr: none that takes input).
+  Control* control_at(vec2 p);
+
+ private:
+  struct Capture {
+    bool active = false;
+    bool consumed = false;
+    Control* control = nullptr;
+    vec2 press_position{0.0f};
+  };
+  template <class F>
+  void _each_top_level(Node* n, F&& f);
+  bool _in_tree(const Node* target) const;
+  void _draw(Control* c, CanvasDrawList& list, float opacity);
+
+  SceneTree& tree_;
+  vec2 canvas_size_{DESIGN_WIDTH, DESIGN_HEIGHT};
+  std::array<Capture, 10> captures_{};
+  std::vector<Control*> top_level_;  // scratch
+};
+
+}  // namespace vr
