@@ -1,0 +1,231 @@
+#include <doctest/doctest.h>
+
+#include <cmath>
+
+#include "game/rig/anim_rig.h"
+#include "game/rig/gait.h"
+#include "rig_test_util.h"
+
+using namespace game;
+using vr::vec3;
+
+namespace {
+
+struct Rigged {
+  Character ch;
+  AnimRig rig;
+  explicit Rigged(const Record& r = Character::defaults()) {
+    ch.setup(r);
+    rig.setup(&ch);
+  }
+};
+
+bool same_pose(const AnimRig::Pose& a, const AnimRig::Pose& b, float tol = 1e-3f) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (glm::distance(a[i], b[i]) > tol) return false;
+  return true;
+}
+
+// The idle pose a second, untouched figure reaches after the same idle time.
+AnimRig::Pose idle_pose_after(float t_idle) {
+  Rigged ref;
+  ref.ch.animate(t_idle, 0.0f, true);
+  return ref.rig.current_pose();
+}
+
+}  // namespace
+
+TEST_CASE("attack and hit start and end exactly at the idle pose") {
+  struct Case {
+    const char* state;
+    float length;
+  };
+  for (Case c : {Case{"attack", 0.78f}, Case{"hit", 0.62f}}) {
+    CAPTURE(c.state);
+    Rigged r;
+    r.rig.update(0.5f, 0);  // some idle first
+    r.rig.set_state(c.state);
+    CHECK(r.rig.t_state == 0.0f);
+    r.rig.update(0.0f, 0);
+    CHECK(same_pose(r.rig.current_pose(), idle_pose_after(r.ch.t_idle)));
+    // Midway the pose is clearly not idle.
+    for (int i = 0; i < 20; ++i) r.rig.update(0.01f, 0);
+    CHECK_FALSE(same_pose(r.rig.current_pose(), idle_pose_after(r.ch.t_idle), 1.0f));
+    while (r.rig.t_state < c.length) r.rig.update(0.01f, 0);
+    CHECK(same_pose(r.rig.current_pose(), idle_pose_after(r.ch.t_idle)));
+  }
+}
+
+TEST_CASE("the hit dips the body and steps it back, then returns") {
+  Rigged r;
+  r.rig.set_state("hit");
+  float lowest = 1, furthest = 1;
+  while (r.rig.t_state < 0.9f) {
+    r.rig.update(0.005f, 0);
+    lowest = std::min(lowest, r.ch.root->position().y);
+    furthest = std::min(furthest, r.ch.root->position().z);
+  }
+  CHECK(lowest < -0.03f);
+  CHECK(furthest == doctest::Approx(-0.215f).epsilon(0.02));
+  CHECK(r.ch.root->position().z == doctest::Approx(0.0f));
+}
+
+TEST_CASE("stance fraction and lean around speed 2.4") {
+  struct Case {
+    float speed, torso_lean;
+  };
+  // Lean = clamp(v/6, 0, 1) * (14 above 2.4 m/s, else 8).
+  for (Case c : {Case{2.39f, 2.39f / 6 * 8}, Case{2.4f, 2.4f / 6 * 8}, Case{2.41f, 2.41f / 6 * 14}, Case{9.0f, 14.0f}}) {
+    CAPTURE(c.speed);
+    Rigged r;
+    auto pose = r.rig.locomotion_pose(3.0f, c.speed, 0.0f);
+    CHECK(pose[10].x == doctest::Approx(c.torso_lean));
+  }
+  // The stance is 0.42 of the cycle from 2.4 on: at t01 0.5 the left leg is then in its swing.
+  const LegGeometry rod;
+  CHECK(leg_cycle(0.5f, 0.42f, 0.3f, rod).knee > 6.0f);
+  CHECK(leg_cycle(0.5f, 0.62f, 0.3f, rod).knee == doctest::Approx(6.0f));
+}
+
+TEST_CASE("standing still in walk or run still cycles the legs with the smallest stride") {
+  for (const char* state : {"walk", "run"}) {
+    CAPTURE(state);
+    Rigged r;
+    r.rig.set_state(state);
+    float min_thigh = 1e9f, max_thigh = -1e9f, max_knee = 0;
+    const float start = r.rig.gait_phase;
+    for (int i = 0; i < 400; ++i) {
+      r.rig.update(0.005f, 0.0f);
+      if (r.rig.t_state < AnimRig::SWITCH_FADE) continue;
+      const vec3 leg = r.ch.leg_l->rotation_degrees();
+      min_thigh = std::min(min_thigh, leg.x);
+      max_thigh = std::max(max_thigh, leg.x);
+      max_knee = std::max(max_knee, r.ch.shin_l->rotation_degrees().x);
+    }
+    CHECK(r.rig.gait_phase > start);
+    // s_max 0.06 on the 0.84 rod: the ankle sweeps +-5 cm, a few degrees of thigh.
+    CHECK(max_thigh - min_thigh < 9.0f);
+    CHECK(max_thigh - min_thigh > 4.0f);
+    CHECK(max_knee == doctest::Approx(60.0f).epsilon(0.01));
+  }
+}
+
+TEST_CASE("an unknown state stands idle") {
+  Rigged r, ref;
+  r.rig.set_state("dance-off");
+  ref.rig.set_state("idle");
+  for (int i = 0; i < 30; ++i) {
+    r.rig.update(0.02f, 3.0f);
+    ref.rig.update(0.02f, 3.0f);
+  }
+  CHECK(same_pose(r.rig.current_pose(), ref.rig.current_pose()));
+  CHECK(r.ch.root->position() == ref.ch.root->position());
+}
+
+TEST_CASE("a switch out of running fades into the new pose over 0.12 s") {
+  Rigged r;
+  r.rig.set_state("run");
+  for (int i = 0; i < 50; ++i) r.rig.update(0.016f, 8.0f);
+  const AnimRig::Pose running = r.rig.current_pose();
+  r.rig.set_state("hit");
+  r.rig.update(0.004f, 8.0f);
+  // One small step moves the joints only a little from where they stood.
+  const AnimRig::Pose first = r.rig.current_pose();
+  CHECK(same_pose(first, running, 3.0f));
+  // Past the fade the hit pose rules alone.
+  while (r.rig.t_state < 0.2f) r.rig.update(0.01f, 8.0f);
+  const float t = r.rig.t_state;
+  const float w = vr::ramp(t, 0, 0.08f) * (1 - vr::ramp(t, 0.44f, 0.62f));
+  const vec3 torso = r.rig.current_pose()[10];
+  const vec3 idle_torso = r.ch.torso->rotation_degrees();  // equal: applied this frame
+  CHECK(torso == idle_torso);
+  CHECK(torso.x == doctest::Approx((1 - w) * 0.6f * 1.4f * std::sin(1.6f * r.ch.t_idle) + w * AnimRig::hit_pose(t)[10].x)
+                       .epsilon(1e-3));
+}
+
+TEST_CASE("the planted foot keeps its ground spot through the stance at 1.4 m/s") {
+  for (int gender : {0, 1}) {
+    CAPTURE(gender);
+    Rigged r(rig_test::record_with({{"gender", gender}}));
+    r.rig.set_state("walk");
+    const float v = 1.4f, dt = 1.0f / 480.0f;
+    float t = 0, prev01 = 0;
+    bool in_stance = false, measured = false;
+    float spot = 0, worst = 0;
+    for (int i = 0; i < 2000; ++i) {
+      r.rig.update(dt, v);
+      t += dt;
+      const float t01 = std::fmod(r.rig.gait_phase / vr::TAU, 1.0f);
+      // The body travels +z at v; the ankle's ground spot is its fore-and-aft place.
+      const float z = r.ch.foot_l->global_position().z + v * t;
+      const bool stance = t01 < 0.62f;
+      if (stance && prev01 > t01 && r.rig.t_state > AnimRig::SWITCH_FADE) {
+        in_stance = true;  // a fresh stance begins
+        spot = z;
+      }
+      if (in_stance && stance) worst = std::max(worst, std::abs(z - spot));
+      if (in_stance && !stance) {
+        measured = true;
+        break;
+      }
+      prev01 = t01;
+    }
+    CHECK(measured);
+    CHECK(worst < 0.01f);
+  }
+}
+
+TEST_CASE("figure animate: idle at low speed, sitting ignores speed") {
+  Character a, b;
+  a.setup(Character::defaults());
+  b.setup(Character::defaults());
+  a.animate(0.1f, 0.15f, true);
+  CHECK(a.leg_l->rotation_degrees() == vec3(0.0f));
+  CHECK(a.t_idle == doctest::Approx(0.1f));
+  a.animate(0.1f, 2.0f, true);
+  CHECK(a.leg_l->rotation_degrees().x != 0.0f);
+  b.animate(0.1f, 0.0f, true, true);
+  a.animate(0.1f, 5.0f, true, true);
+  CHECK(a.root->position() == vec3(0, -0.42f, 0));
+  CHECK(a.leg_l->rotation_degrees().x == doctest::Approx(85.0f));
+  CHECK(a.shin_r->rotation_degrees().x == doctest::Approx(-85.0f));
+  CHECK(b.arm_r->rotation_degrees() == a.arm_r->rotation_degrees());
+}
+
+TEST_CASE("finger tips bend 5 degrees more on the right hand at every curl") {
+  Character ch;
+  ch.setup(Character::defaults());
+  for (float a : {0.0f, 0.3f, 0.78f, 1.0f}) {
+    CAPTURE(a);
+    ch.set_hand_curl(a);
+    CHECK(ch.fing_b[0]->rotation_degrees().x - ch.fing_b[1]->rotation_degrees().x == doctest::Approx(5.0f));
+    CHECK(ch.fing_a[0]->rotation_degrees().x == doctest::Approx(-15.0f - 24.0f * a));
+  }
+}
+
+TEST_CASE("jump pose keeps feet, forearms and head; dances move without a crash") {
+  Character ch;
+  ch.setup(Character::defaults());
+  ch.animate(0.3f, 0.0f, true);
+  const vec3 fore = ch.fore_l->rotation_degrees(), head = ch.head_pivot->rotation_degrees();
+  ch.jump_pose();
+  CHECK(ch.leg_l->rotation_degrees().x == doctest::Approx(-28.0f));
+  CHECK(ch.shin_l->rotation_degrees().x == doctest::Approx(52.0f));
+  CHECK(ch.fore_l->rotation_degrees() == fore);
+  CHECK(ch.head_pivot->rotation_degrees() == head);
+  for (int d = 0; d <= 6; ++d) ch.dance(0.1f, d);
+  CHECK(ch.root->position().y >= 0.0f);
+  Character empty;
+  empty.jump_pose();
+  empty.dance(0.1f, 0);
+  empty.animate(0.1f, 1.0f, true);
+  CHECK(empty.root == nullptr);
+}
+
+TEST_CASE("gait keys interpolate with a smooth step; thigh and knee scale with amp") {
+  CHECK(gait_keys(0.0f, 1.0f).thigh == doctest::Approx(24.0f));
+  CHECK(gait_keys(0.72f, 0.5f).knee == doctest::Approx(30.0f));
+  CHECK(gait_keys(0.72f, 0.5f).foot == doctest::Approx(26.0f));
+  CHECK(gait_keys(0.06f, 1.0f).thigh == doctest::Approx(19.5f));  // halfway: smooth step 0.5
+  CHECK(gait_keys(0.999f, 1.0f).foot == doctest::Approx(-12.0f).epsilon(0.01));
+}
