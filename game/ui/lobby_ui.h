@@ -11,6 +11,7 @@
 // touch handling (the lobby's joystick, the run's swipes).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,15 +151,20 @@ class LobbyUI : public vr::Node {
   void _build_missions();
   void _build_chest_panel();
 
-  vr::Control* _card(const std::string& cat, const std::string& id, const Record& item);
-  vr::Control* _mission_row(const Record& def);
+  std::unique_ptr<vr::Control> _card(const std::string& cat, const std::string& id, const Record& item);
+  std::unique_ptr<vr::Control> _card_art(const std::string& cat, const std::string& id, const Record& item);
+  std::unique_ptr<vr::Control> _mission_row(const Record& def);
+  // The avatar's ready-made shop picture, loaded once; null when there is none.
+  std::shared_ptr<vr::Texture> _thumbnail(const std::string& avatar);
   // A currency chip: icon and value; the value label is its first label, depth first.
-  vr::Control* _chip(const std::shared_ptr<vr::Texture>& icon, int64_t value, vr::Color accent);
+  std::unique_ptr<vr::Control> _chip(const std::shared_ptr<vr::Texture>& icon, int64_t value, vr::Color accent);
   // A stat chip of the HUD and the result screen; `value_out` receives its value label.
-  vr::Control* _stat_chip(const std::shared_ptr<vr::Texture>& icon, vr::Color accent, vr::Label** value_out);
+  std::unique_ptr<vr::Control> _stat_chip(const std::shared_ptr<vr::Texture>& icon, vr::Color accent,
+                                          vr::Label** value_out);
 
   GameData* data_;
   bool built_ = false;
+  std::map<std::string, std::shared_ptr<vr::Texture>> thumbs_;
 };
 
 }  // namespace game

@@ -1,0 +1,270 @@
+// The missions panel (progress and diamond rewards) and the chest panel (chests by tier,
+// one opening per tap through the shell, and the last outcome).
+
+#include "game/sfx/sfx.h"
+#include "game/ui/lobby_kit.h"
+#include "game/ui/lobby_text.h"
+#include "game/ui/lobby_ui.h"
+#include "game/ui/lobby_widgets.h"
+
+namespace game {
+
+using vr::Color;
+using vr::MouseFilter;
+
+namespace {
+constexpr Color DIAMOND_ACCENT{0.62f, 0.92f, 1.0f};
+constexpr Color CHEST_BROWN{0.28f, 0.18f, 0.08f};
+
+std::unique_ptr<vr::Control> expanding_gap() {
+  auto gap = std::make_unique<vr::Control>("Gap");
+  gap->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+  gap->mouse_filter = MouseFilter::Ignore;
+  return gap;
+}
+
+std::unique_ptr<vr::ColorRect> dimmer(Color c) {
+  auto dim = std::make_unique<vr::ColorRect>(c, "Dimmer");
+  dim->set_anchors_and_offsets_preset(vr::Preset::FullRect);
+  dim->mouse_filter = MouseFilter::Stop;
+  return dim;
+}
+
+// A flat rounded box without a drop shadow (bar track and fill).
+vr::StyleBoxPtr flat(Color fill, float radius) {
+  auto s = std::make_shared<vr::StyleBox>();
+  s->fill = fill;
+  s->set_corner_radius_all(radius);
+  return s;
+}
+}  // namespace
+
+// --- missions ---
+
+void LobbyUI::_build_missions() {
+  auto m = full_screen("Missions", MouseFilter::Stop);
+  put(m.get(), dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f)));
+
+  auto sheet = kit::panel(Color(0.045f, 0.058f, 0.098f, 0.985f), 28, 2, kit::GOLD.with_alpha(0.3f));
+  sheet->set_name("Sheet");
+  place(*sheet, 0, 1, 1, 1, 10, -12 - 566, -10, -12);
+  auto margin = std::make_unique<vr::MarginContainer>();
+  margin->set_margins(18, 16, 18, 14);
+  margin->mouse_filter = MouseFilter::Pass;
+  auto col = kit::vbox(12);
+
+  auto header = kit::hbox(10);
+  put(header.get(), kit::label("المهام", 34, kit::WHITE, "black"));
+  put(header.get(), expanding_gap());
+  auto close = kit::button("✕", 24, "ghost");
+  close->custom_minimum_size = vr::vec2(52, 46);
+  close->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
+  vr::Button* cb = put(header.get(), std::move(close));
+  cb->pressed.connect([this] { show_missions(false); });
+  put(col.get(), std::move(header));
+  auto sub = kit::label("أكمل المهام وخذ الجواهر", 17, kit::MUTED);
+  sub->horizontal_alignment = vr::TextAlign::Right;
+  put(col.get(), std::move(sub));
+
+  auto scroll = std::make_unique<vr::ScrollContainer>("Rows");
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  scroll->size_flags_vertical = vr::SIZE_EXPAND_FILL;
+  mission_rows = put(scroll.get(), kit::vbox(10));
+  put(col.get(), std::move(scroll));
+
+  put(margin.get(), std::move(col));
+  put(sheet.get(), std::move(margin));
+  put(m.get(), std::move(sheet));
+  m->hide();
+  missions_panel = put(root, std::move(m));
+}
+
+void LobbyUI::show_missions(bool on) {
+  if (!missions_panel) return;
+  missions_panel->set_visible(on);
+  if (on) _fill_missions();
+}
+
+void LobbyUI::_fill_missions() {
+  if (!mission_rows) return;
+  for (size_t i = mission_rows->child_count(); i-- > 0;) {
+    vr::Node* old = mission_rows->child(i);
+    if (old->is_queued_for_deletion()) continue;
+    old->hide();
+    if (old->is_inside_tree())
+      old->queue_free();
+    else
+      mission_rows->remove_child(old);
+  }
+  for (const Record& def : data_->MISSION_POOL) put(mission_rows, _mission_row(def));
+}
+
+std::unique_ptr<vr::Control> LobbyUI::_mission_row(const Record& def) {
+  const std::string id = def.text("id");
+  const MissionState state = data_->missions.get(id);
+  const MissionProgress prog = mission_progress(state.progress, def.whole("goal"));
+
+  auto row = kit::panel(Color(0.085f, 0.105f, 0.155f), 16, 1, Color(1, 1, 1, 0.08f));
+  row->set_name("Mission");
+  row->set_meta("id", id);
+  row->style->padding = vr::vec4(14, 10, 14, 10);
+  auto line = kit::hbox(12);
+
+  // Arabic reads from the right, so the mission's text sits at the right edge.
+  auto reward_col = kit::vbox(4);
+  reward_col->alignment = vr::BoxAlign::Center;
+  auto chip = kit::hbox(6);
+  chip->alignment = vr::BoxAlign::Center;
+  put(chip.get(), kit::icon_rect(kit::icon_diamond(), 26));
+  auto amount = kit::label(std::to_string(def.whole("reward")), 20, DIAMOND_ACCENT, "bold");
+  amount->vertical_alignment = vr::VAlign::Center;
+  put(chip.get(), std::move(amount));
+  put(reward_col.get(), std::move(chip));
+  if (state.claimed) {
+    auto done = kit::label("تم", 18, kit::MUTED, "bold");
+    done->set_name("State");
+    centre_text(*done);
+    done->custom_minimum_size = vr::vec2(96, 46);
+    put(reward_col.get(), std::move(done));
+  } else if (state.done) {
+    auto take = kit::button("خُذ", 18, "primary");
+    take->set_name("Take");
+    take->custom_minimum_size = vr::vec2(96, 46);
+    vr::Button* tb = put(reward_col.get(), std::move(take));
+    tb->pressed.connect([this, id] {
+      if (!data_->claim_mission(id)) return;
+      vr::Sfx::play("claim");
+      _fill_missions();
+      _refresh_currency();
+    });
+  } else {
+    auto busy = kit::label("قيد التنفيذ", 16, kit::MUTED);
+    busy->set_name("State");
+    centre_text(*busy);
+    busy->custom_minimum_size = vr::vec2(96, 46);
+    put(reward_col.get(), std::move(busy));
+  }
+  put(line.get(), std::move(reward_col));
+
+  auto text_col = kit::vbox(6);
+  text_col->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+  auto text = kit::label(def.text("text"), 19, kit::WHITE, "bold");
+  text->horizontal_alignment = vr::TextAlign::Right;
+  text->autowrap = true;
+  put(text_col.get(), std::move(text));
+  put(text_col.get(), kit::hsep(2));
+  auto track = std::make_unique<vr::Panel>("Track");
+  track->style = flat(Color(1, 1, 1, 0.1f), 6);
+  track->custom_minimum_size.y = 12;
+  track->mouse_filter = MouseFilter::Ignore;
+  if (prog.fraction > 0.0f) {
+    auto fill = std::make_unique<vr::Panel>("Fill");
+    fill->style = flat(kit::GOLD, 6);
+    place(*fill, 0, 0, prog.fraction, 1, 0, 0, 0, 0);
+    fill->mouse_filter = MouseFilter::Ignore;
+    put(track.get(), std::move(fill));
+  }
+  put(text_col.get(), std::move(track));
+  auto count = kit::label(prog.text, 15, kit::MUTED);
+  count->set_name("Progress");
+  count->horizontal_alignment = vr::TextAlign::Right;
+  put(text_col.get(), std::move(count));
+  put(line.get(), std::move(text_col));
+
+  put(row.get(), std::move(line));
+  return row;
+}
+
+// --- chests ---
+
+void LobbyUI::_build_chest_panel() {
+  auto c = full_screen("Chests", MouseFilter::Stop);
+  put(c.get(), dimmer(Color(0.02f, 0.03f, 0.06f, 0.6f)));
+
+  auto sheet = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.99f), 28, 2, kit::GOLD.with_alpha(0.4f));
+  sheet->set_name("Sheet");
+  sheet->style->padding = vr::vec4(26, 18, 26, 20);
+  place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -270, -250, 270, 250);
+  sheet->grow_horizontal = sheet->grow_vertical = vr::Grow::Both;
+  auto col = kit::vbox(14);
+
+  auto tier = kit::label("صندوق", 30, kit::GOLD, "black");
+  tier->horizontal_alignment = vr::TextAlign::Center;
+  chest_tier_lbl = put(col.get(), std::move(tier));
+
+  auto picture = std::make_unique<vr::Panel>("Picture");
+  picture->style = kit::style(Color(0.09f, 0.08f, 0.07f), 20, 2, kit::GOLD.with_alpha(0.32f));
+  picture->custom_minimum_size.y = 210;
+  picture->mouse_filter = MouseFilter::Ignore;
+  // The closed chest, in pixels from the box's centre (y down); later pieces on top.
+  struct Piece {
+    float l, r, t, b;
+    Color fill;
+    float top_radius, bottom_radius;
+    bool rimmed;
+  };
+  const Piece pieces[] = {
+      {-112, 112, 56, 88, Color(0, 0, 0, 0.5f), 40, 40, false},         // ground shadow
+      {-92, 92, 2, 66, Color(0.36f, 0.24f, 0.11f), 10, 12, false},       // body
+      {-92, 92, 52, 68, Color(0.2f, 0.13f, 0.06f), 8, 8, false},         // base strip
+      {-104, 104, -56, 4, Color(0.6f, 0.43f, 0.19f), 30, 6, false},      // lid
+      {-94, 94, -50, -42, Color(0.74f, 0.57f, 0.27f), 10, 10, false},    // lid highlight
+      {-14, 14, -60, 66, CHEST_BROWN, 4, 4, false},                      // strap
+      {-23, 23, -12, 28, kit::GOLD, 7, 7, true},                         // lock
+      {-5, 5, 2, 12, Color(0.09f, 0.06f, 0.03f), 6, 6, false},           // keyhole
+      {-77, -51, 64, 78, Color(0.22f, 0.14f, 0.06f), 4, 4, false},       // left foot
+      {51, 77, 64, 78, Color(0.22f, 0.14f, 0.06f), 4, 4, false},         // right foot
+  };
+  for (const Piece& p : pieces) {
+    auto box = std::make_unique<vr::Panel>("ChestPiece");
+    box->style = kit::style(p.fill, 0, p.rimmed ? 2.0f : 0.0f, CHEST_BROWN);
+    box->style->corner_radius = vr::vec4(p.top_radius, p.top_radius, p.bottom_radius, p.bottom_radius);
+    place(*box, 0.5f, 0.5f, 0.5f, 0.5f, p.l, p.t, p.r, p.b);
+    box->mouse_filter = MouseFilter::Ignore;
+    put(picture.get(), std::move(box));
+  }
+  put(col.get(), std::move(picture));
+
+  auto reward = kit::label("", 26, kit::WHITE, "black");
+  reward->horizontal_alignment = vr::TextAlign::Center;
+  chest_reward_lbl = put(col.get(), std::move(reward));
+  auto counts = kit::label("", 18, kit::MUTED);
+  counts->horizontal_alignment = vr::TextAlign::Center;
+  chest_count_lbl = put(col.get(), std::move(counts));
+
+  auto open = kit::button("افتح", 30, "primary");
+  open->custom_minimum_size.y = 78;
+  vr::Button* ob = put(col.get(), std::move(open));
+  ob->pressed.connect([this] { chest_pressed.emit(); });
+  auto back = kit::button("رجوع", 22, "ghost");
+  back->custom_minimum_size.y = 56;
+  vr::Button* bb = put(col.get(), std::move(back));
+  bb->pressed.connect([this] { show_chest_panel(false); });
+
+  put(sheet.get(), std::move(col));
+  put(c.get(), std::move(sheet));
+  c->hide();
+  chest_panel = put(root, std::move(c));
+}
+
+void LobbyUI::show_chest_panel(bool on) {
+  if (!chest_panel) return;
+  chest_panel->set_visible(on);
+  if (on) refresh_chest_panel();
+}
+
+void LobbyUI::refresh_chest_panel(const std::string& tier) {
+  const std::string shown = tier.empty() ? richest_chest_tier(*data_) : tier;
+  if (chest_tier_lbl) chest_tier_lbl->set_text(chest_tier_title(shown));
+  if (chest_count_lbl) chest_count_lbl->set_text(chest_counts_line(*data_));
+}
+
+void LobbyUI::show_chest_reward(const Record& reward) {
+  if (chest_reward_lbl) chest_reward_lbl->set_text(chest_reward_line(reward));
+  if (reward.empty()) return;
+  refresh_chest_panel(reward.text("tier"));
+  _refresh_currency();
+}
+
+}  // namespace game

@@ -1,0 +1,228 @@
+// The shop: a sheet over the lower lobby with one tab per category and a sideways row
+// of item cards, rebuilt from the profile on every opening, tab change and card action.
+
+#include "engine/core/files.h"
+#include "game/ui/lobby_kit.h"
+#include "game/ui/lobby_text.h"
+#include "game/ui/lobby_ui.h"
+#include "game/ui/lobby_widgets.h"
+
+namespace game {
+
+using vr::Color;
+using vr::MouseFilter;
+
+namespace {
+constexpr Color COIN_ACCENT{1.0f, 0.86f, 0.4f};
+constexpr Color SHEET_FILL{0.045f, 0.058f, 0.098f, 0.985f};
+constexpr Color CARD_FILL{0.085f, 0.105f, 0.155f};
+constexpr Color DARK_INK{0.09f, 0.08f, 0.06f};
+
+std::unique_ptr<vr::Control> expanding_gap() {
+  auto gap = std::make_unique<vr::Control>("Gap");
+  gap->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+  gap->mouse_filter = MouseFilter::Ignore;
+  return gap;
+}
+}  // namespace
+
+void LobbyUI::_build_shop() {
+  auto s = full_screen("Shop", MouseFilter::Pass);
+  // Neither the dimmer nor the sheet takes touches: a drag there still steers the hero.
+  auto dim = std::make_unique<vr::ColorRect>(Color(0.02f, 0.03f, 0.05f, 0.62f), "Dimmer");
+  dim->set_anchors_and_offsets_preset(vr::Preset::FullRect);
+  dim->mouse_filter = MouseFilter::Pass;
+  put(s.get(), std::move(dim));
+
+  auto sheet = kit::panel(SHEET_FILL, 28, 2, kit::GOLD.with_alpha(0.3f));
+  sheet->set_name("Sheet");
+  place(*sheet, 0, 1, 1, 1, 0, -520, 0, 0);
+  auto margin = std::make_unique<vr::MarginContainer>();
+  margin->set_margins(18, 16, 18, 14);
+  margin->mouse_filter = MouseFilter::Pass;
+  auto col = kit::vbox(12);
+
+  auto header = kit::hbox(10);
+  put(header.get(), kit::label("المتجر", 34, kit::WHITE, "black"));
+  put(header.get(), expanding_gap());
+  auto close = kit::button("✕", 24, "ghost");
+  close->custom_minimum_size = vr::vec2(52, 46);
+  close->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
+  shop_close = put(header.get(), std::move(close));
+  shop_close->pressed.connect([this] { show_shop(false); });
+  put(col.get(), std::move(header));
+
+  auto sub = kit::label("اشترِ الأزياء والرقصات والقطارات بالذهب الذي تجمعه في الجري", 17, kit::MUTED);
+  sub->autowrap = true;
+  sub->horizontal_alignment = vr::TextAlign::Right;
+  put(col.get(), std::move(sub));
+
+  auto tabs = kit::hbox(8);
+  for (const Record& t : data_->SHOP_TABS) {
+    auto b = kit::button(t.text("name"), 18, "ghost");
+    b->custom_minimum_size.y = 48;
+    b->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+    b->set_meta("tab", t.text("id"));
+    vr::Button* tab = put(tabs.get(), std::move(b));
+    const std::string id = t.text("id");
+    tab->pressed.connect([this, id] { shop_tab(id); });
+  }
+  tabs_bar = put(col.get(), std::move(tabs));
+
+  auto scroll = std::make_unique<vr::ScrollContainer>("Cards");
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  scroll->size_flags_vertical = vr::SIZE_EXPAND_FILL;
+  cards = put(scroll.get(), kit::hbox(12));
+  put(col.get(), std::move(scroll));
+
+  put(margin.get(), std::move(col));
+  put(sheet.get(), std::move(margin));
+  put(s.get(), std::move(sheet));
+  shop = put(root, std::move(s));
+  // The first tab's cards exist from start-up on, portraits included.
+  shop_tab(tab_id);
+}
+
+void LobbyUI::show_shop(bool on, const std::string& tab) {
+  if (!shop) return;
+  if (!on) {
+    shop->hide();
+    return;
+  }
+  shop->show();
+  shop_tab(tab.empty() ? tab_id : tab);
+  _refresh_currency();
+}
+
+void LobbyUI::shop_tab(const std::string& id) {
+  tab_id = id;
+  if (!tabs_bar) return;
+  const auto gold_box = kit::style(kit::GOLD, 16, 2, kit::GOLD.lightened(0.2f));
+  const auto faint_box = kit::style(Color(1, 1, 1, 0.07f), 16, 2, Color(1, 1, 1, 0.1f));
+  for (const auto& c : tabs_bar->children()) {
+    auto* b = dynamic_cast<vr::Button*>(c.get());
+    if (!b) continue;
+    const bool selected = b->meta_string("tab") == id;
+    b->style_normal = selected ? gold_box : faint_box;
+    b->font_color = selected ? DARK_INK : kit::WHITE;
+  }
+  _fill_cards();
+}
+
+void LobbyUI::_fill_cards() {
+  if (!cards) return;
+  // Old cards leave at the end of the frame (a card's own button may be mid-tap); hidden
+  // now, they take no room and no touches meanwhile.
+  for (size_t i = cards->child_count(); i-- > 0;) {
+    vr::Node* old = cards->child(i);
+    if (old->is_queued_for_deletion()) continue;
+    old->hide();
+    if (old->is_inside_tree())
+      old->queue_free();
+    else
+      cards->remove_child(old);
+  }
+  for (const auto& e : data_->table(tab_id)) put(cards, _card(tab_id, e.id, e.value));
+}
+
+std::shared_ptr<vr::Texture> LobbyUI::_thumbnail(const std::string& avatar) {
+  auto it = thumbs_.find(avatar);
+  if (it != thumbs_.end()) return it->second;
+  const std::string path = vr::data_path("assets/rb/thumb/" + avatar + ".png");
+  vr::TexturePtr tex = vr::file_exists(path) ? vr::Texture::load(path) : nullptr;
+  thumbs_[avatar] = tex;
+  return tex;
+}
+
+std::unique_ptr<vr::Control> LobbyUI::_card_art(const std::string& cat, const std::string& id, const Record& item) {
+  auto art = kit::panel(Color(0.13f, 0.17f, 0.24f), 14);
+  art->set_name("Art");
+  art->custom_minimum_size.y = 176;
+  if (cat == "characters") {
+    const Record cfg = data_->rig_params(id);
+    vr::TexturePtr thumb = cfg.has("avatar") ? _thumbnail(cfg.text("avatar")) : nullptr;
+    if (thumb) {
+      auto pic = std::make_unique<vr::TextureRect>("Thumbnail");
+      pic->texture = thumb;
+      pic->stretch = vr::StretchMode::KeepAspectCovered;
+      pic->custom_minimum_size.y = 176;
+      pic->mouse_filter = MouseFilter::Ignore;
+      put(art.get(), std::move(pic));
+    } else {
+      put(art.get(), kit::portrait(cfg, 160, 200, 0.3f));
+    }
+    return art;
+  }
+  const Color tone = swatch_color(cat, item);
+  auto swatch = kit::panel(tone.darkened(0.15f), 12);
+  swatch->set_name("Swatch");
+  swatch->style->shadow_size = 0;
+  auto glyph = kit::label(swatch_glyph(cat), 46, tone.lightened(0.35f), "black");
+  centre_text(*glyph);
+  put(swatch.get(), std::move(glyph));
+  // A little of the art area shows around the swatch.
+  art->style->padding = vr::vec4(12.0f);
+  put(art.get(), std::move(swatch));
+  return art;
+}
+
+std::unique_ptr<vr::Control> LobbyUI::_card(const std::string& cat, const std::string& id, const Record& item) {
+  auto card = kit::panel(CARD_FILL, 20, 1, Color(1, 1, 1, 0.08f));
+  card->set_name("Card");
+  card->set_meta("id", id);
+  card->style->padding = vr::vec4(8.0f);
+  card->custom_minimum_size.x = 150;
+  card->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+  auto col = kit::vbox(6);
+
+  put(col.get(), _card_art(cat, id, item));
+
+  auto name = kit::label_spaced(item.text("name", id), 22, kit::WHITE, "bold", 3);
+  name->autowrap = true;
+  name->horizontal_alignment = vr::TextAlign::Center;
+  put(col.get(), std::move(name));
+
+  const CardState st = card_state(*data_, cat, id, item);
+  auto status = kit::hbox(6);
+  status->set_name("Status");
+  status->alignment = vr::BoxAlign::Center;
+  switch (st.status) {
+    case CardStatus::InUse: put(status.get(), kit::label(st.status_text, 17, kit::TEAL, "bold")); break;
+    case CardStatus::Owned: put(status.get(), kit::label(st.status_text, 17, kit::MUTED, "bold")); break;
+    case CardStatus::Mission: put(status.get(), kit::label(st.status_text, 16, kit::MUTED, "bold")); break;
+    case CardStatus::ForSale: {
+      auto coin = kit::icon_rect(kit::icon_coin(), 22);
+      coin->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
+      put(status.get(), std::move(coin));
+      auto price = kit::label(_num(st.price), 19, COIN_ACCENT, "bold");
+      price->vertical_alignment = vr::VAlign::Center;
+      put(status.get(), std::move(price));
+      break;
+    }
+  }
+  put(col.get(), std::move(status));
+
+  auto action = kit::button(st.button_text, 18, st.button_kind);
+  action->set_name("Action");
+  action->custom_minimum_size.y = 48;
+  action->set_disabled(!st.button_enabled);
+  vr::Button* btn = put(col.get(), std::move(action));
+  btn->pressed.connect([this, cat, id] { _on_card(cat, id); });
+
+  put(card.get(), std::move(col));
+  return card;
+}
+
+void LobbyUI::_on_card(const std::string& cat, const std::string& id) {
+  if (!data_->is_owned(cat, id) && !data_->buy(cat, id)) {
+    _toast("ما عندكش ذهب كافي");
+    return;
+  }
+  data_->equip(cat, id);
+  _fill_cards();
+  _refresh_currency();
+  gear_changed.emit(cat);
+}
+
+}  // namespace game
