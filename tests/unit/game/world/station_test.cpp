@@ -192,7 +192,9 @@ TEST_CASE("the hall: floor over the pit, 137 sleepers, shadowless roof, poster l
   // Eight columns in each of two rows.
   int columns = 0;
   for (auto* mi : meshes_of(root))
-    if (std::abs(mi->mesh->aabb().size().y - Station::HALL_H) < 1e-3f && mi->mesh->aabb().size().z < 1.5f) ++columns;
+    if (std::abs(mi->mesh->aabb().size().y - Station::HALL_H) < 1e-3f && mi->mesh->aabb().size().z < 1.5f &&
+        mi->mesh->aabb().size().x < 1.5f)
+      ++columns;
   CHECK(columns == 16 + 8);  // columns and pilasters
 }
 
