@@ -341,6 +341,11 @@ class Importer {
         if (group_of_node_[static_cast<size_t>(c)] != group && !_create(c, g.skeleton, at, in_scene)) return false;
       return true;
     }
+    if (gn.mesh >= 0 && gn.skin >= 0) {
+      skinned_.push_back(n);
+      // A skinned mesh lives under its skeleton; a node stays here only to hold children.
+      if (gn.children.empty()) return true;
+    }
     std::unique_ptr<Node3D> node;
     if (gn.mesh >= 0 && gn.skin < 0) {
       auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
@@ -360,18 +365,19 @@ class Importer {
   }
 
   bool _skinned_meshes() {
-    for (size_t n = 0; n < m_.nodes.size(); ++n) {
-      const auto& gn = m_.nodes[n];
-      if (gn.mesh < 0 || gn.skin < 0 || !created_[n]) continue;
+    for (int n : skinned_) {
+      const auto& gn = m_.nodes[static_cast<size_t>(n)];
       if (gn.skin >= static_cast<int>(m_.skins.size())) {
         error_ = "node names a skin that does not exist";
         return false;
       }
       const auto& skin = m_.skins[static_cast<size_t>(gn.skin)];
-      auto mi = std::make_unique<MeshInstance3D>(created_[n]->name());
+      auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
       if (!(mi->mesh = _mesh(gn.mesh))) return false;
-      if (skin.joints.empty()) {  // a skin without joints: draw it unskinned
-        add_unique(created_[n], std::move(mi));
+      if (skin.joints.empty()) {  // a skin without joints: draw it unskinned where it stood
+        Node* at = created_[static_cast<size_t>(n)] ? created_[static_cast<size_t>(n)] : _parent_node(n);
+        if (!created_[static_cast<size_t>(n)]) set_node_transform(*mi, node_local_matrix(gn));
+        add_unique(at, std::move(mi));
         continue;
       }
       Group& g = groups_[static_cast<size_t>(group_of_node_[static_cast<size_t>(skin.joints[0])])];
@@ -401,6 +407,13 @@ class Importer {
       add_unique(g.skeleton, std::move(mi));
     }
     return true;
+  }
+
+  // The created node a glTF node would hang under (the root for scene roots).
+  Node* _parent_node(int n) {
+    for (int p = parent_[static_cast<size_t>(n)]; p != -1; p = parent_[static_cast<size_t>(p)])
+      if (created_[static_cast<size_t>(p)]) return created_[static_cast<size_t>(p)];
+    return root_;
   }
 
   // --- meshes, materials, textures ---
@@ -673,6 +686,7 @@ class Importer {
   std::vector<int> group_of_node_;
   std::vector<Group> groups_;
   std::vector<Node3D*> created_;
+  std::vector<int> skinned_;  // nodes with a skinned mesh, in creation order
   std::map<int, MeshPtr> meshes_;
   std::map<int, TexturePtr> textures_;
   std::map<std::pair<int, bool>, MaterialPtr> materials_;

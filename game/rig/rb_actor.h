@@ -1,0 +1,87 @@
+#pragma once
+// RbActor: the actor kind for the cast of rigged avatars. It loads the avatar model,
+// maps the nineteen bones it poses, tames the materials, adds a white contact disc and
+// plays the shared clips (idle, walk, run, run_fast), retargeted by bone name.
+// Without clips it stands in an idle pose and can swing its limbs procedurally.
+//
+// Switches: VZ_BIND (keep the bind pose when there are no clips), VZ_POSE (which idle
+// groups to apply: "ua,fa,th,ca"), VZ_BONES and VZ_CLIPS (print what was found).
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/clip_player.h"
+#include "engine/render/skeleton.h"
+#include "engine/render/visual_instance.h"
+#include "game/rig/actor_base.h"
+
+namespace game {
+
+class RbActor : public ActorBase {
+ public:
+  // The posed parts; the bone of part P is "Bip01 " + P.
+  enum Part {
+    PELVIS, SPINE1, SPINE2, NECK, HEAD, L_CLAVICLE, R_CLAVICLE, L_UPPERARM, R_UPPERARM, L_FOREARM, R_FOREARM,
+    L_HAND, R_HAND, L_THIGH, R_THIGH, L_CALF, R_CALF, L_FOOT, R_FOOT, PART_COUNT
+  };
+  static const char* part_name(int part);
+  static constexpr const char* DEFAULT_AVATAR = "Male_Adult_01";
+
+  RbActor() : ActorBase("RbActor") {}
+
+  void build(const Record& record) override;
+  void play(const std::string& state, float dt, float speed = 0.0f) override;
+  void jump() override;
+  void anim(float dt, float speed, bool grounded = true) override;
+  vr::Node3D* ch() override { return ch_; }
+  // The idle arm and leg pose (build without clips, jump, thumbnails).
+  void idle_pose();
+
+  const std::string& avatar() const { return avatar_; }
+  vr::Node3D* model() const { return model_; }
+  vr::Skeleton3D* skeleton() const { return skeleton_; }
+  vr::ClipPlayer* clip_player() const { return player_; }
+  const std::vector<std::pair<std::string, vr::ClipPtr>>& clips() const { return clips_; }
+  bool has_clip(const std::string& name) const;
+  // Bone index of a part, -1 when the model lacks it.
+  int bone(int part) const { return bones_[static_cast<size_t>(part)]; }
+  vr::quat base_rotation(int part) const { return base_[static_cast<size_t>(part)]; }
+  bool started() const { return started_; }
+  float phase() const { return phase_; }
+  vr::MeshInstance3D* shadow() const { return shadow_; }
+
+  void process(float dt) override;
+
+ protected:
+  void on_enter_tree() override { _try_start(); }
+
+ private:
+  void _load_clips();
+  void _try_start();
+  void _set(int part, vr::quat q);
+  void _set_relative(int part, vr::quat q);
+
+  std::string avatar_ = DEFAULT_AVATAR;
+  vr::Node3D* ch_ = nullptr;
+  vr::Node3D* model_ = nullptr;
+  vr::Skeleton3D* skeleton_ = nullptr;
+  vr::ClipPlayer* player_ = nullptr;
+  vr::MeshInstance3D* shadow_ = nullptr;
+  std::vector<std::pair<std::string, vr::ClipPtr>> clips_;
+  std::array<int, PART_COUNT> bones_{};
+  std::array<vr::quat, PART_COUNT> base_{};
+  std::string pose_groups_;  // VZ_POSE as read at build
+  bool started_ = false;
+  float phase_ = 0.0f;
+};
+
+// An unbuilt avatar actor (the actor factory builds it).
+std::unique_ptr<ActorBase> make_rb_actor();
+
+// Avatar names become part of a file path: only letters, digits and underscores pass.
+bool is_safe_avatar_name(const std::string& name);
+
+}  // namespace game

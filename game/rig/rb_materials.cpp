@@ -1,0 +1,145 @@
+#include "game/rig/rb_materials.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/log.h"
+
+namespace game {
+
+using vr::MeshInstance3D;
+using vr::StandardMaterial;
+
+std::shared_ptr<StandardMaterial> copy_standard_material(const StandardMaterial& m) {
+  auto c = std::make_shared<StandardMaterial>();
+  c->name = m.name;
+  c->render_priority = m.render_priority;
+  c->albedo_color = m.albedo_color;
+  c->albedo_texture = m.albedo_texture;
+  c->roughness = m.roughness;
+  c->metallic = m.metallic;
+  c->specular = m.specular;
+  c->specular_enabled = m.specular_enabled;
+  c->emission_enabled = m.emission_enabled;
+  c->emission = m.emission;
+  c->emission_energy = m.emission_energy;
+  c->normal_texture = m.normal_texture;
+  c->normal_scale = m.normal_scale;
+  c->transparency = m.transparency;
+  c->alpha_scissor_threshold = m.alpha_scissor_threshold;
+  c->blend_mode = m.blend_mode;
+  c->cull_mode = m.cull_mode;
+  c->unshaded = m.unshaded;
+  c->billboard = m.billboard;
+  c->depth_write = m.depth_write;
+  c->depth_test = m.depth_test;
+  c->receive_shadows = m.receive_shadows;
+  c->vertex_color_albedo = m.vertex_color_albedo;
+  c->rim = m.rim;
+  c->rim_tint = m.rim_tint;
+  c->uv_scale = m.uv_scale;
+  c->uv_offset = m.uv_offset;
+  c->filter = m.filter;
+  c->sdf_text = m.sdf_text;
+  c->text_outline_color = m.text_outline_color;
+  c->text_outline = m.text_outline;
+  c->text_softness = m.text_softness;
+  return c;
+}
+
+namespace {
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// Calls fn(mesh instance, surface index, its active standard material) for every surface
+// below `root`; fn returns the replacement (or nullptr to keep it).
+void each_standard_surface(
+    vr::Node* root,
+    const std::function<std::shared_ptr<StandardMaterial>(MeshInstance3D&, size_t, const StandardMaterial&)>& fn) {
+  if (!root) return;
+  if (auto* mi = dynamic_cast<MeshInstance3D*>(root); mi && mi->mesh) {
+    for (size_t s = 0; s < mi->mesh->surface_count(); ++s) {
+      const vr::MaterialPtr& active = mi->material_for(*mi->mesh, s);
+      auto* sm = dynamic_cast<const StandardMaterial*>(active.get());
+      if (!sm) continue;
+      auto replacement = fn(*mi, s, *sm);
+      if (!replacement) continue;
+      // An instance-wide override stands for every surface, so it is replaced whole.
+      if (mi->material_override) mi->material_override = replacement;
+      else mi->mesh->set_surface_material(s, replacement);
+    }
+  }
+  for (const auto& c : root->children()) each_standard_surface(c.get(), fn);
+}
+
+}  // namespace
+
+int rb_fix_hair_alpha(vr::Node* model) {
+  int fixed = 0;
+  each_standard_surface(model, [&](MeshInstance3D&, size_t s, const StandardMaterial& m) -> std::shared_ptr<StandardMaterial> {
+    const std::string tex = m.albedo_texture ? lower(m.albedo_texture->name) : std::string();
+    if (tex.find("opacity") == std::string::npos && lower(m.name).find("opacity") == std::string::npos) return nullptr;
+    auto c = copy_standard_material(m);
+    c->transparency = vr::Transparency::AlphaScissor;
+    c->alpha_scissor_threshold = 0.5f;
+    c->cull_mode = vr::CullMode::Off;
+    vr::out_line("HAIRALPHA surface " + std::to_string(s) + " tex=" + tex);
+    ++fixed;
+    return c;
+  });
+  return fixed;
+}
+
+void rb_apply_exposure(vr::Node* model, float albedo_k, bool flat_normals) {
+  const bool keep_albedo = std::fabs(albedo_k - 1.0f) < 1e-5f;
+  each_standard_surface(model, [&](MeshInstance3D&, size_t, const StandardMaterial& m) {
+    auto c = copy_standard_material(m);
+    if (!keep_albedo) c->albedo_color = vr::Color(albedo_k, albedo_k, albedo_k, m.albedo_color.a);
+    c->specular = 0.1f;
+    c->roughness = 0.96f;
+    if (flat_normals) c->normal_texture = nullptr;
+    return c;
+  });
+}
+
+namespace {
+
+vr::MaterialPtr disc_material() {
+  static std::weak_ptr<StandardMaterial> cache;
+  if (auto m = cache.lock()) return m;
+  vr::Image img(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float dx = static_cast<float>(x) + 0.5f - 32.0f, dy = static_cast<float>(y) + 0.5f - 32.0f;
+      float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / 32.0f, 0.0f, 1.0f);
+      img.set_pixel(x, y, vr::Color(1, 1, 1, a * a * (3.0f - 2.0f * a)));
+    }
+  auto m = std::make_shared<StandardMaterial>();
+  m->name = "rb_contact_disc";
+  m->albedo_color = vr::Color(1, 1, 1, 0.34f);
+  m->albedo_texture = vr::Texture::from_image(std::move(img));
+  m->albedo_texture->repeat = false;
+  m->unshaded = true;
+  m->transparency = vr::Transparency::AlphaBlend;
+  m->receive_shadows = false;
+  m->depth_write = false;
+  m->cull_mode = vr::CullMode::Off;
+  cache = m;
+  return m;
+}
+
+}  // namespace
+
+std::unique_ptr<MeshInstance3D> rb_make_contact_disc() {
+  auto disc = std::make_unique<MeshInstance3D>(vr::make_plane_mesh(vr::vec2(0.62f, 0.4f)), disc_material(), "Shadow");
+  disc->set_position(vr::vec3(0, 0.02f, 0));
+  disc->cast_shadow = vr::ShadowCasting::Off;
+  return disc;
+}
+
+}  // namespace game

@@ -1,0 +1,246 @@
+#include <doctest/doctest.h>
+
+#include "engine/core/random.h"
+#include "engine/scene/scene_tree.h"
+#include "game/rig/rb_actor.h"
+#include "tests/unit/game/rig/rb_fixture.h"
+
+using namespace game;
+using vr::quat;
+using vr::vec3;
+
+namespace {
+
+std::unique_ptr<RbActor> built(const Record& r) {
+  auto a = std::make_unique<RbActor>();
+  a->build(r);
+  return a;
+}
+
+vr::StandardMaterial* surface_material(vr::Node* model, const std::string& mesh, size_t s = 0) {
+  auto* mi = model->find_child_as<vr::MeshInstance3D>(mesh);
+  return mi ? dynamic_cast<vr::StandardMaterial*>(mi->material_for(*mi->mesh, s).get()) : nullptr;
+}
+
+vec3 bone_world(const RbActor& a, const char* bone) {
+  const vr::Skeleton3D* sk = a.skeleton();
+  return vr::transform_point(sk->global_transform(), vec3(sk->bone_global_pose(sk->find_bone(bone))[3]));
+}
+
+}  // namespace
+
+TEST_CASE("an avatar with all four clips maps its bones and picks clips and rates from state and speed") {
+  RbDataFolder data;
+  data.add_avatar("Female_Adult_01");
+  vr::SceneTree tree;
+  auto* a = tree.root()->add_child(built({{"avatar", "Female_Adult_01"}}));
+  REQUIRE(a->skeleton());
+  CHECK(a->ch() == a);
+  CHECK(a->rig() == nullptr);
+  CHECK(a->state().empty());
+  for (int p = 0; p < RbActor::PART_COUNT; ++p) CHECK(a->bone(p) >= 0);
+  REQUIRE(a->clips().size() == 4);
+  CHECK(a->clip_player()->name() == "RbClips");
+  CHECK(a->started());  // it entered the world with its clips
+  CHECK(a->clip_player()->current_clip() == "idle");
+  // Clips keep only rotation tracks, re-pointed at this skeleton.
+  for (const auto& [name, clip] : a->clips())
+    for (const auto& t : clip->tracks) {
+      CHECK(t.type == vr::TrackType::Rotation3D);
+      CHECK(t.path.rfind("Skeleton3D:Bip01 ", 0) == 0);
+    }
+
+  struct Case {
+    const char* state;
+    float speed;
+    const char* clip;
+    float rate;
+  };
+  const Case cases[] = {{"run", 5.2f, "run", 1.444f},    {"run", 5.3f, "run_fast", 1.472f}, {"run", 13.0f, "run_fast", 1.9f},
+                        {"run", 0.0f, "run", 0.65f},     {"walk", 0.7f, "walk", 0.6f},       {"walk", 1.4f, "walk", 1.0f},
+                        {"hit", 9.0f, "idle", 1.0f},     {"attack", 2.0f, "idle", 1.0f},     {"dance", 2.0f, "idle", 1.0f}};
+  for (const Case& c : cases) {
+    CAPTURE(c.state);
+    CAPTURE(c.speed);
+    a->play(c.state, 0.016f, c.speed);
+    CHECK(a->state() == c.state);
+    CHECK(a->clip_player()->current_clip() == c.clip);
+    CHECK(a->clip_player()->is_playing());
+    CHECK(a->clip_player()->speed_scale == doctest::Approx(c.rate).epsilon(0.002));
+  }
+}
+
+TEST_CASE("jump pauses the clip and poses the limbs; the next play resumes where it stopped") {
+  RbDataFolder data;
+  data.add_avatar("Male_Adult_03", 0);
+  vr::SceneTree tree;
+  auto* a = tree.root()->add_child(built({{"avatar", "Male_Adult_03"}, {"albedo_k", 1.0}}));
+  a->play("run", 0.016f, 4.0f);
+  tree.step(0.1f);
+  const float stopped = a->clip_player()->position();
+  for (int i = 0; i < 5; ++i) {
+    a->jump();
+    tree.step(0.1f);
+  }
+  CHECK_FALSE(a->clip_player()->is_playing());
+  CHECK(a->clip_player()->position() == doctest::Approx(stopped));
+  const int lt = a->bone(RbActor::L_THIGH);
+  quat expect = a->base_rotation(RbActor::L_THIGH) * glm::angleAxis(0.75f, vec3(0, 0, 1));
+  CHECK(std::fabs(glm::dot(a->skeleton()->bone_pose_rotation(lt), expect)) == doctest::Approx(1.0f));
+  // In the air the knees are bent back and the feet lifted behind the hips.
+  CHECK(bone_world(*a, "Bip01 L Foot").y > 0.2f);
+
+  a->play("run", 0.016f, 4.0f);
+  CHECK(a->clip_player()->is_playing());
+  CHECK(a->clip_player()->current_clip() == "run");
+  CHECK(a->clip_player()->position() == doctest::Approx(stopped));
+}
+
+TEST_CASE("without run_fast every running speed plays run; without clips the idle pose stands") {
+  SUBCASE("no run_fast") {
+    RbDataFolder data({"idle", "run"});
+    data.add_avatar("Male_Adult_05", 0);
+    auto a = built({{"avatar", "Male_Adult_05"}});
+    a->play("run", 0.016f, 12.0f);
+    CHECK(a->clip_player()->current_clip() == "run");
+    a->play("walk", 0.016f, 1.0f);  // no walk clip: idle stands in
+    CHECK(a->clip_player()->current_clip() == "idle");
+  }
+  SUBCASE("no clip at all: idle pose, arms lowered beside the body, anim swings") {
+    RbDataFolder data(std::vector<std::string>{});
+    data.add_avatar("Male_Adult_05", 0);
+    auto a = built({{"avatar", "Male_Adult_05"}});
+    REQUIRE(a->skeleton());
+    CHECK(a->clips().empty());
+    const vec3 shoulder = bone_world(*a, "Bip01 L UpperArm"), hand = bone_world(*a, "Bip01 L Hand");
+    CHECK(hand.y < shoulder.y - 0.4f);
+    CHECK(std::fabs(hand.x - shoulder.x) < 0.2f);
+    a->play("run", 0.016f, 5.0f);  // changes nothing without clips
+    CHECK(a->state() == "run");
+    a->anim(0.1f, 3.0f, false);  // not grounded: no swing
+    CHECK(a->phase() == 0.0f);
+    a->anim(0.1f, 3.0f, true);
+    CHECK(a->phase() == doctest::Approx(0.1f * (5.2f + 0.55f * 3.0f)));
+    // At the top of the swing the left foot is ahead of the right.
+    a->anim((vr::PI / 2 - a->phase()) / (5.2f + 0.55f * 3.0f), 3.0f, true);
+    CHECK(bone_world(*a, "Bip01 L Foot").z > bone_world(*a, "Bip01 R Foot").z + 0.2f);
+  }
+}
+
+TEST_CASE("two avatars built in the same frame start at independent positions") {
+  RbDataFolder data;
+  data.add_avatar("Female_Adult_02");
+  vr::seed_random(7);
+  vr::SceneTree tree;
+  auto* a = tree.root()->add_child(built({{"avatar", "Female_Adult_02"}}));
+  auto* b = tree.root()->add_child(built({{"avatar", "Female_Adult_02"}}));
+  REQUIRE(a->started());
+  REQUIRE(b->started());
+  CHECK(a->clip_player()->position() != doctest::Approx(b->clip_player()->position()));
+
+  // Built outside the world: the clip starts on entering it, once.
+  auto c = built({{"avatar", "Female_Adult_02"}});
+  CHECK_FALSE(c->started());
+  auto* placed = tree.root()->add_child(std::move(c));
+  CHECK(placed->started());
+}
+
+TEST_CASE("materials: exposure on private copies, hair cut out whatever the letter case") {
+  RbDataFolder data;
+  auto tree = data.avatar_tree("Female_Adult_04");
+  // Spell the hair texture in capitals and make the body red to see albedo kept.
+  auto* hair = tree->find_child_as<vr::MeshInstance3D>("Hair");
+  REQUIRE(hair);
+  auto hair_mat = std::dynamic_pointer_cast<vr::StandardMaterial>(hair->mesh->surface_material(0));
+  hair_mat->albedo_texture->name = "TEX/HAIR_OPACITY.PNG";
+  hair_mat->name = "HairCards";
+  auto* body = tree->find_child_as<vr::MeshInstance3D>("Body");
+  std::dynamic_pointer_cast<vr::StandardMaterial>(body->mesh->surface_material(0))->albedo_color = vr::Color(1, 0, 0, 1);
+  data.save(*tree, "Female_Adult_04");
+
+  auto kept = built({{"avatar", "Female_Adult_04"}, {"albedo_k", 1.0}});
+  auto grey = built({{"avatar", "Female_Adult_04"}, {"albedo_k", 0.62}, {"flat_normals", true}});
+  for (RbActor* a : {kept.get(), grey.get()}) {
+    for (const char* part : {"Body", "Head", "Clothes", "Hair"}) {
+      auto* m = surface_material(a->model(), part);
+      REQUIRE(m);
+      CHECK(m->specular == doctest::Approx(0.1f));
+      CHECK(m->roughness == doctest::Approx(0.96f));
+      CHECK(m->albedo_texture);
+    }
+    auto* h = surface_material(a->model(), "Hair");
+    CHECK(h->transparency == vr::Transparency::AlphaScissor);
+    CHECK(h->alpha_scissor_threshold == doctest::Approx(0.5f));
+    CHECK(h->cull_mode == vr::CullMode::Off);
+    CHECK(surface_material(a->model(), "Body")->transparency == vr::Transparency::Off);
+  }
+  CHECK(surface_material(kept->model(), "Body")->albedo_color.r == doctest::Approx(1.0f));
+  CHECK(surface_material(kept->model(), "Body")->albedo_color.g == doctest::Approx(0.0f));
+  const vr::Color g = surface_material(grey->model(), "Body")->albedo_color;
+  CHECK(g.r == doctest::Approx(0.62f));
+  CHECK(g.g == doctest::Approx(0.62f));
+  CHECK(g.a == doctest::Approx(1.0f));
+  CHECK(surface_material(kept->model(), "Body") != surface_material(grey->model(), "Body"));
+
+  // The disc: white, soft, always shown, 0.02 above the ground.
+  REQUIRE(grey->shadow());
+  CHECK(grey->shadow()->visible());
+  CHECK(grey->shadow()->position().y == doctest::Approx(0.02f));
+  auto disc = std::dynamic_pointer_cast<vr::StandardMaterial>(grey->shadow()->material_override);
+  REQUIRE(disc);
+  CHECK(disc->albedo_color.r == 1.0f);
+  CHECK(disc->albedo_color.a == doctest::Approx(0.34f));
+  CHECK(disc->unshaded);
+  CHECK_FALSE(disc->depth_write);
+  const vr::Image& img = disc->albedo_texture->image();
+  CHECK(img.get_pixel(32, 32).a > 0.99f);
+  CHECK(img.get_pixel(0, 0).a == 0.0f);
+}
+
+TEST_CASE("failure rows: missing model, unsafe name, model without skeleton, unreadable clip") {
+  RbDataFolder data;
+  SUBCASE("missing or unsafe names give an empty actor that ignores every call") {
+    for (const char* name : {"Nobody_99", "../../etc/passwd", "Male Adult", ""}) {
+      CAPTURE(name);
+      auto a = built({{"avatar", name}});
+      CHECK(a->model() == nullptr);
+      CHECK(a->skeleton() == nullptr);
+      CHECK(a->shadow() == nullptr);
+      a->play("run", 0.016f, 6.0f);
+      a->jump();
+      a->anim(0.1f, 2.0f);
+      a->idle_pose();
+      CHECK(a->child_count() == 0);
+    }
+  }
+  SUBCASE("a record without avatar loads the default model") {
+    data.add_avatar(RbActor::DEFAULT_AVATAR, 0);
+    auto a = built(Record{});
+    CHECK(a->avatar() == RbActor::DEFAULT_AVATAR);
+    CHECK(a->skeleton());
+  }
+  SUBCASE("no skeleton: the model shows as imported, no disc, no material changes") {
+    auto tree = data.avatar_tree("Female_Adult_05");
+    auto* sk = tree->find_child_as<vr::Skeleton3D>("Skeleton3D");
+    auto head = sk->remove_child(sk->find_child("Head"));
+    auto* mi = dynamic_cast<vr::MeshInstance3D*>(head.get());
+    mi->skeleton = nullptr;
+    mi->skin = nullptr;
+    vr::Node3D plain("Plain");
+    plain.add_child(std::move(head));
+    data.save(plain, "Plain_Model");
+    auto a = built({{"avatar", "Plain_Model"}});
+    REQUIRE(a->model());
+    CHECK(a->skeleton() == nullptr);
+    CHECK(a->shadow() == nullptr);
+    CHECK(surface_material(a->model(), "Head")->roughness == doctest::Approx(0.8f));
+    a->jump();  // does nothing
+  }
+  SUBCASE("a corrupt clip file is skipped") {
+    vr::write_file_atomic(data.root + "assets/rb/anim/rb_walk.glb", "glTF garbage");
+    data.add_avatar("Male_Adult_07", 0);
+    auto a = built({{"avatar", "Male_Adult_07"}});
+    CHECK(a->clips().size() == 3);
+    CHECK_FALSE(a->has_clip("walk"));
+  }
+}
