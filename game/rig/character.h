@@ -63,6 +63,9 @@ class Character : public vr::Node3D {
   static constexpr int POSE_JOINTS = 12;
   vr::Node3D* pose_joint(int i) const;
   bool has_body() const { return root != nullptr; }
+  // Height of the torso joint above the body root. The shoulders, collar, neck and
+  // head hang on the torso, so that they follow its lean, twist and recoil.
+  float torso_y() const { return look.hip_y + 0.06f * look.vb; }
 
   Record app;
   FigureLook look;

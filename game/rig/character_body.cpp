@@ -103,8 +103,8 @@ void Character::_build_outfit_trims() {
     _cyl(torso, 0.177f, 0.177f, 0.045f, 24, white, vec3(0, 0.72f * k.torso_h, 0), 0.6f)->set_scale(vec3(1, 1, 0.72f));
     _cyl(torso, 0.173f, 0.173f, 0.045f, 24, white, vec3(0, 0.58f * k.torso_h, 0), 0.6f)->set_scale(vec3(1, 1, 0.72f));
   } else if (k.outfit == 1) {
-    _box(root, vec3(0.168f * bw, 0.058f, 0.15f * bd), k.cloth.lightened(0.18f), vec3(0, k.shoulder_y - 0.015f, 0),
-         0.7f);
+    _box(torso, vec3(0.168f * bw, 0.058f, 0.15f * bd), k.cloth.lightened(0.18f),
+         vec3(0, k.shoulder_y - 0.015f - torso_y(), 0), 0.7f);
     const float zs[3] = {0.1252f, 0.1262f, 0.1232f};
     for (int i = 0; i < 3; ++i)
       _box(torso, vec3(0.02f, 0.02f, 0.012f), Color(0.85f, 0.85f, 0.82f),
@@ -134,7 +134,7 @@ void Character::_build_arms() {
   for (int side = 0; side < 2; ++side) {
     const float sx = side == 0 ? -1.0f : 1.0f;
     const std::string sfx = side == 0 ? "_l" : "_r";
-    Node3D* arm = _joint(root, "arm" + sfx, vec3(sx * k.sh_x * bw, k.shoulder_y - 0.005f, 0));
+    Node3D* arm = _joint(torso, "arm" + sfx, vec3(sx * k.sh_x * bw, k.shoulder_y - 0.005f - torso_y(), 0));
     _loft_body(arm,
                scaled_rings({{-0.315f, 0.04f, 0.04f},
                              {-0.3f, 0.045f, 0.044f},

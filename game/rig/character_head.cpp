@@ -43,10 +43,10 @@ void Character::_build_head() {
   const FigureLook& k = look;
   const bool f = k.female();
   const float neck_r = f ? 0.043f : 0.05f;
-  _cyl(root, 1.1f * neck_r, 1.4f * neck_r, 0.107f + k.neck_extra, 12, k.skin_c,
-       vec3(0, k.shoulder_y + 0.0485f + k.neck_extra / 2, -0.006f), 0.8f);
+  _cyl(torso, 1.1f * neck_r, 1.4f * neck_r, 0.107f + k.neck_extra, 12, k.skin_c,
+       vec3(0, k.shoulder_y + 0.0485f + k.neck_extra / 2 - torso_y(), -0.006f), 0.8f);
   const HeadFactors hf = head_factors(k.face, f);
-  head_pivot = _joint(root, "head", vec3(0, k.shoulder_y + 0.114f + k.neck_extra, 0));
+  head_pivot = _joint(torso, "head", vec3(0, k.shoulder_y + 0.114f + k.neck_extra - torso_y(), 0));
   head_pivot->set_scale(vec3(hf.head_w, hf.head_h, 1.0f));
 
   const Color skin = k.skin_c;

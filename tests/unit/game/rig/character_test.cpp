@@ -59,7 +59,7 @@ TEST_CASE("outfits set sleeves, trousers, trims, belt and shoes") {
     ch.setup(record_with({{"outfit", 1}}));
     CHECK(near_color(ch.look.sleeve, cloth));
     CHECK(near_color(ch.look.trouser, cloth.darkened(0.25f)));
-    CHECK(count_colored(ch.root, cloth.lightened(0.18f)) == 1);
+    CHECK(count_colored(ch.torso, cloth.lightened(0.18f)) == 1);
     CHECK(count_colored(ch.torso, Color(0.85f, 0.85f, 0.82f)) == 3);
   }
   SUBCASE("outfit 2: gold straps, belt and bracelets, a shoulder plate, darker shoes") {
