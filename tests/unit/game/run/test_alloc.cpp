@@ -45,11 +45,11 @@ using namespace run_test;
 
 namespace {
 
-// Keeps the runner alive without changing anything else: an obstacle about to be
-// tested in the runner's lane is moved out of every lane; it scrolls and recycles as usual.
+// Keeps the runner alive without changing anything else: an obstacle about to reach
+// the runner is moved out of every lane; it scrolls and recycles as usual.
 void clear_the_way(RunScene& r) {
   for (Obstacle& o : r.obstacles)
-    if (o.lane == r.lane && o.z > -12.0) o.lane = -1;
+    if (o.z > -12.0) o.lane = -1;
 }
 
 // Allocations over the frames, leaving out the frames in which the footstep ticker
