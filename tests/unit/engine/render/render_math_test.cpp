@@ -1,0 +1,114 @@
+#include <doctest/doctest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/color_math.h"
+#include "engine/render/frustum.h"
+#include "engine/render/light.h"
+#include "engine/render/shader_file.h"
+#include "engine/render/shadow_cascades.h"
+#include "engine/render/visual_instance.h"
+
+using namespace vr;
+
+TEST_CASE("omni attenuation falls to zero at the range") {
+  CHECK(omni_attenuation(5.0f, 5.0f) == 0.0f);
+  CHECK(omni_attenuation(6.0f, 5.0f) == 0.0f);
+  CHECK(omni_attenuation(4.99f, 5.0f) < 1e-3f);
+  CHECK(omni_attenuation(1.0f, 5.0f) == doctest::Approx(std::pow(1.0f - std::pow(0.2f, 4.0f), 2.0f)));
+  CHECK(omni_attenuation(1.0f, 0.0f) == 0.0f);
+}
+
+TEST_CASE("filmic tone mapping divides the curve by its value at the white point") {
+  CHECK(filmic_curve(0.0f) == doctest::Approx(0.0f).epsilon(1e-6));
+  CHECK(filmic_tonemap(6.0f, 1.0f, 6.0f) == doctest::Approx(1.0f));
+  CHECK(filmic_tonemap(1.0f, 1.0f, 6.0f) == doctest::Approx(filmic_curve(1.0f) / filmic_curve(6.0f)));
+  CHECK(filmic_tonemap(0.5f, 2.0f, 6.0f) == doctest::Approx(filmic_tonemap(1.0f, 1.0f, 6.0f)));
+  CHECK(filmic_tonemap(100.0f, 1.0f, 6.0f) == 1.0f);
+  for (float v : {0.0f, 0.02f, 0.5f, 1.0f}) CHECK(srgb_to_linear(linear_to_srgb(v)) == doctest::Approx(v));
+}
+
+TEST_CASE("the frustum keeps boxes in view and drops those outside one plane") {
+  mat4 vp = glm::perspective(1.0f, 1.0f, 0.1f, 50.0f) * glm::lookAt(vec3(0, 0, 5), vec3(0), vec3(0, 1, 0));
+  Frustum f = Frustum::from_matrix(vp);
+  auto box = [](vec3 c) {
+    Aabb b;
+    b.expand(c - vec3(0.5f));
+    b.expand(c + vec3(0.5f));
+    return b;
+  };
+  CHECK(f.intersects(box(vec3(0))));
+  CHECK_FALSE(f.intersects(box(vec3(0, 0, 10))));   // behind
+  CHECK_FALSE(f.intersects(box(vec3(0, 0, -60))));  // past far
+  CHECK_FALSE(f.intersects(box(vec3(20, 0, 0))));
+  CHECK(f.intersects(box(vec3(2.6f, 0, 0))));  // straddles the side plane
+  CHECK_FALSE(f.intersects(Aabb()));
+}
+
+TEST_CASE("four cascades split the max distance at 10, 20 and 50 percent") {
+  CascadeInput in;
+  in.camera_world = glm::inverse(glm::lookAt(vec3(0, 3, 5), vec3(0, 0, -10), vec3(0, 1, 0)));
+  in.fov_y = 1.0f;
+  in.far = 1000.0f;
+  in.max_distance = 110.0f;
+  in.light_dir = light_direction_degrees(vec3(-52, 40, 0));
+  CascadeSet set;
+  compute_cascades(in, set);
+  REQUIRE(set.count == 4);
+  CHECK(set.cascades[0].split_far == doctest::Approx(11.0f));
+  CHECK(set.cascades[1].split_far == doctest::Approx(22.0f));
+  CHECK(set.cascades[2].split_far == doctest::Approx(55.0f));
+  CHECK(set.cascades[3].split_far == doctest::Approx(110.0f));
+  for (int i = 1; i < 4; ++i) CHECK(set.cascades[i].texel_world > set.cascades[i - 1].texel_world);
+  // A point in the first slice lands inside the first cascade's light view.
+  vec3 p = transform_point(in.camera_world, vec3(0.5f, -0.5f, -6.0f));
+  vec4 c = set.cascades[0].light_view_proj * vec4(p, 1.0f);
+  CHECK(std::abs(c.x) <= 1.0f);
+  CHECK(std::abs(c.y) <= 1.0f);
+  CHECK(std::abs(c.z) <= 1.0f);
+  // Casters toward the light extend the depth range so they still cast.
+  Aabb tall;
+  tall.expand(vec3(-1, 0, -5));
+  tall.expand(vec3(1, 80, -3));
+  in.casters = tall;
+  compute_cascades(in, set);
+  CHECK(cascade_overlaps(set.cascades[0], tall));
+  in.max_distance = 0.0f;
+  compute_cascades(in, set);
+  CHECK(set.count == 0);
+}
+
+TEST_CASE("shader files declare their uniforms one a line, with optional defaults") {
+  auto u = parse_shader_uniforms(
+      "uniform vec3 zenith_color;   // default: 0.1 0.2 0.3\n"
+      "uniform float cloud_cover; // default: 0.25\n"
+      "uniform highp sampler2D noise;\n"
+      "uniform mat4 not_ours;\n"
+      "uniform vec2 broken\n"
+      "  uniform int steps; // default: 4\n"
+      "float f(); // uniform vec3 fake;\n");
+  REQUIRE(u.size() == 4);
+  CHECK(u[0].name == "zenith_color");
+  CHECK(u[0].type == UniformType::Vec3);
+  CHECK(u[0].has_default);
+  CHECK(u[0].value[2] == doctest::Approx(0.3f));
+  CHECK(u[1].value[0] == doctest::Approx(0.25f));
+  CHECK(u[2].type == UniformType::Sampler2D);
+  CHECK_FALSE(u[2].has_default);
+  CHECK(u[3].name == "steps");
+  CHECK(u[3].value[0] == 4.0f);
+  CHECK_FALSE(load_shader_file("/nonexistent/shader.glsl").ok);
+}
+
+TEST_CASE("a multimesh's box follows its drawn instances") {
+  MultiMesh mm;
+  mm.mesh = make_box_mesh(vec3(1.0f));
+  mm.set_instance_count(2);
+  mm.set_instance_transform(1, glm::translate(mat4(1.0f), vec3(10, 0, 0)));
+  CHECK(mm.aabb().max.x == doctest::Approx(10.5f));
+  mm.visible_instance_count = 1;
+  CHECK(mm.aabb().max.x == doctest::Approx(0.5f));
+  mm.visible_instance_count = -1;
+  mm.set_instance_transform(1, glm::translate(mat4(1.0f), vec3(-10, 0, 0)));
+  CHECK(mm.aabb().min.x == doctest::Approx(-10.5f));
+}
