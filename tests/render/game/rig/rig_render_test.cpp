@@ -67,8 +67,8 @@ struct Stage {
   }
 
   void frame_body() {
-    camera->set_position(vec3(0, 0.96f, 3.05f));
-    camera->look_at(vec3(0, 0.94f, 0));
+    camera->set_position(vec3(0, 0.9f, 3.6f));
+    camera->look_at(vec3(0, 0.86f, 0));
   }
   void frame_face(float head_y) {
     camera->fov = 20.0f;
@@ -125,13 +125,13 @@ TEST_CASE("figures, drawn standing, running and hit, front and three-quarter") {
       float seconds, speed;
     };
     for (Pose pose : {Pose{"stand", "idle", 0.5f, 0.0f}, Pose{"run", "run", 0.43f, 6.0f}, Pose{"hit", "hit", 0.14f, 0.0f}}) {
-      for (float turn : {0.0f, 0.6f}) {
+      for (float turn : {0.0f, 0.6f, 1.5708f}) {
         actor->set_rotation(vec3(0, turn, 0));
         actor->play("idle", 0.016f);
         actor->play(pose.state, 0.0f, pose.speed);
         for (float t = 0; t < pose.seconds; t += 1.0f / 120.0f) actor->play(pose.state, 1.0f / 120.0f, pose.speed);
         stage.frame_body();
-        const std::string tag = std::string(who.name) + "_" + pose.name + (turn > 0 ? "_34" : "_front");
+        const std::string tag = std::string(who.name) + "_" + pose.name + (turn > 1 ? "_side" : turn > 0 ? "_34" : "_front");
         CAPTURE(tag);
         CHECK(stage.shoot(tag) > 3000);
       }
