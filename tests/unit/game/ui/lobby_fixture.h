@@ -70,6 +70,8 @@ struct Lobby {
     step();
   }
   vec2 centre(vr::Control* c) {
+    // Wrapping labels learn their width on the first pass and their height on the next.
+    layer.layout();
     layer.layout();
     return c->global_position() + c->size() * 0.5f;
   }
