@@ -15,6 +15,7 @@
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+int* volatile sink = nullptr;
 }  // namespace
 
 void* operator new(std::size_t n) {
@@ -39,7 +40,8 @@ TEST_CASE("frames in steady state allocate nothing on the heap") {
   f.app.renderer().render(f.root(), 180, 320);
   // The counter sees allocations at all.
   counting = true;
-  delete new int(1);
+  sink = new int(1);
+  delete sink;
   counting = false;
   REQUIRE(allocations.load() == 1);
   allocations = 0;
