@@ -43,9 +43,10 @@ vec3 sky_color(vec3 dir) {
   vec3 cloud_light = vr_srgb_to_linear(cloud_light_color);
   float y = dir.y;
 
-  // Gradient: the zenith colour takes over quickly above the horizon.
-  float t = pow(clamp(y, 0.0, 1.0), 0.42);
-  vec3 c = mix(horizon, zenith, smoothstep(0.0, 1.0, t));
+  // Gradient: the zenith colour takes over quickly above the horizon, so the narrow
+  // strip of sky a portrait view shows is already blue.
+  float t = 1.0 - exp(-max(y, 0.0) * 6.5);
+  vec3 c = mix(horizon, zenith, t);
   // Haze band hugging the horizon, and a dimmer haze below it.
   float band = exp(-abs(y) * 11.0);
   c = mix(c, haze, band * 0.8);
@@ -64,7 +65,7 @@ vec3 sky_color(vec3 dir) {
   c = mix(c, c * warm * 1.15, band * pow(mu, 2.0) * sun_warmth * 0.8);
 
   // Stars, only where the sky overhead is dark.
-  float night = 1.0 - smoothstep(0.004, 0.04, sky_luma(zenith));
+  float night = 1.0 - smoothstep(0.002, 0.008, sky_luma(zenith));
   if (night > 0.0 && y > 0.05) {
     vec2 cell = floor(dir.xz / (y + 0.35) * 180.0);
     float star = step(0.9975, sky_hash(cell));
