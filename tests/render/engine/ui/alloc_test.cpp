@@ -1,0 +1,80 @@
+// Steady 2D frames must not touch the heap: global operator new is counted here.
+// The replacements pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/files.h"
+#include "engine/render/gl_canvas.h"
+#include "engine/ui/button.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rects.h"
+#include "engine/ui/ui_layer.h"
+#include "tests/render/engine/render/render_fixture.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace vr;
+
+TEST_CASE("steady interface frames allocate nothing: layout, draw list, drawing and touches") {
+  vr_test::RenderFixture f(360, 640);
+  const char* src = std::getenv("VR_SOURCE_DIR");
+  set_data_root(src ? src : ".");
+  UiLayer ui(f.app.tree());
+  GlCanvas canvas;
+  CanvasDrawList list;
+  auto* screen = f.root()->add<Control>();
+  screen->mouse_filter = MouseFilter::Pass;
+  screen->set_anchors_and_offsets_preset(Preset::FullRect);
+  auto* col = screen->add<VBoxContainer>();
+  col->set_anchors_and_offsets_preset(Preset::FullRect, 20);
+  auto box = std::make_shared<StyleBox>();
+  box->set_corner_radius_all(18);
+  box->set_border_width_all(2);
+  box->shadow_size = 10;
+  for (int i = 0; i < 6; ++i) {
+    auto* row = col->add<HBoxContainer>();
+    auto* b = row->add<Button>("زر " + std::to_string(i));
+    b->style_normal = box;
+    b->size_flags_horizontal = SIZE_EXPAND_FILL;
+    auto* l = row->add<Label>("أفضل نتيجة  1,000");
+    l->shadow_color = Color(0, 0, 0, 0.5f);
+  }
+  auto* scroll = col->add<ScrollContainer>();
+  scroll->custom_minimum_size = vec2(0, 120);
+  auto* cards = scroll->add<HBoxContainer>();
+  for (int i = 0; i < 8; ++i) cards->add<Panel>()->custom_minimum_size = vec2(100, 100);
+
+  f.app.draw_2d = [&](int w, int h) {
+    ui.set_canvas_size(vec2(360, 640));
+    ui.build(list);
+    canvas.draw(list, w, h, 1.0f);
+  };
+  f.draw(3);  // warm-up: shaping, atlas, buffers
+  counting = true;
+  for (int i = 0; i < 10; ++i) {
+    f.app.inject(InputEvent::touch(InputType::TouchPress, 0, vec2(60, 40)));
+    f.app.inject(InputEvent::touch(InputType::TouchRelease, 0, vec2(60, 40)));
+    f.app.step_frames(1, 1.0f / 60.0f);
+  }
+  counting = false;
+  CHECK(allocations.load() == 0);
+  CHECK(canvas.last_draw_calls() <= 3);
+}
