@@ -118,7 +118,7 @@ vr::TexturePtr face_texture(const AvatarLook& look) {
   return tex;
 }
 
-// Strands along v with ragged, cut-out tips near v = 1.
+// Strands along v with ragged, cut-out tips in the last few rows (v near 1).
 vr::TexturePtr hair_texture(const AvatarLook& look) {
   constexpr int S = 64;
   vr::Image img(S, S);
@@ -126,7 +126,7 @@ vr::TexturePtr hair_texture(const AvatarLook& look) {
   std::vector<float> tone(S), tip(S);
   for (int x = 0; x < S; ++x) {
     tone[static_cast<size_t>(x)] = 0.8f + 0.35f * static_cast<float>(d.next() % 100) / 99.0f;
-    tip[static_cast<size_t>(x)] = 0.8f + 0.2f * static_cast<float>(d.next() % 100) / 99.0f;
+    tip[static_cast<size_t>(x)] = 0.93f + 0.07f * static_cast<float>(d.next() % 100) / 99.0f;
   }
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
@@ -211,14 +211,11 @@ class Figure {
            [&](vec3 p) { return torso_weights(p); }, false, false);
     for (int side = 0; side < 2; ++side) arm(b, side, -0.05f, look_.long_sleeves ? 0.3f : 0.085f, 1.2f, 0, false);
     if (look_.skirt) {
+      // Flared wide enough at the hips that the thighs stay inside.
+      const Key keys[] = {{0.6f, 0.1f, 0.078f}, {0.54f, 0.135f, 0.097f}, {0.45f, 0.152f, 0.112f}, {0.36f, 0.165f, 0.125f}};
       std::vector<Ring> rings;
-      const Key top = lerp_keys(torso_keys(), 0.58f);
-      for (int i = 0; i <= 5; ++i) {
-        float t = static_cast<float>(i) / 5.0f;
-        float y = vr::lerpf(0.58f, 0.36f, t) * h_;
-        float rx = vr::lerpf(top.rx * 1.1f * look_.build, 0.15f, t) * h_, rz = vr::lerpf(top.rz * 1.12f * look_.build, 0.125f, t) * h_;
-        rings.push_back({vec3(0, y, 0), vec3(1, 0, 0), vec3(0, 0, 1), rx, rz});
-      }
+      for (const Key& k : keys)
+        rings.push_back({vec3(0, k.y * h_, 0), vec3(1, 0, 0), vec3(0, 0, 1), k.rx * h_ * look_.build, k.rz * h_ * look_.build});
       b.loft(rings, 24, [](float al, float ar) { return swatch_uv(2, al, ar); },
              [&](vec3 p) {
                float t = smooth01(0.56f * h_ - p.y, 0.0f, 0.16f * h_);
