@@ -1,0 +1,11 @@
+#pragma once
+
+namespace game {
+
+// The thumbnail mode ("--rbthumbs"): renders every avatar of the cast in its idle pose,
+// grey level 0.62 and normal maps off, before an opaque backdrop, into
+// <data>/assets/rb/thumb/<Avatar>.png at 192 x 288 ("--thumbdir=" writes elsewhere).
+// Prints "RBTHUMB <avatar> <width> <height>" per picture; returns the exit code.
+int run_rb_thumbs();
+
+}  // namespace game
