@@ -18,6 +18,8 @@ std::atomic<long> allocations{0};
 int* volatile sink = nullptr;
 }  // namespace
 
+// The address sanitizer brings its own allocator; counting is left to plain builds.
+#ifndef __SANITIZE_ADDRESS__
 void* operator new(std::size_t n) {
   if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -28,7 +30,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
+#ifndef __SANITIZE_ADDRESS__
 TEST_CASE("frames in steady state allocate nothing on the heap") {
   vr_test::RenderFixture f(180, 320);
   vr_test::build_busy_scene(f.root(), vr_test::source_dir() + "/shaders/sky.glsl");
@@ -51,3 +55,4 @@ TEST_CASE("frames in steady state allocate nothing on the heap") {
   CHECK(allocations.load() == 0);
   CHECK(f.app.renderer().stats().draw_calls > 100);
 }
+#endif
