@@ -22,8 +22,8 @@ TEST_CASE("coin: a disc facing along z with a ring, one new material") {
   CHECK(disc.size().z == doctest::Approx(0.055f));
   CHECK(disc.center().y == doctest::Approx(0.0f));
   CHECK(WorldKit::make_coin()->child(0)->is_node3d());
-  auto other = meshes_of(*WorldKit::make_coin());
-  CHECK(other[0]->material_override != parts[0]->material_override);
+  auto second = WorldKit::make_coin();
+  CHECK(meshes_of(*second)[0]->material_override != parts[0]->material_override);
 }
 
 TEST_CASE("chest colours by tier and its play extent") {
