@@ -81,6 +81,7 @@ void Station::_build_walls_and_roof(vr::Node3D& hall) {
 
   // The roof casts no shadow, so the sun still reaches the floor.
   auto* roof = hall.add_child(box(vec3(48.0f, 0.5f, HALL_L), m(Color(0.2f, 0.22f, 0.27f), 0.9f), vec3(6.0f, HALL_H, 0)));
+  roof->set_name("Roof");
   roof->cast_shadow = vr::ShadowCasting::Off;
   const auto skylight = station_glow_material(Color(1.0f, 0.94f, 0.82f), Color(1.0f, 0.92f, 0.78f), 1.5f);
   const auto girder = m(Color(0.26f, 0.28f, 0.33f), 0.7f, 0.4f);

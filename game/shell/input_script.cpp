@@ -1,0 +1,220 @@
+#include "game/shell/input_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "game/shell/main_scene.h"
+#include "game/ui/lobby_ui.h"
+
+namespace game {
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+// Where the script's stick finger goes down: an empty part of the lobby screen.
+const vr::vec2 STICK_ANCHOR(360.0f, 760.0f);
+
+bool parse_state(const std::string& s, GameState& out) {
+  static const std::map<std::string, GameState> names = {{"SPLASH", GameState::SPLASH},
+                                                         {"ENTERING", GameState::ENTERING},
+                                                         {"LOBBY", GameState::LOBBY},
+                                                         {"RUN", GameState::RUN}};
+  auto it = names.find(s);
+  if (it == names.end()) return false;
+  out = it->second;
+  return true;
+}
+
+vr::Key parse_key(const std::string& s) {
+  static const std::map<std::string, vr::Key> keys = {
+      {"W", vr::Key::W},         {"A", vr::Key::A},         {"S", vr::Key::S},          {"D", vr::Key::D},
+      {"Left", vr::Key::Left},   {"Right", vr::Key::Right}, {"Up", vr::Key::Up},        {"Down", vr::Key::Down},
+      {"Space", vr::Key::Space}, {"P", vr::Key::P},         {"Escape", vr::Key::Escape}, {"Enter", vr::Key::Enter},
+  };
+  auto it = keys.find(s);
+  return it == keys.end() ? vr::Key::Unknown : it->second;
+}
+
+bool shows_text(vr::Node& n, const std::string& text) {
+  if (auto* b = dynamic_cast<vr::Button*>(&n); b && b->text() == text) return true;
+  if (auto* l = dynamic_cast<vr::Label*>(&n); l && l->text() == text) return true;
+  for (auto& c : n.children())
+    if (shows_text(*c, text)) return true;
+  return false;
+}
+
+vr::Control* find_button(vr::Node& n, const std::string& text) {
+  for (auto& c : n.children()) {
+    if (auto* b = dynamic_cast<vr::Button*>(c.get()); b && b->is_visible_in_tree() && shows_text(*b, text)) return b;
+    if (auto* found = find_button(*c, text)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool InputScript::load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    vr::log_warn("script: cannot read " + path);
+    return false;
+  }
+  lines_.clear();
+  for (std::string line; std::getline(in, line);) lines_.push_back(line);
+  return true;
+}
+
+void InputScript::_frames(int n) {
+  for (int i = 0; i < n && !app_.quitting(); ++i) {
+    app_.step_frames(1, DT);
+    const int s = static_cast<int>(main_.state);
+    if (s != last_state_) {
+      last_state_ = s;
+      vr::out_line(std::string("SCRIPT state=") + game_state_name(main_.state));
+    }
+  }
+}
+
+void InputScript::_tap_at(float x, float y) {
+  app_.inject(vr::InputEvent::touch(vr::InputType::TouchPress, 0, vr::vec2(x, y)));
+  _frames(1);
+  app_.inject(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, vr::vec2(x, y)));
+  _frames(1);
+}
+
+vr::Control* InputScript::_field(const std::string& name) const {
+  LobbyUI* ui = main_.ui;
+  if (!ui) return nullptr;
+  const std::map<std::string, vr::Control*> fields = {
+      {"enter", ui->enter_button},
+      {"play", ui->play_button},
+      {"shop", ui->shop_tile},
+      {"shop_close", ui->shop_close},
+      {"prompt", ui->prompt_btn},
+      {"pause", ui->pause_button},
+  };
+  auto it = fields.find(name);
+  return it == fields.end() ? nullptr : it->second;
+}
+
+vr::Control* InputScript::_button_showing(const std::string& text) const {
+  return main_.ui ? find_button(*main_.ui, text) : nullptr;
+}
+
+bool InputScript::_command(const std::string& line) {
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  if (cmd.empty() || cmd[0] == '#') return true;
+
+  if (cmd == "frames") {
+    int n = 0;
+    in >> n;
+    _frames(std::max(0, n));
+    return true;
+  }
+  if (cmd == "until") {
+    std::string name;
+    int max = 600;
+    in >> name >> max;
+    GameState want;
+    if (!parse_state(name, want)) return false;
+    for (int i = 0; i < max && main_.state != want; ++i) _frames(1);
+    return main_.state == want;
+  }
+  if (cmd == "until_result") {
+    int max = 3600;
+    in >> max;
+    auto showing = [&] { return main_.ui && main_.ui->result && main_.ui->result->is_visible_in_tree(); };
+    for (int i = 0; i < max && !showing(); ++i) _frames(1);
+    if (showing()) _frames(2);  // let the screen lay out before it is tapped
+    return showing();
+  }
+  if (cmd == "key") {
+    std::string name, dir;
+    in >> name >> dir;
+    vr::Key k = parse_key(name);
+    if (k == vr::Key::Unknown || (dir != "down" && dir != "up")) return false;
+    app_.inject(vr::InputEvent::key_event(k, dir == "down"));
+    _frames(1);
+    return true;
+  }
+  if (cmd == "tap" || cmd == "tap_text") {
+    std::string what;
+    std::getline(in >> std::ws, what);
+    vr::Control* c = cmd == "tap" ? _field(what) : _button_showing(what);
+    if (!c || !c->is_visible_in_tree()) return false;
+    const vr::vec2 centre = c->global_position() + c->size() * 0.5f;
+    _tap_at(centre.x, centre.y);
+    return true;
+  }
+  if (cmd == "swipe") {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    in >> x1 >> y1 >> x2 >> y2;
+    const vr::vec2 a(x1, y1), b(x2, y2);
+    app_.inject(vr::InputEvent::touch(vr::InputType::TouchPress, 0, a));
+    _frames(1);
+    app_.inject(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, b, b - a));
+    _frames(1);
+    app_.inject(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, b));
+    _frames(1);
+    return true;
+  }
+  if (cmd == "walk_to") {
+    float x = 0, z = 0;
+    int max = 1200;
+    in >> x >> z >> max;
+    app_.inject(vr::InputEvent::touch(vr::InputType::TouchPress, 0, STICK_ANCHOR));
+    _frames(1);
+    bool arrived = false;
+    for (int i = 0; i < max; ++i) {
+      const vr::vec2 gap(x - main_.hero_pos.x, z - main_.hero_pos.z);
+      const float d = glm::length(gap);
+      if (d < 0.3f) {
+        arrived = true;
+        break;
+      }
+      // Full deflection far away, gentler on the last metre so it does not overshoot.
+      const vr::vec2 to = STICK_ANCHOR + gap / d * Main::STICK_RADIUS * std::min(1.0f, std::max(0.3f, d));
+      app_.inject(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, to));
+      _frames(1);
+    }
+    app_.inject(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, STICK_ANCHOR));
+    _frames(1);
+    return arrived;
+  }
+  if (cmd == "shot") {
+    std::string path;
+    in >> path;
+    return !path.empty() && app_.save_png(path);
+  }
+  if (cmd == "quit") {
+    app_.quit();
+    return true;
+  }
+  return false;
+}
+
+bool InputScript::run() {
+  for (const std::string& line : lines_) {
+    if (app_.quitting()) break;
+    const bool ok = _command(line);
+    std::string shown = line;
+    if (shown.empty() || shown[0] == '#') continue;
+    if (!ok) {
+      vr::out_line("SCRIPT FAILED " + shown);
+      return false;
+    }
+    vr::out_line("SCRIPT " + shown);
+  }
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+// Main: lobby roaming — the touch stick, the walking step with keys, the camera follow
+// and the kiosk prompt.
+
+#include <algorithm>
+
+#include "engine/scene/scene_tree.h"
+#include "game/shell/main_scene.h"
+#include "game/ui/lobby_ui.h"
+
+namespace game {
+
+using vr::vec2;
+using vr::vec3;
+
+bool Main::unhandled_input(const vr::InputEvent& e) {
+  if (state != GameState::LOBBY || !e.is_touch()) return false;
+  switch (e.type) {
+    case vr::InputType::TouchPress:
+      // Any finger going down takes the stick; the deflection waits for a drag.
+      touch_id = e.finger;
+      touch_start = e.position;
+      return true;
+    case vr::InputType::TouchRelease:
+      if (e.finger != touch_id) return false;
+      touch_id = -1;
+      move_vec = vec2(0.0f);
+      if (ui) ui->set_stick(move_vec, false);
+      return true;
+    case vr::InputType::TouchDrag: {
+      if (e.finger != touch_id) return false;
+      vec2 v = (e.position - touch_start) / STICK_RADIUS;
+      const float len = glm::length(v);
+      if (len > 1.0f) v /= len;
+      move_vec = v;
+      if (ui) ui->set_stick(move_vec, true);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void Main::_update_freeroam(float dt) {
+  vec2 dir(0.0f);
+  if (const vr::SceneTree* t = tree()) {
+    const vr::KeyState& k = t->keys();
+    if (k.is_pressed(vr::Key::A) || k.is_pressed(vr::Key::Left)) dir.x -= 1.0f;
+    if (k.is_pressed(vr::Key::D) || k.is_pressed(vr::Key::Right)) dir.x += 1.0f;
+    if (k.is_pressed(vr::Key::W) || k.is_pressed(vr::Key::Up)) dir.y -= 1.0f;
+    if (k.is_pressed(vr::Key::S) || k.is_pressed(vr::Key::Down)) dir.y += 1.0f;
+  }
+  dir += move_vec;
+  const float len = glm::length(dir);
+  if (len > 1.0f) dir /= len;
+
+  if (glm::length(dir) > DEAD_ZONE) {
+    // Right on the screen is +x in the hall, up on the screen is -z (into the hall).
+    const vec3 step(dir.x, 0.0f, dir.y);
+    hero_pos += step * (HERO_SPEED * dt);
+    hero_pos.x = std::clamp(hero_pos.x, WALK_MIN_X, WALK_MAX_X);
+    hero_pos.z = std::clamp(hero_pos.z, WALK_MIN_Z, WALK_MAX_Z);
+    if (hero) {
+      hero->set_position(hero_pos);
+      _face_toward(hero_pos + step);
+      hero->play("run", dt, HERO_SPEED);
+    }
+  } else if (hero) {
+    hero->play("idle", dt, 0.0f);
+  }
+
+  if (fixed_cam) {
+    cam_pos = fixed_cam_pos;
+    cam_look = fixed_cam_look;
+  } else {
+    const vec3 goal_pos = hero_pos + LOBBY_OFFSET;
+    const vec3 goal_look = hero_pos + vec3(0, LOOK_HEIGHT, 0);
+    cam_pos += (goal_pos - cam_pos) * std::min(1.0f, FOLLOW_RATE_POS * dt);
+    cam_look += (goal_look - cam_look) * std::min(1.0f, FOLLOW_RATE_LOOK * dt);
+  }
+  _place_camera(cam_pos, cam_look);
+
+  _check_kiosks();
+}
+
+void Main::_check_kiosks() {
+  float reach = KIOSK_REACH;
+  size_t best = kiosk_nodes.size();
+  for (size_t i = 0; i < kiosk_nodes.size(); ++i) {
+    const float d = glm::distance(hero_pos, kiosk_nodes[i]->position());
+    if (d < reach) {
+      reach = d;
+      best = i;
+    }
+  }
+  // Titles were copied at start-up, so the steady frame does not allocate.
+  if (best < kiosk_titles_.size()) {
+    if (near_kiosk != kiosk_titles_[best]) near_kiosk = kiosk_titles_[best];
+  } else {
+    near_kiosk.clear();
+  }
+  if (ui) ui->set_prompt(near_kiosk);
+}
+
+}  // namespace game

@@ -1,0 +1,159 @@
+#pragma once
+// Main: the game from start to exit. setup() builds the lobby world (environment, sun,
+// the twelve lobby lights, the hall, the lobby train, the hero and the lobby camera)
+// and the interface layer, then the game runs through four states:
+//
+//   SPLASH   the splash over the hall            enter  -> ENTERING
+//   ENTERING a 2.8 s camera flight into the hall  end    -> LOBBY
+//   LOBBY    roaming, camera follow, kiosk prompt play   -> RUN
+//   RUN      the run drives itself                home   -> LOBBY (retry stays in RUN)
+//
+// Main starts and books runs, opens chests, toggles the pause and rebuilds the hero or
+// the lobby train on gear changes. Its fields are public so that the capture modes and
+// tests can read the state, the interface, the run and the camera.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/light.h"
+#include "engine/render/visual_instance.h"
+#include "engine/scene/node3d.h"
+#include "game/data/game_data.h"
+#include "game/rig/actor_base.h"
+#include "game/run/run_kit.h"
+
+namespace game {
+
+class LobbyUI;
+class RunScene;
+
+enum class GameState { SPLASH, ENTERING, LOBBY, RUN };
+const char* game_state_name(GameState s);
+
+class Main : public vr::Node3D {
+ public:
+  static constexpr vr::vec3 LOBBY_OFFSET{0.0f, 2.25f, 5.2f};
+  static constexpr float HERO_SPEED = 3.4f;
+  static constexpr float LOOK_HEIGHT = 1.35f;
+  static constexpr float FLIGHT_SECONDS = 2.8f;
+  static constexpr float FLIGHT_EASE = 0.55f;
+  static constexpr float STICK_RADIUS = 70.0f;  // design-canvas pixels for full deflection
+  static constexpr float DEAD_ZONE = 0.05f;
+  static constexpr float WALK_MIN_X = -1.2f, WALK_MAX_X = 19.0f;
+  static constexpr float WALK_MIN_Z = -34.0f, WALK_MAX_Z = 30.0f;
+  static constexpr float FOLLOW_RATE_POS = 5.0f, FOLLOW_RATE_LOOK = 6.0f;
+  static constexpr float KIOSK_REACH = 4.2f;
+  static constexpr int64_t PAUSE_GUARD_MS = 250;
+  static constexpr float SKIN_GRADE = 0.7f;
+  static constexpr float CAMERA_FOV = 46.0f;
+  static constexpr vr::vec3 HERO_START{1.2f, 0.636f, 1.2f};
+  static constexpr vr::vec3 CAM_START_POS{3.5f, 1.72f, 4.5f};
+  static constexpr vr::vec3 CAM_START_LOOK{-1.2f, 1.58f, -3.0f};
+
+  using ActorMaker = std::function<std::unique_ptr<ActorBase>(const Record&)>;
+
+  // `data` is the profile (the program's one instance when null); `kit` builds the runs.
+  explicit Main(GameData* data = nullptr, RunKit kit = RunKit::standard());
+  ~Main() override;
+
+  // Start-up in its order; call once, after Main is in the scene tree.
+  void setup();
+
+  void process(float dt) override;
+  bool unhandled_input(const vr::InputEvent& e) override;
+
+  // --- state ---
+  GameState state = GameState::SPLASH;
+  float enter_t = 0.0f;
+  ActorBase* hero = nullptr;
+  vr::vec3 hero_pos = HERO_START;
+  vr::Camera3D* cam = nullptr;
+  vr::vec3 cam_pos = CAM_START_POS;
+  vr::vec3 cam_look = CAM_START_LOOK;
+  vr::Node3D* lobby_root = nullptr;
+  std::vector<vr::Node3D*> kiosk_nodes;
+  vr::Node3D* train_node = nullptr;
+  vr::MeshInstance3D* contact_disc = nullptr;
+  RunScene* run = nullptr;
+  LobbyUI* ui = nullptr;
+  vr::WorldEnvironment* environment = nullptr;
+  vr::DirectionalLight3D* sun = nullptr;
+  std::vector<vr::OmniLight3D*> lobby_lights;
+  int64_t _pause_last_ms = 0;
+
+  // --- lobby roaming ---
+  vr::vec2 move_vec{0.0f};
+  int touch_id = -1;
+  vr::vec2 touch_start{0.0f};
+  std::string near_kiosk;
+  // A fixed lobby camera pose instead of the follow (capture modes only).
+  bool fixed_cam = false;
+  vr::vec3 fixed_cam_pos{0.0f}, fixed_cam_look{0.0f};
+
+  // --- seams for tests and capture modes ---
+  // Milliseconds since start (the pause guard's clock).
+  std::function<int64_t()> clock_ms;
+  // Builds an actor from a configuration record (the hero factory's last step).
+  ActorMaker actor_maker;
+  // Keeps a copy of every printed line.
+  void keep_lines(bool on) { keep_lines_ = on; }
+  const std::vector<std::string>& lines() const { return lines_; }
+  GameData& data() const { return *data_; }
+
+  // --- event handlers and steps ---
+  void _on_enter();
+  void _start_run();
+  void _on_run_finished(int64_t score, int64_t coins, double distance, int64_t chests);
+  void _go_home();
+  void _open_one_chest();
+  void _on_pause();
+  void _on_gear_changed(const std::string& cat);
+  // The window lost focus or the app went to the background: a live run pauses (and
+  // shows its pause screen), as players expect on phones. Coming back leaves it paused.
+  void on_focus_lost();
+  std::unique_ptr<ActorBase> _make_hero();
+  // Darkens the skin-tone materials under root by k, each material once; returns the
+  // number graded and prints "GRADE skin materials=".
+  int _grade_hero_skin(vr::Node& root, float k);
+  void _update_splash(float dt);
+  void _update_flight(float dt);
+  void _update_freeroam(float dt);
+  void _check_kiosks();
+  void _place_camera(vr::vec3 pos, vr::vec3 look);
+  // The eased flight fraction for a linear progress t.
+  static float flight_ease(float t);
+
+  // The environment governing the main view (the first in tree order) and the largest
+  // mesh instance of the scene; the start-up probes print them.
+  static vr::WorldEnvironment* view_environment(vr::Node* root);
+
+ private:
+  void _build_atmosphere();
+  void _build_lights();
+  void _build_hall();
+  void _build_train();
+  void _build_hero();
+  void _build_camera();
+  void _print_probes();
+  void _build_interface();
+  void _add_hero(std::unique_ptr<ActorBase> h);
+  void _show_interface_meshes(bool on);
+  void _face_toward(vr::vec3 point);
+  const Record& _train_record() const;
+  void _say(const std::string& line);
+
+  GameData* data_;
+  RunKit kit_;
+  std::vector<std::string> kiosk_titles_;
+  std::vector<std::string> lines_;
+  bool keep_lines_ = false;
+  bool hide_hero_ = false;
+};
+
+}  // namespace game
