@@ -41,6 +41,8 @@ float Main::flight_ease(float t) { return 1.0f - std::pow(1.0f - t, 1.0f / FLIGH
 
 void Main::_update_flight(float dt) {
   enter_t = std::min(1.0f, enter_t + dt / FLIGHT_SECONDS);
+  // 168 steps of 1/60 s must land exactly: float sums fall a hair short of 1.
+  if (enter_t > 1.0f - 1e-5f) enter_t = 1.0f;
   const float e = flight_ease(enter_t);
   if (hero) {
     hero->play("run", dt, 3.2f);

@@ -1,0 +1,358 @@
+#include <doctest/doctest.h>
+
+#include <cmath>
+
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/render/light.h"
+#include "engine/ui/control.h"
+#include "game/run/run_scene.h"
+#include "game/sfx/sfx.h"
+#include "tests/unit/game/shell/shell_fixture.h"
+
+using namespace shell_test;
+
+TEST_CASE("start-up builds the lobby world in its order and prints its probes") {
+  Shell s;
+  Main& m = *s.main;
+  CHECK(m.state == GameState::SPLASH);
+  CHECK(m.lobby_lights.size() == 12);
+  for (auto* l : m.lobby_lights) {
+    CHECK(l->parent() == &m);
+    CHECK_FALSE(l->shadow);
+  }
+  const vr::Environment& env = *m.environment->environment;
+  CHECK(env.ambient_source == vr::AmbientSource::Color);
+  CHECK(env.ambient_energy == doctest::Approx(1.25f));
+  CHECK(env.ambient_sky_contribution == doctest::Approx(0.0f));
+  CHECK(env.exposure == doctest::Approx(0.95f));
+  CHECK(env.white == doctest::Approx(2.8f));
+  CHECK(m.sun->shadow == s.data.shadows_enabled());
+
+  CHECK(m.kiosk_nodes.size() == 5);
+  CHECK(m.hero->parent() == m.lobby_root);
+  CHECK(m.hero->position() == vec3(1.2f, 0.636f, 1.2f));
+  CHECK(m.contact_disc->position().y == doctest::Approx(0.666f));
+  CHECK(m.contact_disc->cast_shadow == vr::ShadowCasting::Off);
+  CHECK(m.train_node->position() == vec3(-7.6f, 0.0f, -12.0f));
+  CHECK(m.cam->fov == doctest::Approx(46.0f));
+  CHECK(m.cam->is_current());
+
+  REQUIRE(s.count_lines("ENVPROBE viewport_env=") == 1);
+  CHECK(s.main->lines()[0].find(" same=true") != std::string::npos);
+  CHECK(s.has_line("CASTPROBE largest=Roof size=(48.00, 0.50, 96.00) vol=2304.0 cast_shadow=0 hero_cast=-1"));
+  // Seven events are wired.
+  CHECK(m.ui->enter_pressed.connection_count() == 1);
+  CHECK(m.ui->gear_changed.connection_count() == 1);
+}
+
+TEST_CASE("enter acts only on the splash") {
+  struct Case {
+    GameState from;
+    GameState after;
+  } cases[] = {
+      {GameState::SPLASH, GameState::ENTERING},
+      {GameState::ENTERING, GameState::ENTERING},
+      {GameState::LOBBY, GameState::LOBBY},
+      {GameState::RUN, GameState::RUN},
+  };
+  for (const auto& c : cases) {
+    CAPTURE(game_state_name(c.from));
+    Shell s;
+    s.main->state = c.from;
+    s.main->enter_t = 0.4f;
+    s.main->ui->enter_pressed.emit();
+    CHECK(s.main->state == c.after);
+    CHECK(s.main->enter_t == doctest::Approx(c.from == GameState::SPLASH ? 0.0f : 0.4f));
+  }
+}
+
+TEST_CASE("the camera flight: eased half time, exact end pose after 2.8 s") {
+  CHECK(Main::flight_ease(0.5f) == doctest::Approx(1.0 - std::pow(0.5, 1.0 / 0.55)));
+  CHECK(Main::flight_ease(0.5f) == doctest::Approx(0.72).epsilon(0.01));
+  CHECK(Main::flight_ease(0.0f) == 0.0f);
+  CHECK(Main::flight_ease(1.0f) == 1.0f);
+
+  Shell s;
+  Main& m = *s.main;
+  m.ui->enter_pressed.emit();
+  s.step(84);
+  CHECK(m.state == GameState::ENTERING);
+  const float e = Main::flight_ease(0.5f);
+  const vec3 goal = m.hero_pos + Main::LOBBY_OFFSET;
+  const vec3 half = Main::CAM_START_POS + (goal - Main::CAM_START_POS) * e;
+  CHECK(m.cam->position().x == doctest::Approx(half.x).epsilon(1e-3));
+  CHECK(m.cam->position().z == doctest::Approx(half.z).epsilon(1e-3));
+  CHECK(s.hero().state() == "run");
+  CHECK(s.hero().last_speed == doctest::Approx(3.2f));
+  CHECK(s.hero().position() == m.hero_pos);  // runs in place
+
+  s.step(83);
+  CHECK(m.state == GameState::ENTERING);
+  s.step(1);  // frame 168 = 2.8 s
+  CHECK(m.state == GameState::LOBBY);
+  CHECK(m.cam->position().x == doctest::Approx(1.2f));
+  CHECK(m.cam->position().y == doctest::Approx(0.636f + 2.25f));
+  CHECK(m.cam->position().z == doctest::Approx(1.2f + 5.2f));
+  const vec3 want = glm::normalize(vec3(0, 1.35f - 2.25f, -5.2f));
+  const vec3 got = view_dir(*m.cam);
+  CHECK(got.x == doctest::Approx(want.x).epsilon(1e-4));
+  CHECK(got.y == doctest::Approx(want.y).epsilon(1e-4));
+  CHECK(got.z == doctest::Approx(want.z).epsilon(1e-4));
+}
+
+TEST_CASE("the splash hero idles facing the camera") {
+  Shell s;
+  s.step(2);
+  CHECK(s.hero().state() == "idle");
+  CHECK(s.hero().last_speed == 0.0f);
+  // Its front (+z) points toward the camera's place at the hero's height.
+  const vec3 front = vr::transform_dir(s.hero().global_transform(), vec3(0, 0, 1));
+  const vec3 to_cam = glm::normalize(vec3(3.5f - 1.2f, 0.0f, 4.5f - 1.2f));
+  CHECK(glm::dot(glm::normalize(front), to_cam) == doctest::Approx(1.0f).epsilon(1e-4));
+}
+
+TEST_CASE("the pause guard: 250 ms between taken presses, in every state") {
+  SUBCASE("in a run") {
+    Shell s;
+    s.main->_start_run();
+    RunScene* run = s.main->run;
+    struct Press {
+      int64_t at;
+      bool paused_after;
+    } presses[] = {{20000, true}, {20100, true}, {20300, false}, {20549, false}, {20550, true}};
+    for (const auto& p : presses) {
+      CAPTURE(p.at);
+      s.now_ms = p.at;
+      s.main->ui->pause_pressed.emit();
+      CHECK(run->paused == p.paused_after);
+    }
+    CHECK(s.count_lines("PAUSE toggled paused=") == 3);
+    CHECK(s.main->lines().back() == "PAUSE toggled paused=true");
+  }
+  SUBCASE("a press in the lobby starts the guard too") {
+    Shell s;
+    s.enter_lobby();
+    s.now_ms = 30000;
+    s.main->ui->pause_pressed.emit();
+    CHECK(s.main->_pause_last_ms == 30000);
+    CHECK(s.count_lines("PAUSE") == 0);
+    s.main->_start_run();
+    s.now_ms = 30100;
+    s.main->ui->pause_pressed.emit();
+    CHECK_FALSE(s.main->run->paused);
+    s.now_ms = 30260;
+    s.main->ui->pause_pressed.emit();
+    CHECK(s.main->run->paused);
+  }
+}
+
+TEST_CASE("losing focus pauses a live run once") {
+  Shell s;
+  s.main->on_focus_lost();
+  CHECK(s.count_lines("PAUSE") == 0);  // no run
+  s.main->_start_run();
+  s.main->on_focus_lost();
+  s.main->on_focus_lost();
+  CHECK(s.main->run->paused);
+  CHECK(s.count_lines("PAUSE toggled paused=true") == 1);
+}
+
+TEST_CASE("one chest press opens the best tier there is") {
+  struct Case {
+    int64_t legendary, rare, normal;
+    const char* opened;  // "" for the empty outcome
+  } cases[] = {
+      {1, 2, 5, "legendary"},
+      {0, 2, 5, "rare"},
+      {0, 0, 5, "normal"},
+      {0, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    CAPTURE(c.opened);
+    Shell s;
+    s.data.chests.set("legendary", c.legendary);
+    s.data.chests.set("rare", c.rare);
+    s.data.chests.set("normal", c.normal);
+    const int64_t gold = s.data.gold;
+    const uint64_t sounds = vr::Sfx::next_index();
+    s.main->ui->chest_pressed.emit();
+    if (*c.opened) {
+      const int64_t before = std::string(c.opened) == "legendary" ? c.legendary
+                             : std::string(c.opened) == "rare"    ? c.rare
+                                                                  : c.normal;
+      CHECK(s.data.chest_count(c.opened) == before - 1);
+      CHECK(s.data.gold > gold);
+      CHECK(vr::Sfx::next_index() == sounds + 1);
+    } else {
+      CHECK(s.data.gold == gold);
+      CHECK(vr::Sfx::next_index() == sounds);  // no sound for nothing
+    }
+  }
+}
+
+TEST_CASE("a finished run is booked: coins, chests as normal, runs, best, saved") {
+  Shell s;
+  s.enter_lobby();
+  s.data.gold = 100;
+  s.data.chests.set("normal", 2);
+  s.main->ui->play_pressed.emit();
+  REQUIRE(s.main->run);
+  CHECK(s.main->state == GameState::RUN);
+  CHECK_FALSE(s.main->lobby_root->visible());
+  s.main->run->jumps = 4;
+  s.main->run->finished.emit(1234, 56, 321.5, 3);
+  CHECK(s.data.gold == 156);
+  CHECK(s.data.chest_count("normal") == 5);
+  CHECK(s.data.runs == 1);
+  CHECK(s.data.best_score == 1234);
+  CHECK(s.main->state == GameState::RUN);  // frozen behind the result
+  CHECK(s.main->ui->result->is_visible_in_tree());
+  auto text = vr::read_file(s.data.save_path());
+  REQUIRE(text);
+  auto saved_opt = vr::parse_json(*text);
+  REQUIRE(saved_opt);
+  vr::Json& saved = *saved_opt;
+  CHECK(saved["gold"] == 156);
+  CHECK(saved["runs"] == 1);
+}
+
+TEST_CASE("retry replaces the run without the lobby; home brings the lobby back") {
+  Shell s;
+  s.enter_lobby();
+  s.main->hero_pos = vec3(5.0f, 0.636f, -3.0f);
+  s.main->ui->play_pressed.emit();
+  RunScene* first = s.main->run;
+  first->finished.emit(10, 1, 20.0, 0);
+  s.main->ui->retry_pressed.emit();
+  RunScene* second = s.main->run;
+  CHECK(second != first);
+  CHECK(first->is_queued_for_deletion());
+  CHECK(s.main->state == GameState::RUN);
+  CHECK_FALSE(s.main->lobby_root->visible());
+  // The old run's late events no longer book anything.
+  s.step(1);
+  CHECK(s.data.runs == 1);
+
+  second->finished.emit(5, 0, 10.0, 0);
+  s.main->ui->home_pressed.emit();
+  CHECK(s.main->run == nullptr);
+  CHECK(s.main->state == GameState::LOBBY);
+  CHECK(s.main->lobby_root->visible());
+  CHECK(s.main->hero_pos == vec3(5.0f, 0.636f, -3.0f));
+  s.step(1);
+  CHECK(s.main->cam->is_current());
+}
+
+TEST_CASE("gear changes: trains and heroes are rebuilt, dances and boards only refresh the plate") {
+  Shell s;
+  s.enter_lobby();
+  Main& m = *s.main;
+  ActorBase* hero = m.hero;
+  vr::Node3D* train = m.train_node;
+
+  for (const char* cat : {"dances", "boards", "maps"}) {
+    m.ui->gear_changed.emit(cat);
+    CHECK(m.hero == hero);
+    CHECK(m.train_node == train);
+  }
+
+  m.hero_pos = vec3(4.0f, 0.636f, -2.0f);
+  hero->set_position(m.hero_pos);
+  m.ui->gear_changed.emit("outfits");
+  CHECK(m.hero != hero);
+  CHECK(hero->is_queued_for_deletion());
+  CHECK(m.hero->position() == m.hero_pos);
+  CHECK(m.hero->rotation().y == 0.0f);  // starts unturned
+  CHECK(s.has_line("GEAR hero rebuilt as " + s.data.equipped_id("characters")));
+
+  s.data.equip("trains", "red");
+  m.ui->gear_changed.emit("trains");
+  CHECK(m.train_node != train);
+  CHECK(train->is_queued_for_deletion());
+  CHECK(m.train_node->position() == vec3(-7.6f, 0.0f, -12.0f));
+  CHECK(s.has_line("GEAR train rebuilt as red"));
+  CHECK(s.kit_log->models.empty());  // the lobby train is the station's own, not a run's
+
+  s.data.equipped.set("train", "no_such_train");
+  m.ui->gear_changed.emit("trains");
+  CHECK(s.has_line("GEAR train rebuilt as blue"));
+}
+
+TEST_CASE("skin grading darkens each skin material once, never an avatar") {
+  auto skin = std::make_shared<vr::StandardMaterial>();
+  skin->albedo_color = vr::Color(0.5f, 0.35f, 0.25f, 1.0f);
+  auto cloth = std::make_shared<vr::StandardMaterial>();
+  cloth->albedo_color = vr::Color(0.2f, 0.3f, 0.6f, 1.0f);
+  auto near_miss = std::make_shared<vr::StandardMaterial>();
+  near_miss->albedo_color = vr::Color(0.5f, 0.35f, 0.4f, 1.0f);  // too blue
+
+  SUBCASE("shared materials are graded once") {
+    Shell s;
+    vr::Node3D figure;
+    for (auto mat : {skin, skin, cloth, near_miss, skin}) {
+      auto* mi = figure.add<vr::MeshInstance3D>();
+      mi->material_override = mat;
+    }
+    CHECK(s.main->_grade_hero_skin(figure, 0.7f) == 1);
+    CHECK(skin->albedo_color.r == doctest::Approx(0.35f));
+    CHECK(skin->albedo_color.g == doctest::Approx(0.245f));
+    CHECK(skin->albedo_color.b == doctest::Approx(0.175f));
+    CHECK(cloth->albedo_color.b == doctest::Approx(0.6f));
+    CHECK(near_miss->albedo_color.r == doctest::Approx(0.5f));
+    CHECK(s.main->lines().back() == "GRADE skin materials=1");
+  }
+  SUBCASE("a procedural hero is graded at start-up and on rebuilds") {
+    Options o;
+    o.character = "lina";
+    o.real_hero = true;
+    Shell s(o);
+    CHECK(s.count_lines("GRADE skin materials=") == 1);
+    CHECK(s.main->lines().size() >= 1);
+    s.main->ui->gear_changed.emit("characters");
+    CHECK(s.count_lines("GRADE skin materials=") == 2);
+    for (const auto& l : s.main->lines())
+      if (l.rfind("GRADE", 0) == 0) CHECK(l != "GRADE skin materials=0");
+  }
+  SUBCASE("an avatar hero is never graded") {
+    Options o;
+    o.maker = [skin](const Record&) -> std::unique_ptr<ActorBase> {
+      auto a = std::make_unique<ProbeActor>(Record{});
+      a->add<vr::MeshInstance3D>()->material_override = skin;
+      return a;
+    };
+    Shell s(o);
+    s.main->ui->gear_changed.emit("characters");
+    CHECK(s.count_lines("GRADE") == 0);
+    CHECK(skin->albedo_color.r == doctest::Approx(0.5f));
+  }
+}
+
+TEST_CASE("the lobby avatar hero gets the lobby's albedo and flat normals") {
+  Record seen;
+  Options o;
+  o.maker = [&seen](const Record& r) -> std::unique_ptr<ActorBase> {
+    seen = r;
+    return std::make_unique<ProbeActor>(r);
+  };
+  Shell s(o);  // a new profile wears the first cast member
+  REQUIRE(seen.has("avatar"));
+  CHECK(seen.number("albedo_k") == doctest::Approx(0.62));
+  CHECK(seen.flag("flat_normals"));
+
+  s.data.equip("characters", "lina");
+  s.main->ui->gear_changed.emit("characters");
+  CHECK_FALSE(seen.has("albedo_k"));
+  CHECK_FALSE(seen.has("avatar"));
+}
+
+TEST_CASE("a run hides the interface's meshes and the lobby; the result shows the meshes again") {
+  Shell s;
+  s.enter_lobby();
+  auto* portrait = s.main->ui->add<vr::MeshInstance3D>("portrait_figure");
+  s.main->_start_run();
+  CHECK_FALSE(portrait->visible());
+  CHECK_FALSE(s.main->lobby_root->visible());
+  s.main->run->finished.emit(1, 0, 1.0, 0);
+  CHECK(portrait->visible());
+}
