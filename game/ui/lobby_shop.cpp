@@ -181,6 +181,8 @@ std::unique_ptr<vr::Control> LobbyUI::_card(const std::string& cat, const std::s
   auto name = kit::label_spaced(item.text("name", id), 22, kit::WHITE, "bold", 3);
   name->autowrap = true;
   name->horizontal_alignment = vr::TextAlign::Center;
+  // A name that wraps takes the spare height, so every card's button stays at the bottom.
+  name->size_flags_vertical = vr::SIZE_EXPAND_FILL;
   put(col.get(), std::move(name));
 
   const CardState st = card_state(*data_, cat, id, item);

@@ -1,5 +1,6 @@
 #include "game/ui/lobby_ui.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/scene/scene_tree.h"
@@ -164,6 +165,9 @@ void LobbyUI::_build_lobby() {
   auto head = kit::vbox(0);
   head->alignment = vr::BoxAlign::Center;
   place(*head, 0, 0, 1, 0, 24, 34, -24, 206);
+  // The lines need a little more than the band's 172 pixels; grow evenly so the chips
+  // stay on the band.
+  head->grow_vertical = vr::Grow::Both;
   auto kicker = kit::label("أبطال الفيسكو", 22, kit::GOLD, "bold");
   kicker->custom_minimum_size.y = 34;
   centre_text(*kicker);
@@ -191,7 +195,7 @@ void LobbyUI::_build_lobby() {
 
   auto plate = kit::panel(Color(0.05f, 0.07f, 0.11f, 0.62f), 16, 1, kit::GOLD.with_alpha(0.35f));
   place(*plate, 0.5f, 0, 0.5f, 0, -132, 228, 132, 278);
-  plate->grow_horizontal = vr::Grow::Both;
+  plate->grow_horizontal = plate->grow_vertical = vr::Grow::Both;
   auto lines = kit::vbox(0);
   lines->alignment = vr::BoxAlign::Center;
   auto name = kit::label("فيسكو", 26, kit::WHITE, "bold");
@@ -247,10 +251,15 @@ void LobbyUI::_build_lobby() {
     tiles.push_back(b);
   }
   shop_tile = tiles[0];
+  // The block's lines need a few pixels more than its 246; it grows upward so the tiles
+  // keep their 22 pixels from the bottom edge, and the prompt moves up with its top.
+  const float block_top = 22.0f + std::max(246.0f, block->minimum_size().y);
+  block->offset_top = -block_top;
   put(l.get(), std::move(block));
 
   auto prompt = kit::button("افتح", 22, "teal");
-  place(*prompt, 0.5f, 1, 0.5f, 1, -140, -330, 140, -268);
+  const float prompt_bottom = std::max(268.0f, block_top + 6.0f);
+  place(*prompt, 0.5f, 1, 0.5f, 1, -140, -prompt_bottom - 62, 140, -prompt_bottom);
   prompt->grow_horizontal = vr::Grow::Both;
   prompt->hide();
   prompt_btn = put(l.get(), std::move(prompt));

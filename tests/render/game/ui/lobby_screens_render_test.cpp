@@ -1,0 +1,130 @@
+// Every screen of the interface layer drawn headless to PNG at the design size and on a
+// tall phone (1080 x 2400 -> a 720 x 1600 canvas), with a few pixel checks of what
+// must show.
+
+#include <cstdlib>
+
+#include "engine/core/files.h"
+#include "engine/render/gl_canvas.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_layer.h"
+#include "game/ui/lobby_ui.h"
+#include "tests/render/engine/render/render_fixture.h"
+#include "tests/support/test_support.h"
+
+using namespace vr;
+using namespace vr_test;
+using game::LobbyUI;
+
+namespace {
+
+struct LobbyScreens : RenderFixture {
+  UiLayer ui{app.tree()};
+  GlCanvas canvas;
+  CanvasDrawList list;
+  game::GameData data;
+  LobbyUI* lobby = nullptr;
+  std::string tag;
+
+  LobbyScreens(int w, int h) : RenderFixture(w, h), tag(std::to_string(w) + "x" + std::to_string(h)) {
+    set_data_root(binary_dir());
+    set_user_data_dir_override(make_temp_dir("lobbyui_render"));
+    // A hall-like backdrop in place of the 3D lobby.
+    app.clear_color = Color(0.3f, 0.32f, 0.4f, 1);
+    app.draw_2d = [this](int fw, int fh) {
+      ui.set_canvas_size(app.canvas().size);
+      ui.build(list);
+      canvas.draw(list, fw, fh, app.canvas().scale);
+    };
+    data.gold = 2400;
+    data.diamonds = 35;
+    data.best_score = 12500;
+    data.missions.clear();
+    data.missions.set("run500", game::MissionState{730, true, false});
+    data.missions.set("coins150", game::MissionState{90, false, false});
+    data.missions.set("chest2", game::MissionState{2, true, true});
+    data.chests.clear();
+    data.chests.set("normal", 2);
+    data.chests.set("legendary", 1);
+    data.owned["trains:red"] = true;
+    lobby = root()->add<LobbyUI>(&data);
+    lobby->build();
+    lobby->show_lobby(false);
+  }
+  ~LobbyScreens() { set_user_data_dir_override(""); }
+
+  void shot(const std::string& name) {
+    draw(2);
+    REQUIRE(app.save_png(binary_dir() + "/lobby_ui_" + name + "_" + tag + ".png"));
+  }
+  // The window pixel under a canvas point.
+  Rgb canvas_at(vec2 p) const {
+    const float s = app.canvas().scale;
+    return at(static_cast<int>(p.x * s), static_cast<int>(p.y * s));
+  }
+  void lobby_view() {
+    lobby->show_splash(false);
+    lobby->show_lobby(true);
+  }
+};
+
+void render_all(int w, int h) {
+  LobbyScreens s(w, h);
+  s.shot("splash");
+  // The enter button shows its gold fill beside the text.
+  Rect2 enter = s.lobby->enter_button->global_rect();
+  Rgb gold = s.canvas_at(enter.position + vec2(14, enter.size.y / 2));
+  CHECK_MESSAGE(gold.r > 230, rgb_text(gold));
+  CHECK(gold.b < 110);
+
+  s.lobby_view();
+  s.lobby->set_stick(vec2(0.7f, -0.4f), true);
+  s.lobby->set_prompt("متجر الأزياء");
+  s.shot("lobby");
+  // The header band is opaque and dark; the joystick knob is gold.
+  Rgb band = s.canvas_at(vec2(8, 8));
+  CHECK_MESSAGE(band.luma() < 60, rgb_text(band));
+  Rect2 knob = s.lobby->stick_knob->global_rect();
+  Rgb k = s.canvas_at(knob.position + knob.size * 0.5f);
+  CHECK_MESSAGE(k.r > 180, rgb_text(k));
+  CHECK(k.r > k.b + 60);
+  s.lobby->set_stick(vec2(0), false);
+  s.lobby->set_prompt("");
+
+  for (const char* tab : {"characters", "outfits", "dances", "trains", "boards"}) {
+    s.lobby->show_shop(true, tab);
+    s.shot(std::string("shop_") + tab);
+  }
+  s.lobby->show_shop(false);
+
+  s.lobby->show_lobby(false);
+  s.lobby->show_hud(true);
+  s.lobby->set_hud(1234567, 1500, 3);
+  s.shot("hud");
+  s.lobby->show_pause(true);
+  s.shot("pause");
+  s.lobby->show_pause(false);
+  s.lobby->show_hud(false);
+
+  s.lobby->show_result(true, 999, 48, 1, 1000);
+  s.shot("result");
+  // The dimmer darkens the backdrop around the sheet.
+  Rgb dim = s.canvas_at(vec2(20, 20));
+  CHECK_MESSAGE(dim.luma() < 120, rgb_text(dim));
+  s.lobby->show_result(false);
+
+  s.lobby_view();
+  s.lobby->show_missions(true);
+  s.shot("missions");
+  s.lobby->show_missions(false);
+
+  s.lobby->show_chest_panel(true);
+  s.lobby->show_chest_reward(s.data.open_chest("legendary"));
+  s.shot("chests");
+}
+
+}  // namespace
+
+TEST_CASE("the interface layer's screens at 720 x 1280") { render_all(720, 1280); }
+
+TEST_CASE("the interface layer's screens at 1080 x 2400") { render_all(1080, 2400); }
