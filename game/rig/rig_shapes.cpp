@@ -95,34 +95,37 @@ void smooth_normals(SurfaceArrays& a) {
   }
 }
 
-SurfaceArrays loft_body_arrays(const std::vector<LoftRing>& rings, float cap_lo) {
+namespace {
+
+// Rings joined in order, each end closed by a fan to its own centre point.
+SurfaceArrays loft(const std::vector<LoftRing>& rings, int sides, vec3 bottom_centre, vec3 top_centre) {
   SurfaceArrays a;
-  if (rings.empty()) return a;
   std::vector<uint32_t> starts;
   for (size_t r = 0; r < rings.size(); ++r) {
     float v = static_cast<float>(r) / static_cast<float>(std::max<size_t>(1, rings.size() - 1));
-    starts.push_back(add_ring(a, rings[r].y, rings[r].rx, rings[r].rz, rings[r].cz, LOFT_SIDES, v));
-    if (r > 0) join_rings(a, starts[r - 1], starts[r], LOFT_SIDES);
+    starts.push_back(add_ring(a, rings[r].y, rings[r].rx, rings[r].rz, rings[r].cz, sides, v));
+    if (r > 0) join_rings(a, starts[r - 1], starts[r], sides);
   }
-  cap_ring(a, starts.front(), LOFT_SIDES, vec3(0, rings.front().y - cap_lo, 0), true);
-  cap_ring(a, starts.back(), LOFT_SIDES, vec3(0, rings.back().y - 0.012f, 0), false);
+  cap_ring(a, starts.front(), sides, bottom_centre, true);
+  cap_ring(a, starts.back(), sides, top_centre, false);
   smooth_normals(a);
   return a;
 }
 
+}  // namespace
+
+SurfaceArrays loft_body_arrays(const std::vector<LoftRing>& rings, float cap_lo) {
+  if (rings.empty()) return {};
+  // Both cap centres lie on the vertical axis whatever the rings' cz.
+  return loft(rings, LOFT_SIDES, vec3(0, rings.front().y - cap_lo, 0), vec3(0, rings.back().y - 0.012f, 0));
+}
+
 SurfaceArrays loft_nose_arrays(const std::vector<NoseRing>& rings) {
-  SurfaceArrays a;
-  if (rings.empty()) return a;
-  std::vector<uint32_t> starts;
-  for (size_t r = 0; r < rings.size(); ++r) {
-    float v = static_cast<float>(r) / static_cast<float>(std::max<size_t>(1, rings.size() - 1));
-    starts.push_back(add_ring(a, rings[r].y, rings[r].rx, rings[r].rz, rings[r].cz, NOSE_SIDES, v));
-    if (r > 0) join_rings(a, starts[r - 1], starts[r], NOSE_SIDES);
-  }
-  cap_ring(a, starts.front(), NOSE_SIDES, vec3(0, rings.front().y - 0.0035f, rings.front().cz), true);
-  cap_ring(a, starts.back(), NOSE_SIDES, vec3(0, rings.back().y + 0.004f, rings.back().cz), false);
-  smooth_normals(a);
-  return a;
+  if (rings.empty()) return {};
+  std::vector<LoftRing> as_loft;
+  for (const NoseRing& r : rings) as_loft.push_back({r.y, r.rx, r.rz, r.cz});
+  return loft(as_loft, NOSE_SIDES, vec3(0, rings.front().y - 0.0035f, rings.front().cz),
+              vec3(0, rings.back().y + 0.004f, rings.back().cz));
 }
 
 SurfaceArrays wedge_z_arrays(float wb, float wf, float z0, float z1, float hb, float hf) {
