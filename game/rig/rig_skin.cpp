@@ -58,8 +58,17 @@ MeshInstance3D* RigSkin::convert(Node3D* body) {
       skel->set_bone_pose_scale(bone, o->scale());
       chain[i] = chain[static_cast<size_t>(parents[i])] * rest;
     }
-    skin->add_bind(bone, glm::inverse(chain[i]), o->name());
   }
+  // Binds only for the bones that carry vertices (the joints), so that the skin stays
+  // within what the renderer uploads per draw; a vertex's bone index is its bind's.
+  std::vector<int> bind_of(objects.size(), -1);
+  auto bind_for = [&](int bone) {
+    if (bind_of[static_cast<size_t>(bone)] < 0) {
+      bind_of[static_cast<size_t>(bone)] = static_cast<int>(skin->binds.size());
+      skin->add_bind(bone, glm::inverse(chain[static_cast<size_t>(bone)]), objects[static_cast<size_t>(bone)]->name());
+    }
+    return bind_of[static_cast<size_t>(bone)];
+  };
 
   size_t verts_before = 0;
   std::vector<Group> groups;
@@ -69,6 +78,7 @@ MeshInstance3D* RigSkin::convert(Node3D* body) {
     if (!mi || !mi->mesh || parents[i] < 0) continue;
     collected.push_back(mi);
     const int bone = parents[i];
+    const uint16_t bind = static_cast<uint16_t>(bind_for(bone));
     const mat4 m = chain[static_cast<size_t>(bone)] * mi->transform();
     const vr::mat3 nm = glm::transpose(glm::inverse(vr::mat3(m)));
     for (size_t s = 0; s < mi->mesh->surface_count(); ++s) {
@@ -90,7 +100,7 @@ MeshInstance3D* RigSkin::convert(Node3D* body) {
           const vec3 n = v < a.normals.size() ? nm * a.normals[v] : vec3(0, 1, 0);
           out.normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : vec3(0, 1, 0));
           out.uvs.push_back(v < a.uvs.size() ? a.uvs[v] : vec2(0.0f));
-          out.bones.push_back(glm::u16vec4(static_cast<uint16_t>(bone), 0, 0, 0));
+          out.bones.push_back(glm::u16vec4(bind, 0, 0, 0));
           out.weights.push_back(vr::vec4(1, 0, 0, 0));
         }
       }

@@ -1,7 +1,8 @@
 #pragma once
 // RigSkin: turns a whole character into one skinned mesh: a skeleton "Skin" with a bone
 // per 3D object of the body (joints and pieces alike), one surface per material, every
-// vertex following exactly one bone, and a SkinUpdater that copies the joints to the
+// vertex following exactly one bone (the joint its piece hangs on; the skin binds just
+// those bones), and a SkinUpdater that copies the joints to the
 // bones each frame. The original pieces are hidden, not removed.
 
 namespace vr {

@@ -17,6 +17,8 @@
 #include "game/rig/actor.h"
 #include "game/rig/chase_dog.h"
 #include "game/rig/rig_merge.h"
+#include "game/rig/rig_skin.h"
+#include "game/rig/skin_updater.h"
 #include "tests/support/test_support.h"
 
 using namespace game;
@@ -156,4 +158,25 @@ TEST_CASE("the dog mid-stride, whole and merged") {
   CHECK(stage.shoot("dog_stride") > 3000);
   RigMerge::merge_body(dog);
   CHECK(stage.shoot("dog_stride_merged") > 3000);
+}
+
+TEST_CASE("a skinned figure draws like its pieces, posed") {
+  DataScope data;
+  Stage stage;
+  auto* actor = stage.world->add_child(make_procedural_actor(Character::defaults()));
+  Character* ch = static_cast<Actor*>(actor)->figure();
+  actor->set_rotation(vec3(0, 0.6f, 0));
+  for (int i = 0; i < 30; ++i) actor->play("run", 1.0f / 60.0f, 6.0f);
+  stage.frame_body();
+  stage.shoot("male_pieces");
+  const vr::Rgba8Image pieces = stage.frame;
+  RigSkin::convert(ch);
+  ch->find_child_as<SkinUpdater>("SkinUpdater", false)->update();
+  stage.shoot("male_skinned");
+  int differ = 0;
+  for (size_t i = 0; i + 3 < pieces.pixels.size(); i += 4)
+    differ += std::abs(pieces.pixels[i] - stage.frame.pixels[i]) + std::abs(pieces.pixels[i + 1] - stage.frame.pixels[i + 1]) +
+                  std::abs(pieces.pixels[i + 2] - stage.frame.pixels[i + 2]) > 30;
+  // Edges may differ by a sample or two; whole pieces out of place would show in thousands.
+  CHECK(differ < 400);
 }

@@ -38,9 +38,9 @@ std::vector<vec3> skinned_vertices(vr::MeshInstance3D* skinned) {
     const auto& a = skinned->mesh->surface_arrays(s);
     for (size_t c = 0; c < a.index_count(); ++c) {
       const uint32_t v = a.corner(c);
-      const int bone = a.bones[v].x;
-      const vr::mat4 m = skinned->skeleton->global_transform() * skinned->skeleton->bone_global_pose(bone) *
-                         skinned->skin->binds[static_cast<size_t>(bone)].inverse_bind;
+      const auto& bind = skinned->skin->binds[a.bones[v].x];
+      const vr::mat4 m =
+          skinned->skeleton->global_transform() * skinned->skeleton->bone_global_pose(bind.bone) * bind.inverse_bind;
       out.push_back(vr::transform_point(m, a.positions[v]));
     }
   }
@@ -126,6 +126,8 @@ TEST_CASE("skin conversion looks the same at rest and animated") {
   for (auto* p : rig_test::pieces_of(&ch))
     if (p != skinned) CHECK_FALSE(p->visible());
   CHECK(skinned->skeleton->bone_count() > 100);
+  // Only the joints that carry pieces are bound, well within a draw's bone budget.
+  CHECK(skinned->skin->binds.size() < 64);
 
   // Animate the joints; the updater carries them to the bones.
   ch.animate(0.05f, 3.0f, true);
@@ -149,4 +151,6 @@ TEST_CASE("skin conversion groups surfaces by material") {
   CHECK(skinned->mesh->surface_arrays(0).vertex_count() == 72);  // two boxes, 36 corners each
   CHECK(skinned->skeleton->bone_count() == 5);                   // body, j, three boxes
   CHECK(skinned->skeleton->bone_parent(2) == 1);
+  REQUIRE(skinned->skin->binds.size() == 2);  // the joint j and the body carry boxes
+  CHECK(skinned->skin->binds[0].bone == 1);
 }
