@@ -13,22 +13,7 @@ using vr::Color;
 using vr::MouseFilter;
 
 namespace {
-constexpr Color DIAMOND_ACCENT{0.62f, 0.92f, 1.0f};
 constexpr Color CHEST_BROWN{0.28f, 0.18f, 0.08f};
-
-std::unique_ptr<vr::Control> expanding_gap() {
-  auto gap = std::make_unique<vr::Control>("Gap");
-  gap->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
-  gap->mouse_filter = MouseFilter::Ignore;
-  return gap;
-}
-
-std::unique_ptr<vr::ColorRect> dimmer(Color c) {
-  auto dim = std::make_unique<vr::ColorRect>(c, "Dimmer");
-  dim->set_anchors_and_offsets_preset(vr::Preset::FullRect);
-  dim->mouse_filter = MouseFilter::Stop;
-  return dim;
-}
 
 // A flat rounded box without a drop shadow (bar track and fill).
 vr::StyleBoxPtr flat(Color fill, float radius) {
@@ -43,7 +28,7 @@ vr::StyleBoxPtr flat(Color fill, float radius) {
 
 void LobbyUI::_build_missions() {
   auto m = full_screen("Missions", MouseFilter::Stop);
-  put(m.get(), dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f)));
+  put(m.get(), dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Stop));
 
   auto sheet = kit::panel(Color(0.045f, 0.058f, 0.098f, 0.985f), 28, 2, kit::GOLD.with_alpha(0.3f));
   sheet->set_name("Sheet");
@@ -53,18 +38,10 @@ void LobbyUI::_build_missions() {
   margin->mouse_filter = MouseFilter::Pass;
   auto col = kit::vbox(12);
 
-  auto header = kit::hbox(10);
-  put(header.get(), kit::label("المهام", 34, kit::WHITE, "black"));
-  put(header.get(), expanding_gap());
-  auto close = kit::button("✕", 24, "ghost");
-  close->custom_minimum_size = vr::vec2(52, 46);
-  close->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
-  vr::Button* cb = put(header.get(), std::move(close));
-  cb->pressed.connect([this] { show_missions(false); });
-  put(col.get(), std::move(header));
-  auto sub = kit::label("أكمل المهام وخذ الجواهر", 17, kit::MUTED);
-  sub->horizontal_alignment = vr::TextAlign::Right;
-  put(col.get(), std::move(sub));
+  vr::Button* close = nullptr;
+  put(col.get(), sheet_header("المهام", &close));
+  close->pressed.connect([this] { show_missions(false); });
+  put(col.get(), sheet_subtitle("أكمل المهام وخذ الجواهر"));
 
   auto scroll = std::make_unique<vr::ScrollContainer>("Rows");
   scroll->horizontal = false;
@@ -88,15 +65,7 @@ void LobbyUI::show_missions(bool on) {
 
 void LobbyUI::_fill_missions() {
   if (!mission_rows) return;
-  for (size_t i = mission_rows->child_count(); i-- > 0;) {
-    vr::Node* old = mission_rows->child(i);
-    if (old->is_queued_for_deletion()) continue;
-    old->hide();
-    if (old->is_inside_tree())
-      old->queue_free();
-    else
-      mission_rows->remove_child(old);
-  }
+  discard_children(mission_rows);
   for (const Record& def : data_->MISSION_POOL) put(mission_rows, _mission_row(def));
 }
 
@@ -180,7 +149,7 @@ std::unique_ptr<vr::Control> LobbyUI::_mission_row(const Record& def) {
 
 void LobbyUI::_build_chest_panel() {
   auto c = full_screen("Chests", MouseFilter::Stop);
-  put(c.get(), dimmer(Color(0.02f, 0.03f, 0.06f, 0.6f)));
+  put(c.get(), dimmer(Color(0.02f, 0.03f, 0.06f, 0.6f), MouseFilter::Stop));
 
   auto sheet = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.99f), 28, 2, kit::GOLD.with_alpha(0.4f));
   sheet->set_name("Sheet");

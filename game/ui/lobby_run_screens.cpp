@@ -11,9 +11,6 @@ using vr::Color;
 using vr::MouseFilter;
 
 namespace {
-constexpr Color COIN_ACCENT{1.0f, 0.86f, 0.4f};
-constexpr Color DIAMOND_ACCENT{0.62f, 0.92f, 1.0f};
-constexpr Color CHEST_ACCENT{0.98f, 0.84f, 0.42f};
 constexpr Color CHIP_FILL{0.04f, 0.055f, 0.09f, 0.72f};
 }  // namespace
 
@@ -50,10 +47,7 @@ void LobbyUI::_build_hud() {
   put(score.get(), std::move(inset));
   score->size_flags_vertical = vr::SIZE_SHRINK_BEGIN;
   put(row.get(), std::move(score));
-  auto gap = std::make_unique<vr::Control>("Gap");
-  gap->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
-  gap->mouse_filter = MouseFilter::Ignore;
-  put(row.get(), std::move(gap));
+  put(row.get(), expanding_gap());
   auto coins = _stat_chip(kit::icon_coin(), COIN_ACCENT, &hud_coins);
   coins->size_flags_vertical = vr::SIZE_SHRINK_BEGIN;
   put(row.get(), std::move(coins));
@@ -106,10 +100,7 @@ void LobbyUI::show_pause(bool on) {
 void LobbyUI::_build_result() {
   auto r = full_screen("Result", MouseFilter::Pass);
   // Nothing beneath the result screen can be touched.
-  auto dim = std::make_unique<vr::ColorRect>(Color(0.02f, 0.03f, 0.06f, 0.72f), "Dimmer");
-  dim->set_anchors_and_offsets_preset(vr::Preset::FullRect);
-  dim->mouse_filter = MouseFilter::Stop;
-  put(r.get(), std::move(dim));
+  put(r.get(), dimmer(Color(0.02f, 0.03f, 0.06f, 0.72f), MouseFilter::Stop));
 
   auto sheet = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.985f), 28, 2, Color(0.95f, 0.3f, 0.3f, 0.35f));
   sheet->set_name("Sheet");

@@ -13,26 +13,16 @@ using vr::Color;
 using vr::MouseFilter;
 
 namespace {
-constexpr Color COIN_ACCENT{1.0f, 0.86f, 0.4f};
 constexpr Color SHEET_FILL{0.045f, 0.058f, 0.098f, 0.985f};
 constexpr Color CARD_FILL{0.085f, 0.105f, 0.155f};
 constexpr Color DARK_INK{0.09f, 0.08f, 0.06f};
 
-std::unique_ptr<vr::Control> expanding_gap() {
-  auto gap = std::make_unique<vr::Control>("Gap");
-  gap->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
-  gap->mouse_filter = MouseFilter::Ignore;
-  return gap;
-}
 }  // namespace
 
 void LobbyUI::_build_shop() {
   auto s = full_screen("Shop", MouseFilter::Pass);
   // Neither the dimmer nor the sheet takes touches: a drag there still steers the hero.
-  auto dim = std::make_unique<vr::ColorRect>(Color(0.02f, 0.03f, 0.05f, 0.62f), "Dimmer");
-  dim->set_anchors_and_offsets_preset(vr::Preset::FullRect);
-  dim->mouse_filter = MouseFilter::Pass;
-  put(s.get(), std::move(dim));
+  put(s.get(), dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Pass));
 
   auto sheet = kit::panel(SHEET_FILL, 28, 2, kit::GOLD.with_alpha(0.3f));
   sheet->set_name("Sheet");
@@ -42,20 +32,9 @@ void LobbyUI::_build_shop() {
   margin->mouse_filter = MouseFilter::Pass;
   auto col = kit::vbox(12);
 
-  auto header = kit::hbox(10);
-  put(header.get(), kit::label("المتجر", 34, kit::WHITE, "black"));
-  put(header.get(), expanding_gap());
-  auto close = kit::button("✕", 24, "ghost");
-  close->custom_minimum_size = vr::vec2(52, 46);
-  close->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
-  shop_close = put(header.get(), std::move(close));
+  put(col.get(), sheet_header("المتجر", &shop_close));
   shop_close->pressed.connect([this] { show_shop(false); });
-  put(col.get(), std::move(header));
-
-  auto sub = kit::label("اشترِ الأزياء والرقصات والقطارات بالذهب الذي تجمعه في الجري", 17, kit::MUTED);
-  sub->autowrap = true;
-  sub->horizontal_alignment = vr::TextAlign::Right;
-  put(col.get(), std::move(sub));
+  put(col.get(), sheet_subtitle("اشترِ الأزياء والرقصات والقطارات بالذهب الذي تجمعه في الجري"));
 
   auto tabs = kit::hbox(8);
   for (const Record& t : data_->SHOP_TABS) {
@@ -112,17 +91,7 @@ void LobbyUI::shop_tab(const std::string& id) {
 
 void LobbyUI::_fill_cards() {
   if (!cards) return;
-  // Old cards leave at the end of the frame (a card's own button may be mid-tap); hidden
-  // now, they take no room and no touches meanwhile.
-  for (size_t i = cards->child_count(); i-- > 0;) {
-    vr::Node* old = cards->child(i);
-    if (old->is_queued_for_deletion()) continue;
-    old->hide();
-    if (old->is_inside_tree())
-      old->queue_free();
-    else
-      cards->remove_child(old);
-  }
+  discard_children(cards);
   for (const auto& e : data_->table(tab_id)) put(cards, _card(tab_id, e.id, e.value));
 }
 

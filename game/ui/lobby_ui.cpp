@@ -14,10 +14,7 @@ using vr::Color;
 using vr::MouseFilter;
 
 namespace {
-constexpr Color COIN_ACCENT{1.0f, 0.86f, 0.4f};
-constexpr Color DIAMOND_ACCENT{0.62f, 0.92f, 1.0f};
 constexpr Color SHADE{0.02f, 0.03f, 0.06f};
-constexpr Color TITLE_SHADOW{0.98f, 0.72f, 0.18f};
 }  // namespace
 
 LobbyUI::LobbyUI(GameData* data) : vr::Node("LobbyUI"), data_(data ? data : &game_data()) {}
@@ -103,10 +100,7 @@ void LobbyUI::_toast(const std::string& text) {
 
 void LobbyUI::_build_splash() {
   auto s = full_screen("Splash", MouseFilter::Pass);
-  auto dim = std::make_unique<vr::ColorRect>(SHADE.with_alpha(0.45f), "Dimmer");
-  dim->set_anchors_and_offsets_preset(vr::Preset::FullRect);
-  dim->mouse_filter = MouseFilter::Stop;
-  put(s.get(), std::move(dim));
+  put(s.get(), dimmer(SHADE.with_alpha(0.45f), MouseFilter::Stop));
 
   // Darkest at the very top, where the 3D hall's ceiling is busiest, clearing toward
   // the middle so the hall shows through below the title.
@@ -118,20 +112,8 @@ void LobbyUI::_build_splash() {
 
   auto col = kit::vbox(4);
   place(*col, 0, 0, 1, 0, 0, 96, 0, 96);
-  auto kicker = kit::label("أبطال الفيسكو", 30, kit::GOLD, "bold");
-  kicker->custom_minimum_size.y = 46;
-  centre_text(*kicker);
-  put(col.get(), std::move(kicker));
-  auto title = kit::label("VESKO RUN", 78, kit::WHITE, "black");
-  title->outline_size = 12;
-  title->outline_color = Color(0.04f, 0.05f, 0.09f, 0.95f);
-  title->shadow_color = TITLE_SHADOW.with_alpha(0.5f);
-  title->shadow_offset = vr::vec2(0, 6);
-  centre_text(*title);
-  put(col.get(), std::move(title));
-  auto tag = kit::label("عالم الجري والمغامرة", 24, Color(0.88f, 0.92f, 0.99f));
-  centre_text(*tag);
-  put(col.get(), std::move(tag));
+  add_title_lines(col.get(), {30, 46, 78, 12, 0.5f, 6, 24, Color(0.04f, 0.05f, 0.09f, 0.95f),
+                              Color(0.88f, 0.92f, 0.99f)});
   put(s.get(), std::move(col));
 
   auto bottom = kit::vbox(10);
@@ -168,20 +150,8 @@ void LobbyUI::_build_lobby() {
   // The lines need a little more than the band's 172 pixels; grow evenly so the chips
   // stay on the band.
   head->grow_vertical = vr::Grow::Both;
-  auto kicker = kit::label("أبطال الفيسكو", 22, kit::GOLD, "bold");
-  kicker->custom_minimum_size.y = 34;
-  centre_text(*kicker);
-  put(head.get(), std::move(kicker));
-  auto title = kit::label("VESKO RUN", 62, kit::WHITE, "black");
-  title->outline_size = 10;
-  title->outline_color = Color(0.05f, 0.06f, 0.1f, 0.95f);
-  title->shadow_color = TITLE_SHADOW.with_alpha(0.45f);
-  title->shadow_offset = vr::vec2(0, 5);
-  centre_text(*title);
-  put(head.get(), std::move(title));
-  auto tag = kit::label("عالم الجري والمغامرة", 21, Color(0.86f, 0.9f, 0.98f), "regular");
-  centre_text(*tag);
-  put(head.get(), std::move(tag));
+  add_title_lines(head.get(), {22, 34, 62, 10, 0.45f, 5, 21, Color(0.05f, 0.06f, 0.1f, 0.95f),
+                               Color(0.86f, 0.9f, 0.98f)});
   put(head.get(), kit::hsep(6));
   auto money = kit::hbox(10);
   money->alignment = vr::BoxAlign::Center;

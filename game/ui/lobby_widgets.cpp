@@ -1,5 +1,7 @@
 #include "game/ui/lobby_widgets.h"
 
+#include "game/ui/lobby_kit.h"
+
 namespace game {
 
 std::unique_ptr<vr::Control> full_screen(const char* name, vr::MouseFilter filter) {
@@ -7,6 +9,20 @@ std::unique_ptr<vr::Control> full_screen(const char* name, vr::MouseFilter filte
   c->set_anchors_and_offsets_preset(vr::Preset::FullRect);
   c->mouse_filter = filter;
   return c;
+}
+
+std::unique_ptr<vr::ColorRect> dimmer(vr::Color color, vr::MouseFilter filter) {
+  auto dim = std::make_unique<vr::ColorRect>(color, "Dimmer");
+  dim->set_anchors_and_offsets_preset(vr::Preset::FullRect);
+  dim->mouse_filter = filter;
+  return dim;
+}
+
+std::unique_ptr<vr::Control> expanding_gap() {
+  auto gap = std::make_unique<vr::Control>("Gap");
+  gap->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+  gap->mouse_filter = vr::MouseFilter::Ignore;
+  return gap;
 }
 
 void place(vr::Control& c, float al, float at, float ar, float ab, float ol, float ot, float orr, float ob) {
@@ -25,6 +41,54 @@ vr::Label* first_label(vr::Node* n) {
     if (vr::Label* l = first_label(c.get())) return l;
   }
   return nullptr;
+}
+
+void discard_children(vr::Node* list) {
+  for (size_t i = list->child_count(); i-- > 0;) {
+    vr::Node* old = list->child(i);
+    if (old->is_queued_for_deletion()) continue;
+    old->hide();
+    if (old->is_inside_tree())
+      old->queue_free();
+    else
+      list->remove_child(old);
+  }
+}
+
+void add_title_lines(vr::Node* column, const TitleStyle& s) {
+  auto kicker = kit::label("أبطال الفيسكو", s.kicker_size, kit::GOLD, "bold");
+  kicker->custom_minimum_size.y = s.kicker_height;
+  centre_text(*kicker);
+  put(column, std::move(kicker));
+  auto title = kit::label("VESKO RUN", s.title_size, kit::WHITE, "black");
+  title->outline_size = s.outline;
+  title->outline_color = s.outline_color;
+  title->shadow_color = vr::Color(0.98f, 0.72f, 0.18f, s.shadow_alpha);
+  title->shadow_offset = vr::vec2(0, s.shadow_drop);
+  centre_text(*title);
+  put(column, std::move(title));
+  auto tag = kit::label("عالم الجري والمغامرة", s.tagline_size, s.tagline_color, "regular");
+  centre_text(*tag);
+  put(column, std::move(tag));
+}
+
+std::unique_ptr<vr::Control> sheet_header(const std::string& title, vr::Button** close) {
+  auto header = kit::hbox(10);
+  put(header.get(), kit::label(title, 34, kit::WHITE, "black"));
+  put(header.get(), expanding_gap());
+  auto x = kit::button("✕", 24, "ghost");
+  x->custom_minimum_size = vr::vec2(52, 46);
+  x->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
+  vr::Button* b = put(header.get(), std::move(x));
+  if (close) *close = b;
+  return header;
+}
+
+std::unique_ptr<vr::Label> sheet_subtitle(const std::string& text) {
+  auto sub = kit::label(text, 17, kit::MUTED);
+  // Arabic lines start at the right edge.
+  sub->horizontal_alignment = vr::TextAlign::Right;
+  return sub;
 }
 
 }  // namespace game

@@ -1,12 +1,22 @@
 #pragma once
-// Small placement helpers shared by the layer's screen files.
+// Pieces shared by the layer's screen files: accent colours, placement helpers, and the
+// few elements several screens build alike.
 
 #include <memory>
+#include <string>
 
+#include "engine/core/color.h"
+#include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rects.h"
 
 namespace game {
+
+// Value colours of coins, diamonds and chests.
+inline constexpr vr::Color COIN_ACCENT{1.0f, 0.86f, 0.4f};
+inline constexpr vr::Color DIAMOND_ACCENT{0.62f, 0.92f, 1.0f};
+inline constexpr vr::Color CHEST_ACCENT{0.98f, 0.84f, 0.42f};
 
 // Adds `child` under `parent` and returns it.
 template <class T>
@@ -16,11 +26,32 @@ T* put(vr::Node* parent, std::unique_ptr<T> child) {
 
 // A plain control covering its parent with the given pointer behaviour.
 std::unique_ptr<vr::Control> full_screen(const char* name, vr::MouseFilter filter);
+// A full-screen flat colour.
+std::unique_ptr<vr::ColorRect> dimmer(vr::Color color, vr::MouseFilter filter);
+// An empty element that takes a row's spare width.
+std::unique_ptr<vr::Control> expanding_gap();
 // Anchors `c` to the given anchors with the given offsets.
 void place(vr::Control& c, float al, float at, float ar, float ab, float ol, float ot, float orr, float ob);
 // Centres a label's text in its box on both axes.
 void centre_text(vr::Label& l);
 // The first label under `n`, depth first.
 vr::Label* first_label(vr::Node* n);
+// Hides every child of `list` now and frees it at the end of the frame (a child's own
+// button may be mid-tap); outside a tree the children go at once.
+void discard_children(vr::Node* list);
+
+// The game's title lines: the gold kicker, "VESKO RUN" with its outline and gold shadow,
+// and the tagline, each centred.
+struct TitleStyle {
+  float kicker_size, kicker_height, title_size, outline, shadow_alpha, shadow_drop, tagline_size;
+  vr::Color outline_color, tagline_color;
+};
+void add_title_lines(vr::Node* column, const TitleStyle& style);
+
+// A sheet's header: the title at its size in the black font, an expanding gap and a
+// "✕" close button (52 x 46); returns the row and the button.
+std::unique_ptr<vr::Control> sheet_header(const std::string& title, vr::Button** close);
+// A sheet's muted sub-title.
+std::unique_ptr<vr::Label> sheet_subtitle(const std::string& text);
 
 }  // namespace game
