@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "engine/scene/scene_tree.h"
 #include "game/ui/lobby_kit.h"
@@ -293,7 +294,11 @@ void LobbyUI::set_prompt(const std::string& title) {
     prompt_btn->hide();
     return;
   }
-  prompt_btn->set_text("افتح " + title);
+  // Called every roaming frame: rewrite the text only when the kiosk changes.
+  static constexpr std::string_view OPEN = "افتح ";
+  const std::string& shown = prompt_btn->text();
+  if (!(shown.size() == OPEN.size() + title.size() && shown.starts_with(OPEN) && shown.ends_with(title)))
+    prompt_btn->set_text(std::string(OPEN) + title);
   prompt_btn->show();
 }
 
