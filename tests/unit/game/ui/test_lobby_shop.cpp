@@ -177,6 +177,13 @@ TEST_CASE("the characters tab: 41 cards, portraits for the priced pair, thumbnai
   CHECK(pic->size().y >= 176);
 }
 
+TEST_CASE("an unknown tab shows an empty row") {
+  Lobby l;
+  l.ui->show_shop(true, "hats");
+  CHECK(l.ui->tab_id == "hats");
+  CHECK(shop_cards(*l.ui).empty());
+}
+
 TEST_CASE("an item equipped but never bought reads as in use and cannot be tapped") {
   Lobby l;
   l.data.equipped.set("board", "gold");

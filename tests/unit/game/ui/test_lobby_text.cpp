@@ -82,3 +82,43 @@ TEST_CASE("chest panel lines") {
   CHECK(chest_reward_line(Record{{"gold", 75}, {"diamonds", 0}, {"tier", "normal"}}) == "+75 ذهب");
   CHECK(chest_reward_line(Record{{"gold", 420}, {"diamonds", 4}, {"tier", "rare"}}) == "+420 ذهب  +4 جوهرة");
 }
+
+TEST_CASE("card states: owned, in use, for sale, mission items, and in use without owning") {
+  GameData data;
+  data.owned.clear();
+  data.equipped.set("train", "blue");
+  data.owned["trains:red"] = true;
+  const Record mission_item{{"name", "لوح المهام"}, {"currency", "mission"}, {"mission_goal", 3}};
+  const struct {
+    const char* cat;
+    const char* id;
+    Record item;
+    CardStatus status;
+    const char* status_text;
+    const char* button;
+    const char* kind;
+    bool enabled;
+  } cases[] = {
+      {"trains", "blue", *data.TRAINS.find("blue"), CardStatus::InUse, "مستعمل", "مستعمل", "ghost", false},
+      {"trains", "red", *data.TRAINS.find("red"), CardStatus::Owned, "مملوك", "استعمال", "ghost", true},
+      {"trains", "gold", *data.TRAINS.find("gold"), CardStatus::ForSale, "", "شراء", "primary", true},
+      {"boards", "quest", mission_item, CardStatus::Mission, "المهام 0/3", "مهام", "ghost", false},
+  };
+  for (const auto& c : cases) {
+    CAPTURE(c.id);
+    CardState s = card_state(data, c.cat, c.id, c.item);
+    CHECK(s.status == c.status);
+    CHECK(s.status_text == c.status_text);
+    CHECK(s.button_text == c.button);
+    CHECK(s.button_kind == c.kind);
+    CHECK(s.button_enabled == c.enabled);
+  }
+  // Equipped without being bought: the for-sale row, but the button says in use, disabled.
+  data.equipped.set("train", "gold");
+  CardState s = card_state(data, "trains", "gold", *data.TRAINS.find("gold"));
+  CHECK(s.status == CardStatus::ForSale);
+  CHECK(s.price == 9000);
+  CHECK(s.button_text == "مستعمل");
+  CHECK(s.button_kind == "primary");
+  CHECK_FALSE(s.button_enabled);
+}
