@@ -106,8 +106,10 @@ float Font::descent(float size) const { return faces_.empty() ? size * 0.2f : fa
 
 float Font::line_height(float size) const {
   if (faces_.empty()) return size;
+  // Lines sit ascent + descent apart; the font's extra line gap would push single lines
+  // off centre in their boxes.
   const FontFace& f = *faces_[0];
-  return (f.ascent() + f.descent() + f.line_gap()) * size / GLYPH_BASE_SIZE;
+  return (f.ascent() + f.descent()) * size / GLYPH_BASE_SIZE;
 }
 
 }  // namespace vr
