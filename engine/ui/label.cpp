@@ -6,6 +6,12 @@
 
 namespace vr {
 
+namespace {
+uint64_t wrap_relayouts = 0;
+}
+
+uint64_t wrapped_label_relayouts() { return wrap_relayouts; }
+
 Label::Label(std::string text, std::string name) : Control(std::move(name)), text_(std::move(text)) {
   mouse_filter = MouseFilter::Ignore;
 }
@@ -25,6 +31,7 @@ const TextLayout& Label::text_layout() const {
     o.align = horizontal_alignment;
     o.box_width = width;
     o.wrap_width = autowrap ? std::max(width, 1.0f) : 0.0f;
+    if (autowrap && width != layout_width_) ++wrap_relayouts;
     layout_ = layout_text(*f, text_, o);
     layout_font_ = f.get();
     layout_font_hold_ = f;

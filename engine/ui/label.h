@@ -52,6 +52,10 @@ class Label : public Control {
   mutable FontPtr layout_font_hold_;
 };
 
+// Counts the re-wraps of word-wrapped labels after a width change; the layout pass runs
+// again while it moves, so wrapped text has its final height in the same frame.
+uint64_t wrapped_label_relayouts();
+
 // Appends the glyph quads of a layout at `origin`: the shadow pass first, then the text
 // with its outline. Shared by labels and buttons.
 void draw_text_layout(CanvasDrawList& list, const TextLayout& layout, vec2 origin, Color color, float outline,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/sub_viewport.h"
+#include "engine/ui/label.h"
 
 namespace vr {
 
@@ -27,10 +28,16 @@ void UiLayer::_each_top_level(Node* n, F&& f) {
 }
 
 void UiLayer::layout() {
-  _each_top_level(tree_.root(), [&](Control* c) {
-    c->place_anchored(canvas_size_);
-    c->layout_tree(vec2(0.0f));
-  });
+  // A wrapped label learns its width only when placed, and its height follows from it:
+  // one more pass settles it (a few at most when wrapped labels nest).
+  for (int pass = 0; pass < 3; ++pass) {
+    uint64_t before = wrapped_label_relayouts();
+    _each_top_level(tree_.root(), [&](Control* c) {
+      c->place_anchored(canvas_size_);
+      c->layout_tree(vec2(0.0f));
+    });
+    if (wrapped_label_relayouts() == before) break;
+  }
 }
 
 void UiLayer::_draw(Control* c, CanvasDrawList& list, float opacity) {

@@ -174,3 +174,21 @@ TEST_CASE("texture fitting keeps the aspect: centred shows all, covered crops th
   CHECK(uv1.y - uv0.y == doctest::Approx((192.0f / 288.0f) / (200.0f / 176.0f)));
   CHECK(uv0.y == doctest::Approx(1.0f - uv1.y));
 }
+
+TEST_CASE("a wrapped label takes its final height in the first layout") {
+  SceneTree tree;
+  UiLayer ui(tree);
+  auto* col = tree.root()->add<VBoxContainer>();
+  col->set_offsets(0, 0, 200, 0);
+  auto* text = col->add<Label>("مرحبا مرحبا مرحبا مرحبا مرحبا مرحبا");
+  text->font_size = 20;
+  text->autowrap = true;
+  auto* below = col->add<Control>();
+  ui.layout();
+  FontPtr f = text->effective_font();
+  float line = f->line_height(20);
+  size_t lines = wrap_lines(*f, text->text(), 20, 200).size();
+  REQUIRE(lines >= 2);
+  CHECK(text->size().y == doctest::Approx(line * static_cast<float>(lines)));
+  CHECK(below->position().y == doctest::Approx(text->size().y + col->separation));
+}
