@@ -90,38 +90,37 @@ void CanvasDrawList::add_image(vec2 position, vec2 size, const Texture* texture,
   }
 }
 
-void CanvasDrawList::add_box(vec2 position, vec2 size, Color fill, const BoxShape& shape) {
-  // One pixel of margin so the anti-aliased edge is not cut by the quad.
-  vec2 pad(1.0f);
-  CanvasVertex* v = _quad(nullptr, position - pad, size + 2.0f * pad);
-  if (!v) return;
-  vec2 half = size * 0.5f;
-  vec2 centre = position + half;
-  for (int i = 0; i < 4; ++i) {
-    v[i].uv = v[i].position - centre;
-    v[i].color = to_vec4(fill);
-    v[i].p0 = shape.radii;
-    v[i].p1 = shape.borders;
-    v[i].p2 = to_vec4(shape.border_color);
-    v[i].p3 = vec4(half, shape.anti_aliased ? 1.0f : 0.0f, 0.0f);
-    v[i].mode = static_cast<float>(CanvasMode::Box);
-  }
-}
-
-void CanvasDrawList::add_shadow(vec2 position, vec2 size, vec4 radii, Color color, float reach) {
-  if (reach <= 0.0f || color.a <= 0.0f) return;
-  vec2 pad(reach + 1.0f);
-  CanvasVertex* v = _quad(nullptr, position - pad, size + 2.0f * pad);
-  if (!v) return;
+// A rounded-box quad grown by `pad` on every side, with coordinates from the box centre.
+CanvasVertex* CanvasDrawList::_box_quad(vec2 position, vec2 size, float pad, CanvasMode mode, Color color, vec4 radii,
+                                        vec4 extra) {
+  CanvasVertex* v = _quad(nullptr, position - vec2(pad), size + vec2(2.0f * pad));
+  if (!v) return nullptr;
   vec2 half = size * 0.5f;
   vec2 centre = position + half;
   for (int i = 0; i < 4; ++i) {
     v[i].uv = v[i].position - centre;
     v[i].color = to_vec4(color);
     v[i].p0 = radii;
-    v[i].p3 = vec4(half, 1.0f, reach);
-    v[i].mode = static_cast<float>(CanvasMode::Shadow);
+    v[i].p3 = vec4(half, extra.x, extra.y);
+    v[i].mode = static_cast<float>(mode);
   }
+  return v;
+}
+
+void CanvasDrawList::add_box(vec2 position, vec2 size, Color fill, const BoxShape& shape) {
+  // One pixel of margin so the anti-aliased edge is not cut by the quad.
+  CanvasVertex* v = _box_quad(position, size, 1.0f, CanvasMode::Box, fill, shape.radii,
+                              vec4(shape.anti_aliased ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f));
+  if (!v) return;
+  for (int i = 0; i < 4; ++i) {
+    v[i].p1 = shape.borders;
+    v[i].p2 = to_vec4(shape.border_color);
+  }
+}
+
+void CanvasDrawList::add_shadow(vec2 position, vec2 size, vec4 radii, Color color, float reach) {
+  if (reach <= 0.0f || color.a <= 0.0f) return;
+  _box_quad(position, size, reach + 1.0f, CanvasMode::Shadow, color, radii, vec4(1.0f, reach, 0.0f, 0.0f));
 }
 
 void CanvasDrawList::add_glyph(vec2 position, vec2 size, vec4 atlas_rect, Color color, Color outline_color,

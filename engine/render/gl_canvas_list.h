@@ -71,6 +71,7 @@ class CanvasDrawList {
 
  private:
   CanvasVertex* _quad(const Texture* texture, vec2 position, vec2 size);
+  CanvasVertex* _box_quad(vec2 position, vec2 size, float pad, CanvasMode mode, Color color, vec4 radii, vec4 extra);
   std::vector<CanvasVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<CanvasBatch> batches_;
