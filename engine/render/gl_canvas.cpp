@@ -1,5 +1,6 @@
 #include "engine/render/gl_canvas.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstddef>
@@ -139,6 +140,12 @@ GLuint compile(GLenum kind, const std::string& src) {
 GlCanvas::~GlCanvas() { shutdown(); }
 
 void GlCanvas::shutdown() {
+  // Without a context the GL objects went with it; calling GL then is not allowed.
+  if (!SDL_GL_GetCurrentContext()) {
+    program_ = vao_ = vbo_ = ibo_ = 0;
+    vbo_bytes_ = ibo_bytes_ = 0;
+    return;
+  }
   if (program_) glDeleteProgram(program_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);

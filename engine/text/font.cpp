@@ -5,6 +5,7 @@
 #include FT_MODULE_H
 
 #include <map>
+#include <set>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -81,7 +82,9 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
   if (FontFacePtr primary = FontFace::open(path)) {
     font->faces_.push_back(primary);
   } else {
-    log_warn("text: cannot load font " + path + "; using the next available font");
+    // One line per missing file, however often it is asked for.
+    static std::set<std::string> warned;
+    if (warned.insert(path).second) log_warn("text: cannot load font " + path + "; using the next available font");
   }
   for (const std::string& p : font_fallback_paths()) {
     FontFacePtr f = FontFace::open(p);
@@ -90,7 +93,11 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
     for (const FontFacePtr& have : font->faces_) known = known || have == f;
     if (!known) font->faces_.push_back(f);
   }
-  if (font->faces_.empty()) log_warn("text: no font file could be loaded; text will not show");
+  static bool none_warned = false;
+  if (font->faces_.empty() && !none_warned) {
+    none_warned = true;
+    log_warn("text: no font file could be loaded; text will not show");
+  }
   return font;
 }
 
