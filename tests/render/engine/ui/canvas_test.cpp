@@ -113,6 +113,14 @@ TEST_CASE("labels draw text with an outline; the whole screen takes few draw cal
   CHECK(red > 200);
   CHECK(f.canvas.last_draw_calls() == 1);
   REQUIRE(f.app.save_png(binary_dir() + "/ui_canvas_text.png"));
+
+  // Glyphs first seen in a later frame reach the GPU too.
+  title->set_text("QZ");
+  f.draw();
+  int fresh = 0;
+  for (int y = 20; y < 140; ++y)
+    for (int x = 20; x < 280; ++x) fresh += f.at(x, y).r > 240 && f.at(x, y).g > 240 ? 1 : 0;
+  CHECK(fresh > 300);
 }
 
 TEST_CASE("images draw in their own batch, and a scroll window clips what lies outside") {
