@@ -18,7 +18,8 @@ template <class F>
 void UiLayer::_each_top_level(Node* n, F&& f) {
   for (const auto& c : n->children()) {
     Node* child = c.get();
-    if (!child->visible() || child->is_queued_for_deletion()) continue;
+    // 3D subtrees hold no interface: skipping them keeps the walk short in a big world.
+    if (!child->visible() || child->is_queued_for_deletion() || child->is_node3d()) continue;
     if (auto* ctl = dynamic_cast<Control*>(child)) {
       f(ctl);
     } else if (!dynamic_cast<SubViewport*>(child)) {

@@ -1,6 +1,7 @@
 #pragma once
 // UiLayer: the 2D interface over the 3D view. It finds the top-level controls of a
-// scene tree (controls whose parent is not a control; off-screen views are skipped),
+// scene tree (controls whose parent is not a control; 3D nodes and off-screen views and
+// everything under them are skipped),
 // lays them out on the design canvas, builds the draw list and routes pointer input.
 //
 // Routing: a touch goes to the topmost control under it that does not IGNORE input, then
