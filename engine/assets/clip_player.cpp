@@ -26,7 +26,7 @@ bool ClipLibrary::remove_clip(const std::string& name) {
   return false;
 }
 
-ClipPtr ClipLibrary::clip(const std::string& name) const {
+ClipPtr ClipLibrary::clip(std::string_view name) const {
   for (const auto& [n, c] : clips_)
     if (n == name) return c;
   return nullptr;
@@ -42,7 +42,7 @@ void ClipPlayer::add_library(const std::string& name, ClipLibraryPtr lib) {
   libraries_.emplace_back(name, std::move(lib));
 }
 
-ClipLibrary* ClipPlayer::library(const std::string& name) const {
+ClipLibrary* ClipPlayer::library(std::string_view name) const {
   for (const auto& [n, l] : libraries_)
     if (n == name) return l.get();
   return nullptr;
@@ -61,9 +61,9 @@ std::vector<std::string> ClipPlayer::clip_list() const {
   return out;
 }
 
-ClipPtr ClipPlayer::clip(const std::string& name) const {
+ClipPtr ClipPlayer::clip(std::string_view name) const {
   auto slash = name.find('/');
-  if (slash == std::string::npos) {
+  if (slash == std::string_view::npos) {
     ClipLibrary* lib = library("");
     return lib ? lib->clip(name) : nullptr;
   }
@@ -73,11 +73,16 @@ ClipPtr ClipPlayer::clip(const std::string& name) const {
 
 void ClipPlayer::set_root(Node* root) {
   root_ = root;
-  bound_clip_ = nullptr;
+  rebind();
+}
+
+void ClipPlayer::rebind() {
+  for (BoundClip& entry : bound_) entry.stale = true;
 }
 
 void ClipPlayer::play(const std::string& name) {
-  const std::string wanted = name.empty() ? current_ : name;
+  // A reference, not a copy: switching clips must not allocate for long names.
+  const std::string& wanted = name.empty() ? current_ : name;
   ClipPtr c = clip(wanted);
   if (!c) {
     if (!wanted.empty()) log_warn("ClipPlayer: no clip named " + wanted);
@@ -134,16 +139,54 @@ void ClipPlayer::advance(float dt) {
   _apply();
 }
 
-void ClipPlayer::_bind() {
-  bindings_.clear();
-  bound_clip_ = clip_.get();
-  bound_revision_ = clip_ ? clip_->revision : 0;
-  bound_track_total_ = clip_ ? clip_->tracks.size() : 0;
-  if (!clip_) return;
+bool ClipPlayer::BoundClip::fresh() const {
+  return !stale && revision == clip->revision && track_total == clip->tracks.size();
+}
+
+size_t ClipPlayer::_find_bound(const ClipPtr& c) const {
+  for (size_t i = 0; i < bound_.size(); ++i)
+    if (bound_[i].clip == c) return i;
+  return bound_.size();
+}
+
+const ClipPlayer::BoundClip& ClipPlayer::_bound_current() {
+  if (current_bound_ >= bound_.size() || bound_[current_bound_].clip != clip_) current_bound_ = _find_bound(clip_);
+  if (current_bound_ == bound_.size() || !bound_[current_bound_].fresh() || bound_root_ != root()) {
+    _refresh();
+    current_bound_ = _find_bound(clip_);
+  }
+  return bound_[current_bound_];
+}
+
+void ClipPlayer::_refresh() {
+  if (bound_root_ != root()) {
+    rebind();
+    bound_root_ = root();
+  }
+  // Entries no library or player holds any more go first.
+  std::erase_if(bound_, [](const BoundClip& e) { return e.clip.use_count() == 1; });
+  auto ensure = [this](const ClipPtr& c) {
+    if (!c) return;
+    size_t i = _find_bound(c);
+    if (i == bound_.size()) bound_.push_back(BoundClip{c});
+    if (!bound_[i].fresh()) _bind(bound_[i]);
+  };
+  // Every clip at once, so that a later switch to any of them finds its targets ready.
+  for (const auto& entry : libraries_)
+    for (const auto& named : entry.second->clips()) ensure(named.second);
+  ensure(clip_);
+}
+
+void ClipPlayer::_bind(BoundClip& entry) const {
+  const Clip& c = *entry.clip;
+  entry.bindings.clear();  // keeps its capacity: rebinding the same clip reuses it
+  entry.revision = c.revision;
+  entry.track_total = c.tracks.size();
+  entry.stale = false;
   Node* base = root();
   if (!base) return;
-  for (size_t i = 0; i < clip_->tracks.size(); ++i) {
-    const Track& tr = clip_->tracks[i];
+  for (size_t i = 0; i < c.tracks.size(); ++i) {
+    const Track& tr = c.tracks[i];
     if (!tr.valid()) continue;
     Binding b;
     b.track = i;
@@ -158,18 +201,19 @@ void ClipPlayer::_bind() {
       b.node = dynamic_cast<Node3D*>(target);
       if (!b.node) continue;
     }
-    bindings_.push_back(b);
+    entry.bindings.push_back(b);
   }
 }
 
-size_t ClipPlayer::bound_track_count() const { return bindings_.size(); }
+size_t ClipPlayer::bound_track_count() const {
+  if (!clip_ || current_bound_ >= bound_.size() || bound_[current_bound_].clip != clip_) return 0;
+  return bound_[current_bound_].bindings.size();
+}
 
 void ClipPlayer::_apply() {
   if (!clip_) return;
-  if (bound_clip_ != clip_.get() || bound_revision_ != clip_->revision || bound_track_total_ != clip_->tracks.size())
-    _bind();
   const float t = position_;
-  for (const Binding& b : bindings_) {
+  for (const Binding& b : _bound_current().bindings) {
     const Track& tr = clip_->tracks[b.track];
     if (b.skeleton) {
       switch (tr.type) {

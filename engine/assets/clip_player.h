@@ -4,9 +4,16 @@
 //
 // play(name) starts a clip from its beginning, or resumes it where it stopped when it
 // is the current clip and was paused; switching is immediate.
+//
+// The tracks of every clip in the libraries are resolved to their nodes and bones
+// together, the first time a clip poses, and kept: switching clips then allocates
+// nothing. They are resolved again when a clip is edited or added, the root changes
+// (also by moving the player to another parent) or the player leaves the tree; call
+// rebind() after rebuilding the nodes below the root by other means.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,8 +30,8 @@ class ClipLibrary {
   // Adds or replaces the clip under this name (order of first addition is kept).
   void add_clip(const std::string& name, ClipPtr clip);
   bool remove_clip(const std::string& name);
-  ClipPtr clip(const std::string& name) const;
-  bool has_clip(const std::string& name) const { return clip(name) != nullptr; }
+  ClipPtr clip(std::string_view name) const;
+  bool has_clip(std::string_view name) const { return clip(name) != nullptr; }
   const std::vector<std::pair<std::string, ClipPtr>>& clips() const { return clips_; }
 
  private:
@@ -40,13 +47,13 @@ class ClipPlayer : public Node {
   // Libraries by name; "" is the default library, whose clips go by their bare name,
   // the others by "library/clip".
   void add_library(const std::string& name, ClipLibraryPtr lib);
-  ClipLibrary* library(const std::string& name) const;
+  ClipLibrary* library(std::string_view name) const;
   // The default library, created on first use.
   ClipLibrary& default_library();
   // Every clip name, libraries in the order added, clips in library order.
   std::vector<std::string> clip_list() const;
-  ClipPtr clip(const std::string& name) const;
-  bool has_clip(const std::string& name) const { return clip(name) != nullptr; }
+  ClipPtr clip(std::string_view name) const;
+  bool has_clip(std::string_view name) const { return clip(name) != nullptr; }
 
   // Where track paths start from; nullptr means the player's parent.
   void set_root(Node* root);
@@ -76,6 +83,14 @@ class ClipPlayer : public Node {
 
   // How many tracks of the current clip found their target (for diagnostics).
   size_t bound_track_count() const;
+  // Forgets every clip's resolved targets; each clip resolves again when it next poses.
+  void rebind();
+  // How many clips hold resolved targets (for tests and diagnostics).
+  size_t bound_clip_count() const { return bound_.size(); }
+
+ protected:
+  // Nodes may be rebuilt or moved while the player is out of the tree.
+  void on_exit_tree() override { rebind(); }
 
  private:
   struct Binding {
@@ -84,7 +99,20 @@ class ClipPlayer : public Node {
     Skeleton3D* skeleton = nullptr;
     int bone = -1;
   };
-  void _bind();
+  // One clip's resolved targets. Holding the clip keeps its address from being reused
+  // by another clip while the entry exists.
+  struct BoundClip {
+    ClipPtr clip;
+    uint32_t revision = 0;
+    size_t track_total = 0;
+    bool stale = false;
+    std::vector<Binding> bindings;
+    bool fresh() const;
+  };
+  size_t _find_bound(const ClipPtr& c) const;  // bound_.size() when absent
+  const BoundClip& _bound_current();
+  void _refresh();
+  void _bind(BoundClip& entry) const;
   void _apply();
   float _wrapped(float t) const;
 
@@ -92,10 +120,9 @@ class ClipPlayer : public Node {
   Node* root_ = nullptr;
   std::string current_;
   ClipPtr clip_;
-  uint32_t bound_revision_ = 0;
-  size_t bound_track_total_ = 0;
-  const Clip* bound_clip_ = nullptr;
-  std::vector<Binding> bindings_;
+  std::vector<BoundClip> bound_;
+  size_t current_bound_ = 0;  // index into bound_ of the current clip's entry, when valid
+  const Node* bound_root_ = nullptr;  // the root the entries were resolved from
   float position_ = 0.0f;
   bool playing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/clip_player.h"
 #include "engine/render/skeleton.h"
+#include "engine/scene/scene_tree.h"
 
 using namespace vr;
 
@@ -158,4 +159,35 @@ TEST_CASE("edited tracks are re-resolved on the next pose") {
   walk->filter_tracks([](const Track&) { return false; });
   f.player->advance(0.5f);
   CHECK(f.player->bound_track_count() == 0);
+}
+
+TEST_CASE("clips resolve their targets together and again after a move or a replacement") {
+  PlayerFixture f;
+  f.player->play("walk");
+  CHECK(f.player->bound_clip_count() == 2);  // run is ready before it first plays
+  CHECK(f.player->bound_track_count() == 1);
+
+  SUBCASE("a player moved under another model poses that model's skeleton") {
+    SceneTree tree;
+    auto other = std::make_unique<Node3D>("Other");
+    Skeleton3D* skel2 = other->add<Skeleton3D>("Skeleton3D");
+    skel2->add_bone("hip");
+    skel2->add_bone("knee", 0);
+    Node3D* other_model = tree.root()->add_child(std::move(other));
+    other_model->add_child(f.model.remove_child(f.player));
+    f.skel->set_bone_pose_rotation(1, quat(1, 0, 0, 0));
+    f.player->play("run");
+    f.player->advance(1.0f);
+    CHECK(glm::angle(skel2->bone_pose_rotation(1)) == doctest::Approx(1.0f));
+    CHECK(f.knee_angle() == doctest::Approx(0.0f));  // the old skeleton is left alone
+  }
+  SUBCASE("a clip replaced in the library drops the old one's targets") {
+    auto jog = duplicate_clip(*f.player->clip("run"));
+    jog->tracks[0].values[1] = qv(about_z(1.0f));  // half the run's swing
+    f.player->default_library().add_clip("run", jog);
+    f.player->play("run");
+    f.player->advance(1.0f);
+    CHECK(f.player->bound_clip_count() == 2);  // walk and the new run
+    CHECK(f.knee_angle() == doctest::Approx(0.5f));
+  }
 }

@@ -94,10 +94,9 @@ TEST_CASE("600 running frames after set-up allocate nothing") {
   CHECK(n == 0);
 }
 
-// With the real figures: the avatar clip player still allocates when it rebinds a clip
-// on a state change (run, run_fast, idle while rolling); allowed to fail until it keeps
-// its bindings.
-TEST_CASE("600 running frames with the game's own builders allocate nothing" * doctest::may_fail()) {
+// With the real figures, whose clip players switch clips on every change of state
+// (run, run_fast, idle while rolling).
+TEST_CASE("600 running frames with the game's own builders allocate nothing") {
   vr::set_data_root(vr_test::binary_dir());
   vr::seed_random(21);
   vr::SceneTree tree;
