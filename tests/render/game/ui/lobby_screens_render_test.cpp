@@ -2,11 +2,15 @@
 // tall phone (1080 x 2400 -> a 720 x 1600 canvas), with a few pixel checks of what
 // must show.
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/files.h"
 #include "engine/render/gl_canvas.h"
 #include "engine/ui/button.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/rects.h"
 #include "engine/ui/ui_layer.h"
 #include "game/ui/lobby_ui.h"
 #include "tests/render/engine/render/render_fixture.h"
@@ -26,8 +30,9 @@ struct LobbyScreens : RenderFixture {
   LobbyUI* lobby = nullptr;
   std::string tag;
 
-  LobbyScreens(int w, int h) : RenderFixture(w, h), tag(std::to_string(w) + "x" + std::to_string(h)) {
-    set_data_root(binary_dir());
+  LobbyScreens(int w, int h, const std::string& data_root = binary_dir())
+      : RenderFixture(w, h), tag(std::to_string(w) + "x" + std::to_string(h)) {
+    set_data_root(data_root);
     set_user_data_dir_override(make_temp_dir("lobbyui_render"));
     // A hall-like backdrop in place of the 3D lobby.
     app.clear_color = Color(0.3f, 0.32f, 0.4f, 1);
@@ -126,5 +131,36 @@ void render_all(int w, int h) {
 }  // namespace
 
 TEST_CASE("the interface layer's screens at 720 x 1280") { render_all(720, 1280); }
+
+TEST_CASE("character cards with avatar thumbnails: the picture covers the art area") {
+  namespace fs = std::filesystem;
+  // A data folder with the build's fonts and shaders and a made-up picture per avatar
+  // (192 x 288 like the real ones: a light figure before a dark backdrop).
+  const std::string root = make_temp_dir("lobbyui_thumbs");
+  for (const char* dir : {"fonts", "shaders"}) fs::create_directory_symlink(fs::path(binary_dir()) / dir, fs::path(root) / dir);
+  fs::create_directories(fs::path(root) / "assets/rb/thumb");
+  Image pic(192, 288);
+  for (int y = 0; y < 288; ++y)
+    for (int x = 0; x < 192; ++x) {
+      const float dx = (x - 96) / 50.0f, dy = (y - 150) / 120.0f;
+      const bool figure = dx * dx + dy * dy < 1.0f;
+      pic.set_pixel(x, y, figure ? Color(0.85f, 0.6f, 0.45f) : Color(0.12f, 0.16f, 0.3f + 0.3f * y / 288.0f));
+    }
+  game::GameData cast;
+  for (const auto& e : cast.RB_CAST) pic.save_png(root + "/assets/rb/thumb/" + e.value.text("avatar") + ".png");
+
+  LobbyScreens s(720, 1280, root);
+  s.lobby_view();
+  s.lobby->show_shop(true, "characters");
+  s.shot("shop_characters_thumbs");
+  // The third card is the first of the cast: its picture fills the art area to its edges.
+  auto* card = static_cast<Control*>(s.lobby->cards->child(2));
+  auto* thumb = card->find_child_as<TextureRect>("Thumbnail");
+  REQUIRE(thumb);
+  Rect2 r = thumb->global_rect();
+  Rgb edge = s.canvas_at(r.position + vec2(3, r.size.y / 2));
+  CHECK_MESSAGE(std::abs(edge.b - edge.r) > 40, rgb_text(edge));  // the backdrop, not the card
+  set_data_root(binary_dir());
+}
 
 TEST_CASE("the interface layer's screens at 1080 x 2400") { render_all(1080, 2400); }
