@@ -1,0 +1,227 @@
+// Checking modes: the launch test that taps through a whole session, the sweep for
+// buttons without an action, the gear test and the soak.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/switches.h"
+#include "engine/ui/button.h"
+#include "engine/ui/control.h"
+#include "game/diag/capture.h"
+#include "game/diag/measure.h"
+#include "game/diag/modes.h"
+#include "game/diag/tour_steps.h"
+#include "game/run/run_scene.h"
+#include "game/shell/main_scene.h"
+#include "game/ui/lobby_ui.h"
+
+namespace game::modes {
+
+namespace {
+
+constexpr int SECOND = 60;  // frames
+
+}  // namespace
+
+int launchtest(Capture& c) {
+  const std::string tag = vr::Switches::has("--audit") && !vr::Switches::has("--launchtest") ? "AUDIT" : "LT";
+  Main& m = c.main();
+  int failed = 0;
+  auto report = [&](const std::string& step, bool ok) {
+    vr::out_line(tag + " " + step + " ok=" + (ok ? "1" : "0") + " " + steps::state_words(c));
+    if (!ok) ++failed;
+  };
+  c.frames(10);
+  report("start", m.state == GameState::SPLASH);
+  report("enter", steps::enter_lobby(c) && m.state == GameState::LOBBY);
+  const bool shop_open = c.tap(m.ui->shop_tile, "shop") && m.ui->shop->is_visible_in_tree();
+  c.frames(4);
+  c.shot("lt_shop");
+  report("shop", shop_open);
+  report("shop_close", c.tap(m.ui->shop_close, "shop_close") && !m.ui->shop->is_visible_in_tree());
+  report("play", steps::play(c) && m.state == GameState::RUN && !m.run->started);
+  report("swipe", steps::open_gate(c));
+  c.frames(20);
+  c.shot("lt_run");
+  // The pause guard is 250 ms of wall time; the headless frames run faster than that.
+  report("pause", c.tap(m.ui->pause_button, "pause") && m.run && m.run->paused);
+  c.frames(4);
+  c.shot("lt_pause");
+  const double d_paused = m.run ? m.run->distance : 0.0;
+  c.frames(10);
+  report("paused_still", m.run && m.run->distance == d_paused);
+  c.wait_for([&] { return vr::ticks_ms() - m._pause_last_ms >= Main::PAUSE_GUARD_MS + 20; }, 10 * SECOND, false);
+  report("resume", c.tap(m.ui->pause_button, "pause") && m.run && !m.run->paused);
+  const int64_t runs_before = m.data().runs;
+  report("death", steps::until_result(c) && m.run && !m.run->alive && m.data().runs == runs_before + 1);
+  c.shot("lt_result");
+  report("home", steps::home(c));
+  vr::out_line(tag + " done ok=" + (failed == 0 ? "1" : "0") + " failed=" + std::to_string(failed));
+  return failed == 0 ? 0 : 1;
+}
+
+int buttonsweep(Capture& c) {
+  Main& m = c.main();
+  LobbyUI* ui = m.ui;
+  if (!ui) return 1;
+  int buttons = 0, bare = 0, screens = 0;
+  auto sweep = [&](const std::string& screen) {
+    c.undrawn(1);
+    ++screens;
+    std::vector<vr::Button*> found;
+    Capture::visible_buttons(*ui, found);
+    for (vr::Button* b : found) {
+      ++buttons;
+      if (b->pressed.connection_count() > 0) continue;
+      ++bare;
+      vr::out_line("BUTTONSWEEP bare screen=" + screen + " name=" + b->name() + " text=" + b->text());
+    }
+  };
+  auto hide_all = [&] {
+    ui->show_splash(false);
+    ui->show_lobby(false);
+    ui->show_shop(false);
+    ui->show_hud(false);
+    ui->show_pause(false);
+    ui->show_result(false);
+    ui->show_missions(false);
+    ui->show_chest_panel(false);
+  };
+  hide_all();
+  ui->show_splash(true);
+  sweep("splash");
+  hide_all();
+  ui->show_lobby(true);
+  ui->set_prompt("kiosk");
+  sweep("lobby");
+  ui->set_prompt("");
+  for (const Record& tab : m.data().SHOP_TABS) {
+    ui->show_shop(true, tab.text("id"));
+    sweep("shop_" + tab.text("id"));
+  }
+  hide_all();
+  ui->show_hud(true);
+  sweep("hud");
+  ui->show_pause(true);
+  sweep("pause");
+  hide_all();
+  ui->show_result(true, 1234, 12, 1, 2000);
+  sweep("result");
+  hide_all();
+  ui->show_missions(true);
+  sweep("missions");
+  hide_all();
+  ui->show_chest_panel(true);
+  sweep("chests");
+  hide_all();
+  ui->show_splash(true);
+  vr::out_line("BUTTONSWEEP screens=" + std::to_string(screens) + " buttons=" + std::to_string(buttons) +
+               " without_action=" + std::to_string(bare));
+  return bare == 0 ? 0 : 1;
+}
+
+int geartest(Capture& c) {
+  Main& m = c.main();
+  if (!steps::enter_lobby(c)) return 1;
+  GameData& d = m.data();
+  // The mode's profile is a scratch one: it may pay for the train itself.
+  if (!d.is_owned("trains", "red")) {
+    if (const Record* red = d.TRAINS.find("red")) d.gold = add_whole(d.gold, red->whole("price", 0));
+  }
+  const bool owned = d.is_owned("trains", "red") || d.buy("trains", "red");
+  d.equip("trains", "red");
+  m.ui->gear_changed.emit("trains");
+  c.frames(10);
+  c.shot("geartest");
+  const bool ok = d.equipped_id("trains") == "red";
+  vr::out_line(std::string("GEARTEST train=") + d.equipped_id("trains") + " owned=" + (owned ? "1" : "0") +
+               " ok=" + (ok ? "1" : "0"));
+  return ok ? 0 : 1;
+}
+
+// Runs back to back for a stretch of game time, headless and undrawn, then drawn
+// frames; checks that memory settles after the first run and that the save file on
+// disk holds every booked run.
+int soak(Capture& c) {
+  Main& m = c.main();
+  GameData& d = m.data();
+  const double minutes = vr::Switches::value_number("--soakmin", 20.0);
+  const int drawn = static_cast<int>(vr::Switches::value_number("--soakdraw", 600.0));
+  const int64_t total_frames = static_cast<int64_t>(minutes * 60.0 * SECOND);
+  const int64_t t0 = now_us();
+  const int64_t runs_at_start = d.runs;
+
+  if (!steps::enter_lobby(c) || !steps::play(c) || !steps::open_gate(c)) {
+    vr::out_line("SOAK failed to start a run " + steps::state_words(c));
+    return 1;
+  }
+  int64_t frames = 0, booked = 0, homes = 0;
+  int64_t rss_first = 0, rss_peak = 0;
+  int next_input = SECOND;
+  bool ok = true;
+  while (frames < total_frames && ok) {
+    c.undrawn(1);
+    ++frames;
+    if (steps::showing_result(c)) {
+      ++booked;
+      if (booked == 1) rss_first = resident_kb();
+      rss_peak = std::max(rss_peak, resident_kb());
+      c.frames(1);  // the result screen lays out before it is tapped
+      // Every fifth run goes home and starts again from the lobby.
+      if (booked % 5 == 0) {
+        ok = steps::home(c) && steps::play(c);
+        ++homes;
+      } else {
+        ok = steps::retry(c) && m.state == GameState::RUN;
+      }
+      ok = ok && steps::open_gate(c);
+      frames += 2 * Capture::TAP_GAP_FRAMES + Capture::SWIPE_STEPS + 3;
+      continue;
+    }
+    // A player who changes lane and jumps now and then: runs last longer and vary.
+    if (--next_input <= 0) {
+      static const vr::Key KEYS[] = {vr::Key::Left, vr::Key::Right, vr::Key::Up, vr::Key::Down};
+      c.key(KEYS[vr::randi(4)]);
+      next_input = SECOND / 3 + vr::randi(SECOND);
+    }
+  }
+  if (!ok) vr::out_line("SOAK failed to go on " + steps::state_words(c));
+  const int64_t rss_soak = resident_kb();
+  c.frames(drawn);
+  const int64_t rss_end = resident_kb();
+
+  // The save on disk must hold every run the soak booked.
+  bool save_ok = false;
+  int64_t saved_runs = -1, saved_gold = -1;
+  if (auto text = vr::read_file(d.save_path())) {
+    if (auto save = vr::parse_json(*text)) {
+      saved_runs = save->value("runs", int64_t{-1});
+      saved_gold = save->value("gold", int64_t{-1});
+      save_ok = saved_runs == d.runs && saved_gold == d.gold && d.runs == runs_at_start + booked;
+    }
+  }
+  const double growth = rss_first > 0 ? 100.0 * static_cast<double>(rss_end - rss_first) / rss_first : 0.0;
+  const bool memory_ok = rss_first > 0 && growth <= 5.0;
+  char buf[320];
+  std::snprintf(buf, sizeof buf,
+                "SOAK runs=%lld homes=%lld game_s=%.0f wall_s=%.1f rss_first_kb=%lld rss_soak_kb=%lld "
+                "rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f saved_runs=%lld saved_gold=%lld",
+                static_cast<long long>(booked), static_cast<long long>(homes), frames / 60.0,
+                (now_us() - t0) / 1e6, static_cast<long long>(rss_first), static_cast<long long>(rss_soak),
+                static_cast<long long>(rss_end), static_cast<long long>(rss_peak), growth,
+                static_cast<long long>(saved_runs), static_cast<long long>(saved_gold));
+  vr::out_line(buf);
+  ok = ok && booked > 0 && save_ok && memory_ok;
+  vr::out_line(std::string("SOAK done ok=") + (ok ? "1" : "0") + " memory_ok=" + (memory_ok ? "1" : "0") +
+               " save_ok=" + (save_ok ? "1" : "0"));
+  return ok ? 0 : 1;
+}
+
+}  // namespace game::modes

@@ -1,0 +1,134 @@
+#include "game/diag/diag.h"
+
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/switches.h"
+#include "game/diag/capture.h"
+#include "game/diag/modes.h"
+#include "game/diag/rb_thumbs.h"
+#include "game/diag/run_probes.h"
+#include "game/shell/main_scene.h"
+
+namespace game::diag {
+
+namespace {
+
+using ModeFn = int (*)(Capture&);
+
+struct Mode {
+  const char* flag;
+  ModeFn fn;
+};
+
+// Checked first: they print and quit at once.
+const Mode FIRST[] = {
+    {"--lightcheck", modes::lightcheck},
+    {"--matdump", modes::matdump},
+};
+
+// Then the first of these present runs ("--rbthumbs" runs before the game starts).
+const Mode PROBES[] = {
+    {"--strip", modes::strip},       {"--rigspin", modes::rigspin},   {"--rigdemo", modes::rigdemo},
+    {"--autorun", modes::autorun},   {"--rbprobe", modes::rbprobe},   {"--rbcrowd", modes::rbcrowd},
+    {"--rbthumbs", nullptr},         {"--rborbit", modes::rborbit},   {"--rbfaces", modes::rbfaces},
+    {"--camreport", modes::camreport},
+};
+
+// The shot tours, in their order; with none of them "--shot" runs the default tour.
+const Mode TOURS[] = {
+    {"--sfxcheck", modes::sfxcheck},   {"--e2e3", modes::e2e3},
+    {"--e2e1", modes::e2e1},           {"--e2e2", modes::e2e2},
+    {"--e2e", modes::e2e},             {"--panels", modes::panels},
+    {"--bigshot", modes::bigshot},     {"--bench", modes::bench},
+    {"--drawcalls", modes::drawcalls}, {"--perf", modes::perf},
+    {"--dogprobe", modes::dogprobe},   {"--geartest", modes::geartest},
+    {"--runone", modes::runone},       {"--mattest", modes::runone},
+    {"--lobbyonly", modes::lobbyonly}, {"--buttonsweep", modes::buttonsweep},
+    {"--audit", modes::launchtest},    {"--launchtest", modes::launchtest},
+    {"--runonly", modes::runonly},     {"--soak", modes::soak},
+};
+
+template <size_t N>
+const Mode* first_present(const Mode (&table)[N]) {
+  for (const Mode& m : table)
+    if (vr::Switches::has(m.flag)) return &m;
+  return nullptr;
+}
+
+// The mode to run and whether it came from the tour table.
+struct Choice {
+  const Mode* mode = nullptr;
+  const char* name = "";
+};
+
+Choice choose() {
+  if (const Mode* m = first_present(FIRST)) return {m, m->flag};
+  if (const Mode* m = first_present(PROBES)) return {m, m->flag};
+  if (const Mode* m = first_present(TOURS)) return {m, m->flag};
+  static const Mode FRAMES{"--frames=", modes::single_frame};
+  static const Mode DEFAULT{"--shot", modes::default_tour};
+  if (vr::Switches::has("--shot")) {
+    if (vr::Switches::value("--frames")) return {&FRAMES, FRAMES.flag};
+    return {&DEFAULT, DEFAULT.flag};
+  }
+  return {};
+}
+
+int video_frames() {
+  const auto v = vr::Switches::env("VZ_VIDEO");
+  if (!v) return 0;
+  const double n = vr::Switches::env_number("VZ_VIDEO", 0.0);
+  if (n < 1.0) {
+    vr::log_warn("VZ_VIDEO=" + *v + " is not a frame count; no video");
+    return 0;
+  }
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+const char* chosen_mode() {
+  if (video_frames() > 0 && !choose().mode) return "VZ_VIDEO";
+  return choose().name;
+}
+
+bool wanted() { return chosen_mode()[0] != '\0'; }
+
+std::optional<int> run_before_start() {
+  const Choice c = choose();
+  if (c.mode && c.mode->fn == nullptr) return run_rb_thumbs();
+  return std::nullopt;
+}
+
+std::optional<int> run(vr::App& app, Main& main, std::function<void()> layout) {
+  attach_run_probes(app, main);
+  const Choice c = choose();
+  const int video = video_frames();
+  if (!c.mode && video <= 0) return std::nullopt;
+
+  Capture cap(app, main);
+  cap.layout = std::move(layout);
+  cap.save_shots = vr::Switches::has("--shot") || video > 0;
+  cap.shot_dir = vr::Switches::value("--shotdir").value_or("/tmp/shots");
+  if (cap.shot_dir.empty()) cap.shot_dir = "/tmp/shots";
+  if (!vr::make_dirs(cap.shot_dir)) {
+    vr::log_warn("capture: cannot create the shot directory " + cap.shot_dir);
+    return 1;
+  }
+  // A mode plays, buys and books runs like a player would; it must not spend the
+  // player's own profile. Saves go beside the shots instead.
+  const std::string scratch = cap.shot_dir + "/profile";
+  vr::make_dirs(scratch);
+  vr::set_user_data_dir_override(scratch);
+  vr::out_line("CAPTURE mode=" + std::string(c.mode ? c.name : "VZ_VIDEO") + " shotdir=" + cap.shot_dir +
+               " profile=" + scratch);
+
+  const int rc = c.mode ? c.mode->fn(cap) : modes::video(cap, video);
+  vr::out_line("CAPTURE done rc=" + std::to_string(rc) + " shots=" + std::to_string(cap.shots().size()));
+  return rc;
+}
+
+}  // namespace game::diag

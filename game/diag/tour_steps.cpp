@@ -1,0 +1,86 @@
+#include "game/diag/tour_steps.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/control.h"
+#include "game/diag/capture.h"
+#include "game/run/run_scene.h"
+#include "game/shell/main_scene.h"
+#include "game/ui/lobby_ui.h"
+
+namespace game::steps {
+
+namespace {
+
+constexpr int FRAMES_PER_SECOND = 60;
+// The result screen's buttons, as the player reads them.
+const char* RETRY_TEXT = "عاود";
+const char* HOME_TEXT = "الرئيسية";
+
+bool shown(const vr::Control* c) { return c && c->is_visible_in_tree(); }
+
+}  // namespace
+
+bool enter_lobby(Capture& c) {
+  Main& m = c.main();
+  if (m.state == GameState::LOBBY) return true;
+  if (!m.ui || !c.tap(m.ui->enter_button, "enter")) return false;
+  // The flight lasts 2.8 s; a little slack for the taps' own frames.
+  if (!c.wait_for([&] { return m.state == GameState::LOBBY; }, 4 * FRAMES_PER_SECOND, false)) return false;
+  c.frames(2);
+  return true;
+}
+
+bool play(Capture& c) {
+  Main& m = c.main();
+  if (!m.ui || !c.tap(m.ui->play_button, "play")) return false;
+  return c.wait_for([&] { return m.state == GameState::RUN && m.run; }, 30);
+}
+
+bool open_gate(Capture& c) {
+  Main& m = c.main();
+  if (!m.run) return false;
+  c.start_swipe();
+  return m.run && m.run->started;
+}
+
+bool showing_result(Capture& c) { return c.main().ui && shown(c.main().ui->result); }
+
+bool until_result(Capture& c, int max_seconds) {
+  if (!c.wait_for([&] { return showing_result(c); }, max_seconds * FRAMES_PER_SECOND, false)) return false;
+  c.frames(3);
+  return true;
+}
+
+bool retry(Capture& c) {
+  LobbyUI* ui = c.main().ui;
+  return ui && ui->result && c.tap(Capture::find_button(*ui->result, RETRY_TEXT), "retry");
+}
+
+bool home(Capture& c) {
+  LobbyUI* ui = c.main().ui;
+  if (!ui || !ui->result || !c.tap(Capture::find_button(*ui->result, HOME_TEXT), "home")) return false;
+  return c.main().state == GameState::LOBBY;
+}
+
+std::string state_words(Capture& c) {
+  Main& m = c.main();
+  LobbyUI* ui = m.ui;
+  auto flag = [](bool b) { return b ? "1" : "0"; };
+  std::string s = std::string("state=") + game_state_name(m.state);
+  s += std::string(" run=") + flag(m.run != nullptr);
+  if (m.run) {
+    s += std::string(" started=") + flag(m.run->started) + " alive=" + flag(m.run->alive) +
+         " paused=" + flag(m.run->paused) + " d=" + std::to_string(static_cast<long long>(m.run->distance)) +
+         " jumps=" + std::to_string(m.run->jumps);
+  }
+  if (ui) {
+    s += std::string(" splash=") + flag(shown(ui->splash)) + " lobby=" + flag(shown(ui->lobby)) +
+         " shop=" + flag(shown(ui->shop)) + " hud=" + flag(shown(ui->hud)) + " result=" + flag(shown(ui->result));
+  }
+  const GameData& d = m.data();
+  s += " gold=" + std::to_string(d.gold) + " runs=" + std::to_string(d.runs) +
+       " best=" + std::to_string(d.best_score);
+  return s;
+}
+
+}  // namespace game::steps

@@ -1,0 +1,277 @@
+// The screen tours: the default six shots, the end-to-end paths and the panels.
+// Every step prints an "E2E" line with the game's state, so a script can follow the
+// path without looking at the pictures.
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/switches.h"
+#include "engine/ui/button.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/control.h"
+#include "game/diag/capture.h"
+#include "game/diag/modes.h"
+#include "game/diag/tour_steps.h"
+#include "game/run/run_scene.h"
+#include "game/shell/main_scene.h"
+#include "game/ui/lobby_ui.h"
+
+namespace game::modes {
+
+namespace {
+
+// Tile order of the lobby overlay.
+constexpr size_t TILE_CHESTS = 5;
+constexpr size_t TILE_MISSIONS = 6;
+// The chest panel's open button, as the player reads it.
+const char* OPEN_TEXT = "افتح";
+
+// One tour: prints each step's outcome, keeps going after a failed step so the log
+// shows everything that went wrong, and ends with its verdict.
+class Tour {
+ public:
+  Tour(Capture& c, std::string tag) : c_(c), tag_(std::move(tag)) {}
+
+  bool step(const std::string& name, bool ok) {
+    vr::out_line(tag_ + " step=" + name + " ok=" + (ok ? "1" : "0") + " " + steps::state_words(c_));
+    if (!ok) ++failed_;
+    return ok;
+  }
+  bool shot(const std::string& name) { return step("shot_" + name, c_.shot(name)); }
+
+  int finish() {
+    vr::out_line(tag_ + " done ok=" + (failed_ == 0 ? "1" : "0") + " failed=" + std::to_string(failed_));
+    return failed_ == 0 ? 0 : 1;
+  }
+
+ private:
+  Capture& c_;
+  std::string tag_;
+  int failed_ = 0;
+};
+
+vr::Control* tile(Capture& c, size_t i) {
+  LobbyUI* ui = c.main().ui;
+  return ui && i < ui->tiles.size() ? ui->tiles[i] : nullptr;
+}
+
+bool open_one_chest(Capture& c) {
+  LobbyUI* ui = c.main().ui;
+  if (!ui || !ui->chest_panel) return false;
+  return c.tap(Capture::find_button(*ui->chest_panel, OPEN_TEXT), "chest_open");
+}
+
+// A new player has nothing to open or claim: stage one chest and one finished mission.
+// The capture modes save into their own scratch profile, so this never reaches the
+// player's own.
+void stage_sample_progress(GameData& d) {
+  if (d.chest_count("normal") + d.chest_count("rare") + d.chest_count("legendary") == 0) d.chests["normal"] = 1;
+  bool first = true;
+  for (const std::string& mid : d.missions.ids()) {
+    const int64_t goal = d.mission_def(mid).whole("goal", 1);
+    d.add_progress(mid, first ? goal : goal / 2);
+    first = false;
+  }
+}
+
+// Taps the first claim button of the missions panel.
+bool claim_first(Capture& c) {
+  LobbyUI* ui = c.main().ui;
+  if (!ui || !ui->mission_rows) return false;
+  for (auto& row : ui->mission_rows->children()) {
+    for (auto& part : row->children()) {
+      if (part->name() != "Take") continue;
+      std::vector<vr::Button*> buttons;
+      if (auto* b = dynamic_cast<vr::Button*>(part.get())) buttons.push_back(b);
+      Capture::visible_buttons(*part, buttons);
+      if (!buttons.empty()) return c.tap(buttons.front(), "claim");
+    }
+  }
+  return false;
+}
+
+void lobby_camera_on_kiosks(Main& m) {
+  if (m.kiosk_nodes.empty()) return;
+  vr::vec3 centre(0.0f);
+  for (vr::Node3D* k : m.kiosk_nodes) centre += k->global_position();
+  centre /= static_cast<float>(m.kiosk_nodes.size());
+  // Stand between the kiosks and the hero: that side of the hall is open floor.
+  vr::vec3 away = m.hero_pos - centre;
+  away.y = 0.0f;
+  if (glm::length(away) < 0.1f) away = vr::vec3(0, 0, 1);
+  m.fixed_cam = true;
+  m.fixed_cam_pos = centre + glm::normalize(away) * 7.5f + vr::vec3(0, 2.6f, 0);
+  m.fixed_cam_look = centre + vr::vec3(0, 1.4f, 0);
+}
+
+}  // namespace
+
+int default_tour(Capture& c) {
+  Tour t(c, "TOUR");
+  Main& m = c.main();
+  c.frames(30);
+  t.shot("entry");
+  t.step("enter", steps::enter_lobby(c));
+  c.frames(20);
+  t.shot("lobby");
+  lobby_camera_on_kiosks(m);
+  c.frames(40);
+  t.shot("kiosks");
+  m.fixed_cam = false;
+  c.frames(40);
+  t.step("shop", m.ui && c.tap(m.ui->shop_tile, "shop"));
+  c.frames(10);
+  t.shot("shop");
+  t.step("shop_close", m.ui && c.tap(m.ui->shop_close, "shop_close"));
+  t.step("play", steps::play(c));
+  t.step("gate", steps::open_gate(c));
+  c.frames(40);
+  t.shot("run");
+  c.undrawn(90);
+  c.frames(2);
+  t.shot("run_later");
+  return t.finish();
+}
+
+int e2e1(Capture& c) {
+  Tour t(c, "E2E");
+  Main& m = c.main();
+  c.frames(20);
+  t.shot("e2e1_splash");
+  t.step("enter", steps::enter_lobby(c));
+  c.frames(10);
+  t.shot("e2e1_lobby");
+  t.step("missions", c.tap(tile(c, TILE_MISSIONS), "missions_tile") && m.ui->missions_panel->is_visible_in_tree());
+  c.frames(4);
+  t.shot("e2e1_missions");
+  return t.finish();
+}
+
+int e2e2(Capture& c) {
+  Tour t(c, "E2E");
+  Main& m = c.main();
+  c.frames(5);
+  t.step("enter", steps::enter_lobby(c));
+  t.step("play", steps::play(c));
+  t.step("gate", steps::open_gate(c));
+  c.frames(30);
+  t.shot("e2e2_run");
+  t.step("result", steps::until_result(c));
+  t.shot("e2e2_result");
+  t.step("home", steps::home(c));
+  c.frames(4);
+  t.step("chests", c.tap(tile(c, TILE_CHESTS), "chests_tile") && m.ui->chest_panel->is_visible_in_tree());
+  t.step("open", open_one_chest(c));
+  c.frames(4);
+  t.shot("e2e2_chest");
+  return t.finish();
+}
+
+int e2e3(Capture& c) {
+  Tour t(c, "E2E");
+  Main& m = c.main();
+  stage_sample_progress(m.data());
+  c.frames(5);
+  t.step("enter", steps::enter_lobby(c));
+  const int64_t chests_before = m.data().chest_count("normal") + m.data().chest_count("rare") +
+                                m.data().chest_count("legendary");
+  t.step("chests", c.tap(tile(c, TILE_CHESTS), "chests_tile"));
+  c.frames(4);
+  t.shot("e2e3_chest_panel");
+  t.step("open", open_one_chest(c));
+  const int64_t chests_after = m.data().chest_count("normal") + m.data().chest_count("rare") +
+                               m.data().chest_count("legendary");
+  t.step("opened_one", chests_after == chests_before - 1);
+  c.frames(4);
+  t.shot("e2e3_chest_reward");
+  m.ui->show_chest_panel(false);
+  const int64_t diamonds_before = m.data().diamonds;
+  t.step("missions", c.tap(tile(c, TILE_MISSIONS), "missions_tile"));
+  c.frames(4);
+  t.step("claim", claim_first(c));
+  t.step("paid", m.data().diamonds > diamonds_before);
+  c.frames(4);
+  t.shot("e2e3_claimed");
+  return t.finish();
+}
+
+int e2e(Capture& c) {
+  Tour t(c, "E2E");
+  Main& m = c.main();
+  c.frames(20);
+  t.shot("e2e_splash");
+  t.step("enter", steps::enter_lobby(c));
+  c.frames(10);
+  t.shot("e2e_lobby");
+  t.step("shop", c.tap(m.ui->shop_tile, "shop"));
+  c.frames(6);
+  t.shot("e2e_shop");
+  t.step("shop_close", c.tap(m.ui->shop_close, "shop_close"));
+  t.step("play", steps::play(c));
+  c.frames(10);
+  t.shot("e2e_gate");
+  t.step("gate", steps::open_gate(c));
+  c.frames(30);
+  t.shot("e2e_run");
+  const int64_t runs_before = m.data().runs;
+  t.step("result", steps::until_result(c));
+  t.step("booked", m.data().runs == runs_before + 1);
+  t.shot("e2e_result");
+  t.step("home", steps::home(c));
+  c.frames(4);
+  t.shot("e2e_home");
+  t.step("chests", c.tap(tile(c, TILE_CHESTS), "chests_tile"));
+  c.frames(4);
+  t.step("open", open_one_chest(c));
+  c.frames(6);
+  t.shot("e2e_chest_reward");
+  return t.finish();
+}
+
+int panels(Capture& c) {
+  Tour t(c, "PANELS");
+  Main& m = c.main();
+  GameData& d = m.data();
+  stage_sample_progress(d);
+  d.chests["rare"] = d.chest_count("rare") + 1;
+  t.step("enter", steps::enter_lobby(c));
+  m.ui->show_missions(true);
+  c.frames(4);
+  t.shot("panels_missions");
+  m.ui->show_missions(false);
+  m.ui->show_chest_panel(true);
+  c.frames(4);
+  t.shot("panels_chests");
+  t.step("open", open_one_chest(c));
+  c.frames(4);
+  t.shot("panels_chest_reward");
+  return t.finish();
+}
+
+int bigshot(Capture& c) {
+  Tour t(c, "BIGSHOT");
+  Main& m = c.main();
+  t.step("enter", steps::enter_lobby(c));
+  // A photo of the hall: no overlay.
+  if (m.ui && m.ui->root) m.ui->root->hide();
+  c.frames(30);
+  t.shot("bigshot");
+  if (m.ui && m.ui->root) m.ui->root->show();
+  return t.finish();
+}
+
+int lobbyonly(Capture& c) {
+  Tour t(c, "LOBBY");
+  t.step("enter", steps::enter_lobby(c));
+  c.frames(20);
+  t.shot("lobbyonly");
+  return t.finish();
+}
+
+int single_frame(Capture& c) {
+  const int n = static_cast<int>(vr::Switches::value_number("--frames", 3));
+  c.frames(n < 1 ? 1 : n);
+  return c.shot("frame") ? 0 : 1;
+}
+
+}  // namespace game::modes
