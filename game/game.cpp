@@ -13,7 +13,7 @@
 #include "engine/ui/ui_layer.h"
 #include "engine/version.h"
 #include "game/data/game_data.h"
-#include "game/diag/rb_thumbs.h"
+#include "game/diag/diag.h"
 #include "game/shell/input_script.h"
 #include "game/shell/main_scene.h"
 
@@ -74,7 +74,7 @@ int run_game(int argc, char** argv) {
     return 0;
   }
   vr::Switches::init(argc, argv);
-  if (vr::Switches::has("--rbthumbs")) return run_rb_thumbs();
+  if (auto rc = diag::run_before_start()) return *rc;
   const bool shot = vr::Switches::has("--shot");
   const auto script = vr::Switches::value("--script");
 
@@ -82,7 +82,7 @@ int run_game(int argc, char** argv) {
   GameData& data = game_data();
 
   vr::AppConfig cfg;
-  cfg.hidden = shot || script.has_value();
+  cfg.hidden = shot || script.has_value() || diag::wanted();
   vr::App app;
   if (!app.init(cfg)) return 1;
   Interface ui(app);
@@ -96,20 +96,19 @@ int run_game(int argc, char** argv) {
 
   if (script) {
     InputScript player(app, *main);
+    player.layout = [&ui, &app] {
+      ui.layer.set_canvas_size(app.canvas().size);
+      ui.layer.layout();
+    };
     if (!player.load(*script)) return 1;
     const bool ok = player.run();
     return ok ? 0 : 1;
   }
-  if (shot) {
-    std::string dir = vr::Switches::value("--shotdir").value_or("/tmp/shots");
-    vr::make_dirs(dir);
-    int frames = static_cast<int>(vr::Switches::value_number("--frames", 3));
-    app.step_frames(frames < 1 ? 1 : frames, 1.0f / 60.0f);
-    std::string path = dir + "/frame.png";
-    if (!app.save_png(path)) return 1;
-    vr::out_line("SHOT frame " + std::to_string(app.width()) + " " + std::to_string(app.height()));
-    return 0;
-  }
+  auto layout = [&ui, &app] {
+    ui.layer.set_canvas_size(app.canvas().size);
+    ui.layer.layout();
+  };
+  if (auto rc = diag::run(app, *main, layout)) return *rc;
   app.run();
   return 0;
 }
