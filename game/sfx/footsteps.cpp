@@ -1,5 +1,7 @@
 #include "game/sfx/footsteps.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,16 +14,37 @@ namespace vr {
 
 namespace {
 
+constexpr const char* STEP_FILE_FORMAT = "footstep_concrete_%03d.ogg";
+constexpr size_t STEP_FILE_NAME_LENGTH = 25;  // "footstep_concrete_000.ogg"
+// Made once at start-up: the line may be said on every frame.
+const std::string NO_STREAMS_LINE = "STEPPROBE no streams found";
+
 std::string two_decimals(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", v);
   return buf;
 }
 
+// A plain stat: this runs on every frame while the files are missing, and the
+// filesystem library builds a path object (an allocation) for each question.
+bool regular_file_exists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 Footsteps::Footsteps(std::string folder) : folder_(std::move(folder)) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+  path_.reserve(folder_.size() + STEP_FILE_NAME_LENGTH + 1);
+  line_.reserve(96);
+}
+
+void Footsteps::_set_path(int index) {
+  char name[40];
+  std::snprintf(name, sizeof name, STEP_FILE_FORMAT, index);
+  path_.assign(folder_);
+  path_.append(name);
 }
 
 Footsteps::~Footsteps() {
@@ -48,14 +71,12 @@ void Footsteps::_say(const std::string& line) const {
 bool Footsteps::_load(Node& host) {
   streams_.clear();
   for (int i = 0; i < FILE_COUNT; ++i) {
-    char name[40];
-    std::snprintf(name, sizeof name, "footstep_concrete_%03d.ogg", i);
-    std::string path = folder_ + name;
-    if (!file_exists(path)) continue;
-    if (AudioStreamPtr s = load_ogg(path)) streams_.push_back(std::move(s));
+    _set_path(i);
+    if (!regular_file_exists(path_)) continue;
+    if (AudioStreamPtr s = load_ogg(path_)) streams_.push_back(std::move(s));
   }
   if (streams_.empty()) {
-    _say("STEPPROBE no streams found");
+    _say(NO_STREAMS_LINE);
     return false;
   }
   player_ = host.add<AudioPlayer>("Footsteps");
@@ -86,9 +107,13 @@ void Footsteps::_step(double speed) {
   player_->set_pitch_scale(static_cast<float>(pitch_for(index_)));
   player_->play();
   ++count_;
-  if (count_ == 1 || count_ % 25 == 0)
-    _say("STEPPROBE played=" + std::to_string(count_) + " cadence=" + two_decimals(cadence(speed)) +
-         " playing=" + (player_->playing() ? "true" : "false"));
+  if (count_ == 1 || count_ % 25 == 0) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "STEPPROBE played=%d cadence=%.2f playing=%s", count_, cadence(speed),
+                  player_->playing() ? "true" : "false");
+    line_.assign(buf);  // within the reserved capacity
+    _say(line_);
+  }
 }
 
 }  // namespace vr

@@ -8,7 +8,8 @@
 // The first update loads footstep_concrete_000.ogg ... _005.ogg and puts one player
 // under `host`; while no file is found it searches again every frame. Steps come at
 // clamp(speed / 4.5, 1.5, 4.5) per second, each on the next file with its own pitch.
-// Prints "STEPPROBE ..." lines on standard output.
+// Prints "STEPPROBE ..." lines on standard output. Once constructed, neither the
+// search for missing files nor a step (with its progress line) allocates.
 
 #include <functional>
 #include <string>
@@ -52,8 +53,12 @@ class Footsteps {
   bool _load(Node& host);
   void _step(double speed);
   void _say(const std::string& line) const;
+  // Points path_ at footstep file number `index`.
+  void _set_path(int index);
 
   std::string folder_;
+  std::string path_;  // one file's path, rewritten in place
+  std::string line_;  // the progress line, rewritten in place
   std::function<void(const std::string&)> sink_;
   AudioPlayer* player_ = nullptr;
   int freed_connection_ = 0;

@@ -1,0 +1,71 @@
+// The footstep ticker runs on every frame of a run: neither its search for missing
+// files nor its steps and progress lines may allocate. This program counts
+// allocations through a replaced global operator new.
+
+#include <doctest/doctest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "engine/audio/ogg_vorbis.h"
+#include "engine/core/files.h"
+#include "engine/scene/scene_tree.h"
+#include "game/sfx/footsteps.h"
+#include "tests/support/test_support.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* counted_alloc(std::size_t n) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+
+const bool null_backend = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; }();
+}  // namespace
+
+void* operator new(std::size_t n) { return counted_alloc(n); }
+void* operator new[](std::size_t n) { return counted_alloc(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace vr;
+
+TEST_CASE("searching for missing files and stepping allocate nothing") {
+  REQUIRE(null_backend);
+  SceneTree tree;
+  // A deep folder: its paths do not fit a string's inline buffer.
+  const std::string dir = vr_test::make_temp_dir("steps_alloc") + "/packs/audio/impact-sounds/Audio/";
+  REQUIRE(make_dirs(dir));
+  Footsteps steps(dir);
+  int lines = 0;
+  steps.set_line_sink([&lines](const std::string&) { ++lines; });
+
+  g_allocations = 0;
+  g_counting = true;
+  for (int f = 0; f < 120; ++f) steps.update(*tree.root(), 13, 1.0 / 60.0);
+  g_counting = false;
+  CHECK(g_allocations.load() == 0);
+  CHECK(lines == 120);  // the search and its line on every frame
+
+  std::vector<int16_t> pcm(2205);
+  for (size_t k = 0; k < pcm.size(); ++k) pcm[k] = static_cast<int16_t>(8000 * std::sin(0.3 * k));
+  REQUIRE(write_file_atomic(dir + "footstep_concrete_003.ogg", encode_ogg_vorbis(pcm, 22050, 0.3f, 1)));
+  steps.update(*tree.root(), 13, 1.0 / 60.0);  // loads the file and makes the player
+  REQUIRE(steps.player());
+
+  lines = 0;
+  g_allocations = 0;
+  g_counting = true;
+  while (steps.step_count() < 60) steps.update(*tree.root(), 31, 1.0 / 60.0);
+  g_counting = false;
+  CHECK(g_allocations.load() == 0);
+  CHECK(lines == 3);  // steps 1, 25 and 50 report
+}
