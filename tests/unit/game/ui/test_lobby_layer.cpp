@@ -222,3 +222,23 @@ TEST_CASE("coming back to the lobby shows the new best and the coins earned") {
   CHECK(l.ui->gold_lbl->text() == "340");
   CHECK(l.ui->dia_lbl->text() == std::to_string(l.data.diamonds));
 }
+
+TEST_CASE("operations before the build do nothing and raise nothing") {
+  GameData data;
+  vr::SceneTree tree;
+  auto* ui = tree.root()->add<LobbyUI>(&data);
+  ui->refresh_hero_plate();
+  ui->set_prompt("متجر الأزياء");
+  ui->set_stick(vec2(1, 0), true);
+  ui->_refresh_currency();
+  ui->set_hud(1, 2, 3);
+  ui->show_pause(true);
+  ui->show_result(true, 1, 2, 3, 4);
+  ui->show_shop(true, "boards");
+  ui->show_lobby(true);
+  ui->show_chest_reward(Record{{"gold", 5}, {"tier", "rare"}});
+  ui->_toast("قريباً");
+  tree.step(0.016f);
+  CHECK(ui->root == nullptr);
+  CHECK(ui->child_count() == 0);
+}
