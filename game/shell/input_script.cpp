@@ -73,7 +73,12 @@ bool InputScript::load(const std::string& path) {
 
 void InputScript::_frames(int n) {
   for (int i = 0; i < n && !app_.quitting(); ++i) {
-    app_.step_frames(1, DT);
+    if (draw_) {
+      app_.step_frames(1, DT);
+    } else {
+      app_.step_frames_undrawn(1, DT);
+      if (layout) layout();
+    }
     const int s = static_cast<int>(main_.state);
     if (s != last_state_) {
       last_state_ = s;
@@ -190,10 +195,18 @@ bool InputScript::_command(const std::string& line) {
     _frames(1);
     return arrived;
   }
+  if (cmd == "draw") {
+    std::string on;
+    in >> on;
+    draw_ = on == "on";
+    return on == "on" || on == "off";
+  }
   if (cmd == "shot") {
     std::string path;
     in >> path;
-    return !path.empty() && app_.save_png(path);
+    if (path.empty()) return false;
+    app_.step_frames(1, DT);
+    return app_.save_png(path);
   }
   if (cmd == "quit") {
     app_.quit();

@@ -13,11 +13,14 @@
 //   swipe X1 Y1 X2 Y2        press, drag and release finger 0 over three frames
 //   walk_to X Z [MAX]        steer the hero with the touch stick until it is within
 //                            0.3 m of (X, Z) in the hall
-//   shot PATH                save the last frame as PNG
+//   draw on|off              draw every frame (off by default: frames are stepped and
+//                            the interface laid out, but nothing is drawn until a shot)
+//   shot PATH                draw one frame and save it as PNG
 //   quit                     stop
 //
 // Every command prints "SCRIPT <line>" once done, or "SCRIPT FAILED <line>" and stops.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,9 @@ class InputScript {
   // Runs every command; false when one failed.
   bool run();
 
+  // Lays the interface out without drawing it (taps need current rectangles).
+  std::function<void()> layout;
+
  private:
   bool _command(const std::string& line);
   void _frames(int n);
@@ -51,6 +57,7 @@ class InputScript {
   Main& main_;
   std::vector<std::string> lines_;
   int last_state_ = -1;
+  bool draw_ = false;
 };
 
 }  // namespace game

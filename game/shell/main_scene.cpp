@@ -34,7 +34,7 @@ const char* game_state_name(GameState s) {
 }
 
 Main::Main(GameData* data, RunKit kit)
-    : vr::Node3D("Main"), data_(data ? data : &game_data()), kit_(std::move(kit)) {
+    : vr::Node("Main"), data_(data ? data : &game_data()), kit_(std::move(kit)) {
   clock_ms = [] { return vr::ticks_ms(); };
   actor_maker = [](const Record& r) { return make_actor(r); };
 }

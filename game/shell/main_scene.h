@@ -11,6 +11,9 @@
 // Main starts and books runs, opens chests, toggles the pause and rebuilds the hero or
 // the lobby train on gear changes. Its fields are public so that the capture modes and
 // tests can read the state, the interface, the run and the camera.
+//
+// Main is a plain node, not a 3D one: the interface layer is its child, and the 2D
+// layer looks for controls outside 3D subtrees only.
 
 #include <cstdint>
 #include <functional>
@@ -36,7 +39,7 @@ class RunScene;
 enum class GameState { SPLASH, ENTERING, LOBBY, RUN };
 const char* game_state_name(GameState s);
 
-class Main : public vr::Node3D {
+class Main : public vr::Node {
  public:
   static constexpr vr::vec3 LOBBY_OFFSET{0.0f, 2.25f, 5.2f};
   static constexpr float HERO_SPEED = 3.4f;
