@@ -150,8 +150,6 @@ std::unique_ptr<vr::Control> LobbyUI::_card(const std::string& cat, const std::s
   auto name = kit::label_spaced(item.text("name", id), 22, kit::WHITE, "bold", 3);
   name->autowrap = true;
   name->horizontal_alignment = vr::TextAlign::Center;
-  // A name that wraps takes the spare height, so every card's button stays at the bottom.
-  name->size_flags_vertical = vr::SIZE_EXPAND_FILL;
   put(col.get(), std::move(name));
 
   const CardState st = card_state(*data_, cat, id, item);
@@ -173,6 +171,11 @@ std::unique_ptr<vr::Control> LobbyUI::_card(const std::string& cat, const std::s
     }
   }
   put(col.get(), std::move(status));
+  // Spare height (beside a name that wraps) goes here, so every button sits at the bottom.
+  auto slack = std::make_unique<vr::Control>("Slack");
+  slack->size_flags_vertical = vr::SIZE_EXPAND_FILL;
+  slack->mouse_filter = MouseFilter::Ignore;
+  put(col.get(), std::move(slack));
 
   auto action = kit::button(st.button_text, 18, st.button_kind);
   action->set_name("Action");
