@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/label3d.h"
 #include "engine/render/light.h"
 #include "game/data/catalog.h"
 #include "game/world/station.h"
@@ -49,7 +50,9 @@ TEST_CASE("the five kiosks come in table order with their titles and places") {
     CHECK(kiosks[i]->position().x == doctest::Approx(rows[i].x));
     CHECK(kiosks[i]->position().y == doctest::Approx(Station::PLATFORM_Y));
     CHECK(kiosks[i]->position().z == doctest::Approx(rows[i].z));
-    CHECK(kiosks[i]->find_child("KioskTitle")->meta_string("text") == rows[i].title);
+    auto* label = kiosks[i]->find_child_as<vr::Label3D>("KioskTitle");
+    REQUIRE(label);
+    CHECK(label->text() == rows[i].title);
   }
 }
 
@@ -97,10 +100,13 @@ TEST_CASE("a kiosk's parts, light and sign") {
     }
   }
   CHECK(glowing == 1);
-  auto* title = k->find_child_as<vr::Node3D>("KioskTitle");
+  auto* title = k->find_child_as<vr::Label3D>("KioskTitle");
   REQUIRE(title);
   CHECK(title->position().y == doctest::Approx(2.9f + 0.42f));
-  CHECK(title->meta_int("font_size") == 88);
+  CHECK(title->font_size() == doctest::Approx(88.0f));
+  CHECK(title->pixel_size() == doctest::Approx(0.0045f));
+  CHECK(title->color().r == doctest::Approx(accent.r + (1 - accent.r) * 0.45f));
+  CHECK(title->outline_size() == doctest::Approx(18.0f));
 }
 
 TEST_CASE("soft_disc: 0.9 at the centre, falling to 0 at the rim") {
@@ -189,6 +195,14 @@ TEST_CASE("the hall: floor over the pit, 137 sleepers, shadowless roof, poster l
   }
   CHECK(roofs == 1);
   CHECK(count_of<vr::OmniLight3D>(root) == 1);
+  auto* title = root.find_child_as<vr::Label3D>("TitleLabel");
+  auto* latin = root.find_child_as<vr::Label3D>("TitleLatin");
+  REQUIRE(title);
+  REQUIRE(latin);
+  CHECK(title->text() == "أبطال الفيسكو");
+  CHECK(title->pixel_size() == doctest::Approx(0.0072f));
+  CHECK(latin->text() == "VESKO RUN");
+  CHECK(latin->pixel_size() == doctest::Approx(0.0042f));
   // Eight columns in each of two rows.
   int columns = 0;
   for (auto* mi : meshes_of(root))
