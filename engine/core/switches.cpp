@@ -81,9 +81,13 @@ double Switches::env_number(const std::string& name, double fallback) {
   return *n;
 }
 
+// Taken when the program loads, not at the first call: a clock that starts when it is
+// first read would make the first reading 0 (and swallow the first pause press).
+static const auto PROGRAM_START = std::chrono::steady_clock::now();
+
 int64_t ticks_ms() {
-  static const auto start = std::chrono::steady_clock::now();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - PROGRAM_START)
+      .count();
 }
 
 bool is_mobile() {
