@@ -53,8 +53,12 @@ const Mode TOURS[] = {
 
 template <size_t N>
 const Mode* first_present(const Mode (&table)[N]) {
-  for (const Mode& m : table)
+  for (const Mode& m : table) {
+    // "--autorun" alone is ordinary play (a run at once); only with "--shot" is it a
+    // capture of that run.
+    if (m.fn == modes::autorun && !vr::Switches::has("--shot")) continue;
     if (vr::Switches::has(m.flag)) return &m;
+  }
   return nullptr;
 }
 
