@@ -90,10 +90,10 @@ AudioStreamPtr Sfx::stream(std::string_view name) {
   auto& streams = state().streams;
   auto it = streams.find(name);
   if (it != streams.end()) return it->second;
-  const ToneSpec* spec = &default_tone();
+  const ToneSpec* tone = &default_tone();
   for (const auto& e : effects())
-    if (name == e.name) spec = &e;
-  AudioStreamPtr made = _tone(spec->freq, spec->dur, spec->shape, spec->vol, spec->slide);
+    if (name == e.name) tone = &e;
+  AudioStreamPtr made = _tone(tone->freq, tone->dur, tone->shape, tone->vol, tone->slide);
   streams.emplace(std::string(name), made);
   return made;
 }
