@@ -22,13 +22,25 @@ enum class TextureFilter { Nearest, Linear, LinearMipmap, LinearMipmapAnisotropi
 
 class Material : public Resource {
  public:
+  Material() = default;
   virtual bool is_shader_material() const { return false; }
   // Draw order among transparent surfaces of equal depth, and a tie-breaker for opaque.
   int render_priority = 0;
+
+ protected:
+  // For duplicate(): the copy is a new resource (fresh id and version) with the same
+  // name and parameters.
+  Material(const Material& other) : Resource(), render_priority(other.render_priority) { name = other.name; }
 };
 
 class StandardMaterial : public Material {
  public:
+  StandardMaterial() = default;
+  // A new material with every parameter of this one (textures shared, not copied).
+  std::shared_ptr<StandardMaterial> duplicate() const {
+    return std::shared_ptr<StandardMaterial>(new StandardMaterial(*this));
+  }
+
   Color albedo_color{1, 1, 1, 1};
   TexturePtr albedo_texture;
   float roughness = 1.0f;
@@ -69,6 +81,9 @@ class StandardMaterial : public Material {
   float text_softness = 0.05f;  // edge smoothing in distance-field units
 
   bool is_transparent() const { return transparency == Transparency::AlphaBlend || blend_mode == BlendMode::Add; }
+
+ private:
+  StandardMaterial(const StandardMaterial&) = default;
 };
 
 using ShaderParam = std::variant<float, vec2, vec3, vec4, Color, TexturePtr, int>;
@@ -77,6 +92,7 @@ class ShaderMaterial : public Material {
  public:
   ShaderMaterial() = default;
   explicit ShaderMaterial(std::string path) : shader_path(std::move(path)) {}
+  ShaderMaterial(const ShaderMaterial&) = delete;  // shared by pointer, like every resource
   bool is_shader_material() const override { return true; }
 
   // Path of the GLSL file (relative to the data root or absolute).

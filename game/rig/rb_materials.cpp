@@ -12,43 +12,6 @@ namespace game {
 using vr::MeshInstance3D;
 using vr::StandardMaterial;
 
-std::shared_ptr<StandardMaterial> copy_standard_material(const StandardMaterial& m) {
-  auto c = std::make_shared<StandardMaterial>();
-  c->name = m.name;
-  c->render_priority = m.render_priority;
-  c->albedo_color = m.albedo_color;
-  c->albedo_texture = m.albedo_texture;
-  c->roughness = m.roughness;
-  c->metallic = m.metallic;
-  c->specular = m.specular;
-  c->specular_enabled = m.specular_enabled;
-  c->emission_enabled = m.emission_enabled;
-  c->emission = m.emission;
-  c->emission_energy = m.emission_energy;
-  c->normal_texture = m.normal_texture;
-  c->normal_scale = m.normal_scale;
-  c->transparency = m.transparency;
-  c->alpha_scissor_threshold = m.alpha_scissor_threshold;
-  c->blend_mode = m.blend_mode;
-  c->cull_mode = m.cull_mode;
-  c->unshaded = m.unshaded;
-  c->billboard = m.billboard;
-  c->depth_write = m.depth_write;
-  c->depth_test = m.depth_test;
-  c->receive_shadows = m.receive_shadows;
-  c->vertex_color_albedo = m.vertex_color_albedo;
-  c->rim = m.rim;
-  c->rim_tint = m.rim_tint;
-  c->uv_scale = m.uv_scale;
-  c->uv_offset = m.uv_offset;
-  c->filter = m.filter;
-  c->sdf_text = m.sdf_text;
-  c->text_outline_color = m.text_outline_color;
-  c->text_outline = m.text_outline;
-  c->text_softness = m.text_softness;
-  return c;
-}
-
 namespace {
 
 std::string lower(std::string s) {
@@ -84,7 +47,7 @@ int rb_fix_hair_alpha(vr::Node* model) {
   each_standard_surface(model, [&](MeshInstance3D&, size_t s, const StandardMaterial& m) -> std::shared_ptr<StandardMaterial> {
     const std::string tex = m.albedo_texture ? lower(m.albedo_texture->name) : std::string();
     if (tex.find("opacity") == std::string::npos && lower(m.name).find("opacity") == std::string::npos) return nullptr;
-    auto c = copy_standard_material(m);
+    auto c = m.duplicate();
     c->transparency = vr::Transparency::AlphaScissor;
     c->alpha_scissor_threshold = 0.5f;
     c->cull_mode = vr::CullMode::Off;
@@ -98,7 +61,7 @@ int rb_fix_hair_alpha(vr::Node* model) {
 void rb_apply_exposure(vr::Node* model, float albedo_k, bool flat_normals) {
   const bool keep_albedo = std::fabs(albedo_k - 1.0f) < 1e-5f;
   each_standard_surface(model, [&](MeshInstance3D&, size_t, const StandardMaterial& m) {
-    auto c = copy_standard_material(m);
+    auto c = m.duplicate();
     if (!keep_albedo) c->albedo_color = vr::Color(albedo_k, albedo_k, albedo_k, m.albedo_color.a);
     c->specular = 0.1f;
     c->roughness = 0.96f;

@@ -10,9 +10,6 @@
 
 namespace game {
 
-// A field-by-field copy (materials are shared objects and cannot be copied directly).
-std::shared_ptr<vr::StandardMaterial> copy_standard_material(const vr::StandardMaterial& m);
-
 // Surfaces whose albedo texture path or material name contains "opacity" (any case)
 // get alpha-scissor at 0.5 and both faces; one "HAIRALPHA" line each. Returns how many.
 int rb_fix_hair_alpha(vr::Node* model);
