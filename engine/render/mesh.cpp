@@ -14,6 +14,8 @@ size_t Mesh::add_surface(SurfaceArrays arrays, MaterialPtr material) {
   return surfaces_.size() - 1;
 }
 
+// No changed(): the renderer reads surface materials on every draw, and the version
+// covers only what is uploaded (the vertices), which a new material leaves alone.
 void Mesh::set_surface_material(size_t i, MaterialPtr m) {
   if (i < surfaces_.size()) surfaces_[i].material = std::move(m);
 }
