@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/numeric_run.h"
 
 namespace vr {
 
@@ -139,11 +140,59 @@ std::vector<std::string> wrap_lines(const Font& font, std::string_view utf8, flo
   return lines;
 }
 
-TextLayout layout_text(const Font& font, std::string_view utf8, const TextLayoutOptions& o) {
-  TextLayout out;
+namespace {
+
+float line_start(const TextLayoutOptions& o, float box, float line_width) {
+  float slack = box - line_width;
+  return o.align == TextAlign::Left ? 0.0f : o.align == TextAlign::Center ? slack * 0.5f : slack;
+}
+
+// Appends the quad of one glyph whose pen sits at (x, baseline); empty glyphs add none.
+void place_glyph(TextLayout& out, GlyphAtlas& atlas, const FontFace& face, uint32_t index, vec2 offset, float x,
+                 float baseline) {
+  const AtlasGlyph& a = atlas.glyph(face, index);
+  if (!a.drawn) return;
+  PlacedGlyph p;
+  p.position = vec2(x + (offset.x + a.left) * out.scale, baseline + (offset.y + a.top) * out.scale);
+  p.size = vec2(static_cast<float>(a.w), static_cast<float>(a.h)) * out.scale;
+  p.atlas_x = a.x;
+  p.atlas_y = a.y;
+  p.atlas_w = a.w;
+  p.atlas_h = a.h;
+  out.glyphs.push_back(p);
+}
+
+// One line of number-like text straight from the face's glyph table. It runs the same
+// arithmetic, in the same order, as the shaped path below, so the floats match exactly.
+bool layout_numeric(const Font& font, std::string_view utf8, const TextLayoutOptions& o, TextLayout& out) {
+  if (o.wrap_width > 0.0f || !is_numeric_run(utf8)) return false;
+  const NumericGlyphs& table = numeric_glyphs(font);
+  if (!table.usable) return false;
+  float w = 0.0f;
+  for (size_t i = 0; i < utf8.size(); ++i) w += table.advance_at(utf8, i) * out.scale + font.glyph_spacing();
+  out.line_widths.push_back(w);
+  out.size = vec2(w, out.line_height);
+  float x = line_start(o, o.box_width > 0.0f ? o.box_width : w, w);
+  float baseline = font.ascent(o.size);
+  GlyphAtlas& atlas = GlyphAtlas::instance();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    place_glyph(out, atlas, *table.face, table.index[static_cast<size_t>(NumericGlyphs::slot(utf8[i]))], vec2(0.0f), x,
+                baseline);
+    x += table.advance_at(utf8, i) * out.scale + font.glyph_spacing();
+  }
+  return true;
+}
+
+}  // namespace
+
+void layout_text(const Font& font, std::string_view utf8, const TextLayoutOptions& o, TextLayout& out) {
+  out.glyphs.clear();
+  out.line_widths.clear();
+  out.size = vec2(0.0f);
   out.scale = o.size / GLYPH_BASE_SIZE;
   out.line_height = font.line_height(o.size);
-  if (utf8.empty()) return out;
+  if (utf8.empty()) return;
+  if (layout_numeric(font, utf8, o, out)) return;
   std::vector<std::string> lines = wrap_lines(font, utf8, o.size, o.wrap_width);
   GlyphAtlas& atlas = GlyphAtlas::instance();
   float ascent = font.ascent(o.size);
@@ -159,24 +208,18 @@ TextLayout layout_text(const Font& font, std::string_view utf8, const TextLayout
   out.size.y = out.line_height * static_cast<float>(lines.size());
   float box = o.box_width > 0.0f ? o.box_width : out.size.x;
   for (size_t l = 0; l < lines.size(); ++l) {
-    float slack = box - out.line_widths[l];
-    float x = o.align == TextAlign::Left ? 0.0f : o.align == TextAlign::Center ? slack * 0.5f : slack;
+    float x = line_start(o, box, out.line_widths[l]);
     float baseline = out.line_height * static_cast<float>(l) + ascent;
     for (const ShapedGlyph& g : shaped[l]) {
-      const AtlasGlyph& a = atlas.glyph(*g.face, g.index);
-      if (a.drawn) {
-        PlacedGlyph p;
-        p.position = vec2(x + (g.offset.x + a.left) * out.scale, baseline + (g.offset.y + a.top) * out.scale);
-        p.size = vec2(static_cast<float>(a.w), static_cast<float>(a.h)) * out.scale;
-        p.atlas_x = a.x;
-        p.atlas_y = a.y;
-        p.atlas_w = a.w;
-        p.atlas_h = a.h;
-        out.glyphs.push_back(p);
-      }
+      place_glyph(out, atlas, *g.face, g.index, g.offset, x, baseline);
       x += g.advance * out.scale + font.glyph_spacing();
     }
   }
+}
+
+TextLayout layout_text(const Font& font, std::string_view utf8, const TextLayoutOptions& o) {
+  TextLayout out;
+  layout_text(font, utf8, o, out);
   return out;
 }
 

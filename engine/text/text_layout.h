@@ -51,6 +51,10 @@ struct TextLayout {
 };
 
 TextLayout layout_text(const Font& font, std::string_view utf8, const TextLayoutOptions& options);
+// The same into `out`, reusing its buffers (they only grow). Unwrapped number-like text
+// (see numeric_run.h) is laid out without shaping and without allocating once its
+// glyphs are in the atlas; the positions are the shaper's.
+void layout_text(const Font& font, std::string_view utf8, const TextLayoutOptions& options, TextLayout& out);
 
 // The lines a paragraph breaks into (logical order, spaces at the breaks dropped).
 std::vector<std::string> wrap_lines(const Font& font, std::string_view utf8, float size, float wrap_width);
