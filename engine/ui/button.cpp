@@ -8,7 +8,17 @@ Button::Button(std::string text, std::string name) : Control(std::move(name)), t
   mouse_filter = MouseFilter::Stop;
 }
 
-void Button::set_text(std::string t) { text_ = std::move(t); }
+void Button::set_text(const std::string& t) {
+  if (t == text_) return;
+  text_ = t;
+  ++text_version_;
+}
+
+void Button::set_text(std::string&& t) {
+  if (t == text_) return;
+  text_ = std::move(t);
+  ++text_version_;
+}
 
 void Button::set_disabled(bool d) {
   disabled_ = d;
@@ -45,15 +55,15 @@ Color Button::font_color_for(ButtonState s) const {
 const TextLayout& Button::_layout() const {
   FontPtr f = font ? font : theme_font();
   float sz = font_size > 0.0f ? font_size : theme_font_size();
-  if (f && (f.get() != layout_font_ || sz != layout_size_ || text_ != layout_text_)) {
+  if (f && (f.get() != layout_font_ || sz != layout_size_ || text_version_ != layout_text_version_)) {
     TextLayoutOptions o;
     o.size = sz;
     o.align = TextAlign::Center;
-    layout_ = layout_text(*f, text_, o);
+    layout_text(*f, text_, o, layout_);
     layout_font_ = f.get();
     layout_font_hold_ = f;
     layout_size_ = sz;
-    layout_text_ = text_;
+    layout_text_version_ = text_version_;
   }
   return layout_;
 }

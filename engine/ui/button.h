@@ -4,6 +4,7 @@
 // it. A disabled button ignores taps (it still takes them, so nothing beneath reacts).
 // Buttons never take keyboard focus: keys always go on to the game.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/signal.h"
@@ -19,7 +20,9 @@ class Button : public Control {
   explicit Button(std::string text = "", std::string name = "Button");
 
   const std::string& text() const { return text_; }
-  void set_text(std::string t);
+  // Setting the text it already shows does nothing (no copy, no new layout).
+  void set_text(const std::string& t);
+  void set_text(std::string&& t);
 
   FontPtr font;
   float font_size = 0.0f;
@@ -51,6 +54,7 @@ class Button : public Control {
  private:
   const TextLayout& _layout() const;
   std::string text_;
+  uint64_t text_version_ = 0;  // bumped by every real change of the text
   bool disabled_ = false;
   bool held_ = false;     // a touch began here and is still down
   bool inside_ = false;   // that touch is over the button
@@ -58,7 +62,7 @@ class Button : public Control {
   mutable const Font* layout_font_ = nullptr;
   mutable FontPtr layout_font_hold_;
   mutable float layout_size_ = -1.0f;
-  mutable std::string layout_text_;
+  mutable uint64_t layout_text_version_ = ~uint64_t{0};
 };
 
 }  // namespace vr

@@ -16,15 +16,26 @@ Label::Label(std::string text, std::string name) : Control(std::move(name)), tex
   mouse_filter = MouseFilter::Ignore;
 }
 
-void Label::set_text(std::string t) { text_ = std::move(t); }
+void Label::set_text(const std::string& t) {
+  // Counters are set every frame, mostly to what they already show.
+  if (t == text_) return;
+  text_ = t;
+  ++text_version_;
+}
+
+void Label::set_text(std::string&& t) {
+  if (t == text_) return;
+  text_ = std::move(t);
+  ++text_version_;
+}
 
 const TextLayout& Label::text_layout() const {
   FontPtr f = effective_font();
   float sz = effective_size();
   // Only wrapping depends on the width; other text shifts as a block when drawn.
   float width = autowrap ? size().x : 0.0f;
-  bool stale = f.get() != layout_font_ || sz != layout_size_ || text_ != layout_text_ || autowrap != layout_wrapped_ ||
-               width != layout_width_ || horizontal_alignment != layout_align_;
+  bool stale = f.get() != layout_font_ || sz != layout_size_ || text_version_ != layout_text_version_ ||
+               autowrap != layout_wrapped_ || width != layout_width_ || horizontal_alignment != layout_align_;
   if (stale && f) {
     TextLayoutOptions o;
     o.size = sz;
@@ -32,11 +43,13 @@ const TextLayout& Label::text_layout() const {
     o.box_width = width;
     o.wrap_width = autowrap ? std::max(width, 1.0f) : 0.0f;
     if (autowrap && width != layout_width_) ++wrap_relayouts;
-    layout_ = layout_text(*f, text_, o);
+    // Laid out in place: a label that keeps changing (a score) reuses its buffers.
+    if (layout_.glyphs.capacity() == 0) layout_.glyphs.reserve(16);
+    layout_text(*f, text_, o, layout_);
     layout_font_ = f.get();
     layout_font_hold_ = f;
     layout_size_ = sz;
-    layout_text_ = text_;
+    layout_text_version_ = text_version_;
     layout_width_ = width;
     layout_wrapped_ = autowrap;
     layout_align_ = horizontal_alignment;

@@ -3,6 +3,7 @@
 // alignment and word wrapping. Its layout is cached until text, font, size or width
 // change. Labels are transparent to pointer input.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/color.h"
@@ -18,7 +19,9 @@ class Label : public Control {
   explicit Label(std::string text = "", std::string name = "Label");
 
   const std::string& text() const { return text_; }
-  void set_text(std::string t);
+  // Setting the text it already shows does nothing (no copy, no new layout).
+  void set_text(const std::string& t);
+  void set_text(std::string&& t);
 
   FontPtr font;           // nullptr: the theme's
   float font_size = 0.0f;  // 0: the theme's
@@ -42,10 +45,11 @@ class Label : public Control {
 
  private:
   std::string text_;
+  uint64_t text_version_ = 0;  // bumped by every real change of the text
   // Cache key of the layout.
   mutable TextLayout layout_;
   mutable const Font* layout_font_ = nullptr;
-  mutable std::string layout_text_;
+  mutable uint64_t layout_text_version_ = ~uint64_t{0};
   mutable float layout_size_ = -1.0f, layout_width_ = -1.0f;
   mutable bool layout_wrapped_ = false;
   mutable TextAlign layout_align_ = TextAlign::Left;
