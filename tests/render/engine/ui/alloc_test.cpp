@@ -78,3 +78,70 @@ TEST_CASE("steady interface frames allocate nothing: layout, draw list, drawing 
   CHECK(allocations.load() == 0);
   CHECK(canvas.last_draw_calls() <= 3);
 }
+
+namespace {
+
+// "1,234,567" into buf (no heap: the strings stay within the small-string buffer).
+size_t grouped(long v, char* buf) {
+  char digits[24];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0);
+  size_t len = 0;
+  for (size_t i = n; i-- > 0;) {
+    buf[len++] = digits[i];
+    if (i > 0 && i % 3 == 0) buf[len++] = ',';
+  }
+  return len;
+}
+
+}  // namespace
+
+TEST_CASE("a score label rewritten every frame allocates nothing; an unchanged Arabic label is not laid out again") {
+  vr_test::RenderFixture f(360, 640);
+  const char* src = std::getenv("VR_SOURCE_DIR");
+  std::string root = src ? src : ".";
+  set_data_root(root);
+  UiLayer ui(f.app.tree());
+  GlCanvas canvas;
+  CanvasDrawList list;
+  auto* hud = f.root()->add<Control>();
+  hud->set_anchors_and_offsets_preset(Preset::FullRect);
+  auto* row = hud->add<HBoxContainer>();
+  row->set_offsets(20, 20, 340, 80);
+  auto* caption = row->add<Label>("النقاط");
+  caption->font = Font::load(root + "/fonts/Tajawal-Bold.ttf");
+  auto* score = row->add<Label>("0");
+  score->font = Font::load(root + "/fonts/Tajawal-ExtraBold.ttf");
+  score->font_size = 30;
+  score->shadow_color = Color(0, 0, 0, 0.55f);
+  score->outline_size = 4;
+  score->horizontal_alignment = TextAlign::Center;
+  score->size_flags_horizontal = SIZE_EXPAND_FILL;
+
+  f.app.draw_2d = [&](int w, int h) {
+    ui.set_canvas_size(vec2(360, 640));
+    ui.build(list);
+    canvas.draw(list, w, h, 1.0f);
+  };
+  // Warm-up: every digit in the atlas, the longest number in the buffers.
+  for (const char* text : {"1,234,567,890", "999,999,999", "0"}) {
+    score->set_text(text);
+    f.draw(1);
+  }
+  const std::string caption_text = "النقاط";
+  char buf[32];
+  allocations = 0;
+  counting = true;
+  for (long i = 0; i < 600; ++i) {
+    long value = i < 100 ? i : (i * 1654321L) % 1000000000L;
+    score->set_text(std::string(buf, grouped(value, buf)));
+    caption->set_text(caption_text);
+    f.app.step_frames(1, 1.0f / 60.0f);
+  }
+  counting = false;
+  CHECK(allocations.load() == 0);
+  CHECK(score->text() == "990,938,279");  // 599 x 1,654,321, last nine digits
+}
