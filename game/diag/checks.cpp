@@ -154,6 +154,7 @@ int soak(Capture& c) {
   GameData& d = m.data();
   const double minutes = vr::Switches::value_number("--soakmin", 20.0);
   const int drawn = static_cast<int>(vr::Switches::value_number("--soakdraw", 600.0));
+  const int home_every = static_cast<int>(vr::Switches::value_number("--soakhome", 5.0));
   const int64_t total_frames = static_cast<int64_t>(minutes * 60.0 * SECOND);
   const int64_t t0 = now_us();
   const int64_t runs_at_start = d.runs;
@@ -162,6 +163,8 @@ int soak(Capture& c) {
     vr::out_line("SOAK failed to start a run " + steps::state_words(c));
     return 1;
   }
+  // The first run is seen too, so its pictures are on the card before it is measured.
+  c.drawn(30);
   int64_t frames = 0, booked = 0, homes = 0;
   int64_t rss_first = 0, rss_peak = 0;
   int next_input = SECOND;
@@ -171,11 +174,17 @@ int soak(Capture& c) {
     ++frames;
     if (steps::showing_result(c)) {
       ++booked;
-      if (booked == 1) rss_first = resident_kb();
-      rss_peak = std::max(rss_peak, resident_kb());
+      // Two runs live side by side for a frame at every retry; what stays is what counts.
+      release_free_memory();
+      const int64_t rss = resident_kb();
+      if (booked == 1) rss_first = rss;
+      rss_peak = std::max(rss_peak, rss);
+      if (booked % 10 == 1)
+        vr::out_line("SOAK run=" + std::to_string(booked) + " game_s=" + std::to_string(frames / SECOND) +
+                     " rss_kb=" + std::to_string(rss));
       c.frames(1);  // the result screen lays out before it is tapped
       // Every fifth run goes home and starts again from the lobby.
-      if (booked % 5 == 0) {
+      if (home_every > 0 && booked % home_every == 0) {
         ok = steps::home(c) && steps::play(c);
         ++homes;
       } else {
@@ -193,8 +202,12 @@ int soak(Capture& c) {
     }
   }
   if (!ok) vr::out_line("SOAK failed to go on " + steps::state_words(c));
+  release_free_memory();
   const int64_t rss_soak = resident_kb();
-  c.frames(drawn);
+  const int64_t t_draw = now_us();
+  c.drawn(drawn);
+  const double draw_s = static_cast<double>(now_us() - t_draw) / 1e6;
+  release_free_memory();
   const int64_t rss_end = resident_kb();
 
   // The save on disk must hold every run the soak booked.
@@ -209,14 +222,14 @@ int soak(Capture& c) {
   }
   const double growth = rss_first > 0 ? 100.0 * static_cast<double>(rss_end - rss_first) / rss_first : 0.0;
   const bool memory_ok = rss_first > 0 && growth <= 5.0;
-  char buf[320];
+  char buf[400];
   std::snprintf(buf, sizeof buf,
                 "SOAK runs=%lld homes=%lld game_s=%.0f wall_s=%.1f rss_first_kb=%lld rss_soak_kb=%lld "
-                "rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f saved_runs=%lld saved_gold=%lld",
+                "rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f saved_runs=%lld saved_gold=%lld drawn=%d draw_s=%.1f",
                 static_cast<long long>(booked), static_cast<long long>(homes), frames / 60.0,
                 (now_us() - t0) / 1e6, static_cast<long long>(rss_first), static_cast<long long>(rss_soak),
                 static_cast<long long>(rss_end), static_cast<long long>(rss_peak), growth,
-                static_cast<long long>(saved_runs), static_cast<long long>(saved_gold));
+                static_cast<long long>(saved_runs), static_cast<long long>(saved_gold), drawn, draw_s);
   vr::out_line(buf);
   ok = ok && booked > 0 && save_ok && memory_ok;
   vr::out_line(std::string("SOAK done ok=") + (ok ? "1" : "0") + " memory_ok=" + (memory_ok ? "1" : "0") +

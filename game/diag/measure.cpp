@@ -1,6 +1,9 @@
 #include "game/diag/measure.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +48,12 @@ int64_t resident_kb() {
   if (!(in >> total >> resident)) return 0;
   const long page = sysconf(_SC_PAGESIZE);
   return static_cast<int64_t>(resident) * (page > 0 ? page : 4096) / 1024;
+}
+
+void release_free_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 int64_t now_us() {

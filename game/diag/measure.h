@@ -24,6 +24,10 @@ std::string stats_line(const std::string& prefix, const SampleStats& s);
 // platform does not tell.
 int64_t resident_kb();
 
+// Hands the allocator's free pages back to the system, so that the resident size
+// read next counts live memory rather than the heap's high-water mark.
+void release_free_memory();
+
 // Monotonic microseconds, for timing sections of a frame.
 int64_t now_us();
 
