@@ -129,6 +129,8 @@ class Main : public vr::Node {
   void _update_freeroam(float dt);
   void _check_kiosks();
   void _place_camera(vr::vec3 pos, vr::vec3 look);
+  // Shows or hides every mesh instance under the interface layer (the shop portraits).
+  void _show_interface_meshes(bool on);
   // The eased flight fraction for a linear progress t.
   static float flight_ease(float t);
 
@@ -146,7 +148,6 @@ class Main : public vr::Node {
   void _print_probes();
   void _build_interface();
   void _add_hero(std::unique_ptr<ActorBase> h);
-  void _show_interface_meshes(bool on);
   void _face_toward(vr::vec3 point);
   const Record& _train_record() const;
   void _say(const std::string& line);
