@@ -55,11 +55,13 @@ bool translate_sdl_event(const SDL_Event& e, const SdlInputContext& ctx, InputEv
       return true;
     }
     case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !ctx.mouse_down || !*ctx.mouse_down) return false;
+      // Touch screens also send mouse events; the finger events below already cover them.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       vec2 p = mouse_pos(e.motion.x, e.motion.y);
       vec2 rel = ctx.last_mouse ? p - *ctx.last_mouse : vec2(0.0f);
       if (ctx.last_mouse) *ctx.last_mouse = p;
-      out = InputEvent::touch(InputType::TouchDrag, 0, p, rel);
+      bool held = ctx.mouse_down && *ctx.mouse_down;
+      out = held ? InputEvent::touch(InputType::TouchDrag, 0, p, rel) : InputEvent::pointer_move(p, rel);
       return true;
     }
     case SDL_FINGERDOWN:

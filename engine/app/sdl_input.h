@@ -1,5 +1,6 @@
 #pragma once
-// Translation of SDL events into the game's input events (canvas pixels).
+// Translation of SDL events into the game's input events (canvas pixels). The left
+// mouse button acts as finger 0; mouse movement without it is a pointer move (hover).
 
 #include "engine/core/canvas.h"
 #include "engine/scene/input.h"

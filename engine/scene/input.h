@@ -1,6 +1,7 @@
 #pragma once
 // Input events as the game sees them. Positions are canvas pixels; on desktop the
-// mouse acts as finger 0.
+// mouse acts as finger 0, and its movement with no button held is a pointer move
+// (hover), which no touch ever produces.
 
 #include "engine/core/math.h"
 
@@ -16,6 +17,11 @@ enum class Key {
 };
 
 enum class InputType { TouchPress, TouchRelease, TouchDrag, Key };
+
+// The mouse moved with no button held. It is kept out of the list above while switches
+// over InputType without a default exist: listing it would fail their build
+// (-Wswitch). Compare with ==; a switch without a case for it skips it.
+inline constexpr InputType POINTER_MOVE = static_cast<InputType>(4);
 
 struct InputEvent {
   InputType type = InputType::TouchPress;
@@ -34,6 +40,13 @@ struct InputEvent {
     e.relative = rel;
     return e;
   }
+  static InputEvent pointer_move(vec2 pos, vec2 rel = vec2(0.0f)) {
+    InputEvent e;
+    e.type = POINTER_MOVE;
+    e.position = pos;
+    e.relative = rel;
+    return e;
+  }
   static InputEvent key_event(Key k, bool pressed, bool echo = false) {
     InputEvent e;
     e.type = InputType::Key;
@@ -42,7 +55,11 @@ struct InputEvent {
     e.echo = echo;
     return e;
   }
-  bool is_touch() const { return type != InputType::Key; }
+  // Press, drag or release of a finger (or of the mouse button).
+  bool is_touch() const {
+    return type == InputType::TouchPress || type == InputType::TouchRelease || type == InputType::TouchDrag;
+  }
+  bool is_pointer_move() const { return type == POINTER_MOVE; }
 };
 
 // Which keys are held right now; updated by the scene tree as events pass through.
