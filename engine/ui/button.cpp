@@ -87,6 +87,7 @@ void Button::draw(CanvasDrawList& list, float op) const {
 
 bool Button::gui_input(const InputEvent& e) {
   if (disabled_) return true;
+  if (!e.is_touch()) return false;  // keys, and hover, which the interface layer tracks
   switch (e.type) {
     case InputType::TouchPress:
       held_ = inside_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/sub_viewport.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 
 namespace vr {
@@ -81,6 +82,10 @@ bool contains(const Node* n, const Node* target) {
 
 Control* UiLayer::control_at(vec2 p) {
   layout();
+  return _topmost_at(p);
+}
+
+Control* UiLayer::_topmost_at(vec2 p) {
   top_level_.clear();
   _each_top_level(tree_.root(), [&](Control* c) { top_level_.push_back(c); });
   for (size_t i = top_level_.size(); i-- > 0;)
@@ -90,7 +95,28 @@ Control* UiLayer::control_at(vec2 p) {
 
 bool UiLayer::_in_tree(const Node* target) const { return contains(tree_.root(), target); }
 
+void UiLayer::_hover(vec2 p) {
+  // The button a tap here would reach: found by bubbling as a press does, and not
+  // through a STOP control that would take the tap itself.
+  Button* next = nullptr;
+  for (Control* c = _topmost_at(p); c; c = c->parent_control()) {
+    if (c->mouse_filter == MouseFilter::Ignore) continue;
+    if (auto* b = dynamic_cast<Button*>(c)) {
+      next = b;
+      break;
+    }
+    if (c->mouse_filter == MouseFilter::Stop) break;
+  }
+  if (hovered_ != next && hovered_ && _in_tree(hovered_)) hovered_->hovered = false;
+  hovered_ = next;
+  if (next) next->hovered = true;
+}
+
 bool UiLayer::route(const InputEvent& e) {
+  if (e.is_pointer_move()) {
+    _hover(e.position);
+    return false;
+  }
   if (!e.is_touch()) return false;
   size_t finger = static_cast<size_t>(std::clamp(e.finger, 0, static_cast<int>(captures_.size()) - 1));
   Capture& cap = captures_[finger];

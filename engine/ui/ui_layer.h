@@ -10,6 +10,10 @@
 // and so do the drags and the release of that finger. A consumed touch keeps going to the
 // control that took it until it ends, unless a scroll container around it takes over
 // the drag. Keys never stop here: buttons take no keyboard focus.
+//
+// Hover (desktop mice): a pointer move marks the button a tap at that point would reach
+// as hovered and clears the one it leaves. It uses the layout of the last frame, the one
+// on screen, and never consumes the event.
 
 #include <array>
 
@@ -19,6 +23,8 @@
 #include "engine/ui/control.h"
 
 namespace vr {
+
+class Button;
 
 class UiLayer {
  public:
@@ -40,6 +46,8 @@ class UiLayer {
 
   // The control a touch at `p` would land on (nullptr: none that takes input).
   Control* control_at(vec2 p);
+  // The button the pointer rests on (nullptr: none).
+  Button* hovered_button() const { return hovered_; }
 
  private:
   struct Capture {
@@ -51,12 +59,15 @@ class UiLayer {
   template <class F>
   void _each_top_level(Node* n, F&& f);
   bool _in_tree(const Node* target) const;
+  Control* _topmost_at(vec2 p);
+  void _hover(vec2 p);
   void _draw(Control* c, CanvasDrawList& list, float opacity);
 
   SceneTree& tree_;
   vec2 canvas_size_{DESIGN_WIDTH, DESIGN_HEIGHT};
   std::array<Capture, 10> captures_{};
   std::vector<Control*> top_level_;  // scratch
+  Button* hovered_ = nullptr;  // may have been freed: compared, checked before use
 };
 
 }  // namespace vr

@@ -3,6 +3,7 @@
 #include "engine/core/files.h"
 #include "engine/render/gl_canvas.h"
 #include "engine/render/label3d.h"
+#include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rects.h"
@@ -176,4 +177,20 @@ TEST_CASE("a 3D label shows its text from the front only and hides behind geomet
   f.mesh(make_box_mesh(vec3(4, 2, 0.1f)), unshaded(Color(0.2f, 0.2f, 0.2f)), vec3(0, 0, 0.5f));
   f.draw();
   CHECK(count([](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b < 60; }) == 0);
+}
+
+TEST_CASE("a button under a resting mouse is drawn with its hover style") {
+  UiFixture f(200, 200);
+  auto* b = f.screen->add<Button>();
+  b->style_normal = box(Color(0.2f, 0.2f, 0.2f), 8, 0, Color());
+  b->style_hover = box(Color(0.2f, 0.6f, 0.2f), 8, 0, Color());
+  b->set_offsets(20, 20, 180, 80);
+  f.draw();
+  CHECK_MESSAGE(near(f.at(100, 50), 51, 51, 51), rgb_text(f.at(100, 50)));
+  f.app.inject(InputEvent::pointer_move(vec2(100, 50)));
+  f.draw();
+  CHECK_MESSAGE(near(f.at(100, 50), 51, 153, 51), rgb_text(f.at(100, 50)));
+  f.app.inject(InputEvent::pointer_move(vec2(100, 150)));
+  f.draw();
+  CHECK_MESSAGE(near(f.at(100, 50), 51, 51, 51), rgb_text(f.at(100, 50)));
 }

@@ -187,3 +187,95 @@ TEST_CASE("a control freed while a finger holds it does not break the touch") {
   CHECK(taps == 0);
   CHECK(s.game->releases == 0);
 }
+
+namespace {
+
+Button* styled_button(Control* parent, vec2 pos, vec2 size, int* taps) {
+  Button* b = button_at(parent, pos, size, taps);
+  b->style_normal = std::make_shared<StyleBox>();
+  b->style_hover = std::make_shared<StyleBox>();
+  b->style_pressed = std::make_shared<StyleBox>();
+  return b;
+}
+
+void move(Screen& s, vec2 p) {
+  s.tree.push_input(InputEvent::pointer_move(p));
+  s.tree.step(0.016f);
+}
+
+}  // namespace
+
+TEST_CASE("a resting mouse gives the button under it the hover look, and takes it away when it leaves") {
+  Screen s;
+  int taps = 0;
+  Button* a = styled_button(s.root, vec2(100, 100), vec2(200, 60), &taps);
+  Button* b = styled_button(s.root, vec2(100, 300), vec2(200, 60), &taps);
+  a->add<Label>("نص")->set_offsets(0, 0, 200, 60);  // text over the button is transparent
+  s.ui.layout();
+
+  move(s, vec2(150, 120));
+  CHECK(a->state() == ButtonState::Hover);
+  CHECK(a->style_for(a->state()) == a->style_hover);
+  CHECK(s.ui.hovered_button() == a);
+  move(s, vec2(150, 320));
+  CHECK(a->state() == ButtonState::Normal);
+  CHECK(b->state() == ButtonState::Hover);
+  move(s, vec2(600, 900));
+  CHECK(b->state() == ButtonState::Normal);
+  CHECK(s.ui.hovered_button() == nullptr);
+
+  // Pressing with the mouse shows the pressed look; after the release it hovers again.
+  move(s, vec2(150, 120));
+  s.touch(InputType::TouchPress, vec2(150, 120));
+  CHECK(a->state() == ButtonState::Pressed);
+  s.touch(InputType::TouchRelease, vec2(150, 120));
+  CHECK(a->state() == ButtonState::Hover);
+  CHECK(taps == 1);
+
+  // Moving is not a touch: the game sees no press, drag or release, and nothing taps.
+  CHECK(s.game->presses == 0);
+  CHECK(s.game->drags == 0);
+  CHECK(s.game->releases == 0);
+  CHECK_FALSE(InputEvent::pointer_move(vec2(0.0f)).is_touch());
+}
+
+TEST_CASE("hover reaches only the button a tap would reach") {
+  Screen s;
+  int taps = 0;
+  Button* under = styled_button(s.root, vec2(0, 0), vec2(300, 300), &taps);
+  auto* cover = s.root->add<Panel>();
+  cover->set_offsets(0, 0, 150, 300);
+  for (MouseFilter filter : {MouseFilter::Stop, MouseFilter::Pass}) {
+    cover->mouse_filter = filter;
+    s.ui.layout();
+    move(s, vec2(50, 50));  // on the cover
+    CHECK_FALSE(under->hovered);
+    move(s, vec2(250, 50));  // beside it
+    CHECK(under->hovered);
+    move(s, vec2(50, 50));
+    CHECK_FALSE(under->hovered);
+  }
+  cover->mouse_filter = MouseFilter::Ignore;
+  s.ui.layout();
+  move(s, vec2(50, 50));
+  CHECK(under->hovered);
+  under->set_disabled(true);
+  CHECK(under->state() == ButtonState::Disabled);
+  under->hide();
+  move(s, vec2(60, 50));
+  CHECK_FALSE(under->hovered);
+}
+
+TEST_CASE("a hovered button freed under the mouse is let go without being touched") {
+  Screen s;
+  int taps = 0;
+  Button* b = styled_button(s.root, vec2(100, 100), vec2(200, 60), &taps);
+  s.ui.layout();
+  move(s, vec2(150, 120));
+  REQUIRE(b->hovered);
+  b->queue_free();
+  s.tree.step(0.016f);
+  s.ui.layout();
+  move(s, vec2(600, 900));
+  CHECK(s.ui.hovered_button() == nullptr);
+}
