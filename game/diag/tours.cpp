@@ -74,34 +74,35 @@ void stage_sample_progress(GameData& d) {
   }
 }
 
-// Taps the first claim button of the missions panel.
+// Taps the first claim button ("Take") of the missions panel.
 bool claim_first(Capture& c) {
   LobbyUI* ui = c.main().ui;
   if (!ui || !ui->mission_rows) return false;
-  for (auto& row : ui->mission_rows->children()) {
-    for (auto& part : row->children()) {
-      if (part->name() != "Take") continue;
-      std::vector<vr::Button*> buttons;
-      if (auto* b = dynamic_cast<vr::Button*>(part.get())) buttons.push_back(b);
-      Capture::visible_buttons(*part, buttons);
-      if (!buttons.empty()) return c.tap(buttons.front(), "claim");
-    }
-  }
+  std::vector<vr::Button*> buttons;
+  Capture::visible_buttons(*ui->mission_rows, buttons);
+  for (vr::Button* b : buttons)
+    if (b->name() == "Take") return c.tap(b, "claim");
+  vr::out_line("TAPFAIL claim none");
   return false;
 }
 
+// A fixed lobby camera before the kiosk nearest the hero, from the side its counter
+// faces (its own +z), far enough back to take in its neighbours.
 void lobby_camera_on_kiosks(Main& m) {
-  if (m.kiosk_nodes.empty()) return;
-  vr::vec3 centre(0.0f);
-  for (vr::Node3D* k : m.kiosk_nodes) centre += k->global_position();
-  centre /= static_cast<float>(m.kiosk_nodes.size());
-  // Stand between the kiosks and the hero: that side of the hall is open floor.
-  vr::vec3 away = m.hero_pos - centre;
-  away.y = 0.0f;
-  if (glm::length(away) < 0.1f) away = vr::vec3(0, 0, 1);
+  vr::Node3D* best = nullptr;
+  float best_d = 1e9f;
+  for (vr::Node3D* k : m.kiosk_nodes) {
+    const float d = glm::length(k->global_position() - m.hero_pos);
+    if (d < best_d) best_d = d, best = k;
+  }
+  if (!best) return;
+  const vr::vec3 at = best->global_position();
+  vr::vec3 front = vr::vec3(best->global_transform()[2]);
+  front.y = 0.0f;
+  front = glm::length(front) > 1e-3f ? glm::normalize(front) : vr::vec3(0, 0, 1);
   m.fixed_cam = true;
-  m.fixed_cam_pos = centre + glm::normalize(away) * 7.5f + vr::vec3(0, 2.6f, 0);
-  m.fixed_cam_look = centre + vr::vec3(0, 1.4f, 0);
+  m.fixed_cam_pos = at + front * 14.0f + vr::vec3(0, 3.4f, 0);
+  m.fixed_cam_look = at + vr::vec3(0, 1.5f, 0);
 }
 
 }  // namespace
