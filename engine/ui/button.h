@@ -40,7 +40,7 @@ class Button : public Control {
   Color font_color_for(ButtonState s) const;
 
   Signal<> pressed;
-  // A pointer rests over the button without pressing it (desktop mice).
+  // A mouse rests over the button without pressing it; set by the interface layer.
   bool hovered = false;
 
   vec2 content_minimum_size() const override;
