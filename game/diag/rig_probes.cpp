@@ -201,7 +201,7 @@ int strip(Capture& c) {
   // A side view: the figure faces +z, the camera looks at its left side.
   stage.look(at + vec3(4.2f, 1.0f, 0.0f), at + vec3(0.0f, 0.9f, 0.0f));
   c.frames(3);
-  const int cell_w = 240, cell_h = 600;
+  const int cell_w = 240, cell_h = 720;
   bool ok = true;
   struct Gait {
     const char* state;
@@ -232,7 +232,7 @@ int strip(Capture& c) {
       c.frames(1);
       vr::Rgba8Image frame;
       if (c.save_shots && c.app().read_pixels(frame))
-        crop_into(frame, frame.width / 2 - cell_w / 2, frame.height / 2 - cell_h / 2 - 40, cell_w, cell_h, sheet,
+        crop_into(frame, frame.width / 2 - cell_w / 2, frame.height / 2 - cell_h / 2 + 60, cell_w, cell_h, sheet,
                   i * cell_w);
     }
     ok = save_sheet(c, std::string("strip_") + g.state, sheet) && ok;
