@@ -278,8 +278,12 @@ vec3 vr_light_contribution(SurfaceData s, vec3 v, vec3 l, vec3 radiance, vec3 f0
   }
 #endif
 #ifdef RIM
+  // The rim is light arriving at the edges: like the diffuse term it falls off with N.L
+  // (and the shadow, already in radiance) and the surface reflects it by its albedo, so
+  // it never lights the side turned away from the light nor turns a dark surface white.
   float rim = pow(max(1e-4, 1.0 - nv), max(0.0, (1.0 - s.roughness) * 16.0));
-  result += rim * u_misc.y * mix(vec3(1.0), s.albedo, u_misc.z) * radiance;
+  vec3 rim_color = mix(vec3(1.0), s.albedo, u_misc.z);
+  result += rim * u_misc.y * rim_color * s.albedo * (1.0 - s.metallic) * nl * radiance;
 #endif
   return result;
 }
