@@ -11,8 +11,10 @@ Resource::~Resource() {
 }
 
 std::vector<uint64_t>& released_resource_ids() {
-  static std::vector<uint64_t> ids;
-  return ids;
+  // Never destroyed: program-wide caches free their textures and meshes during exit,
+  // after function-local statics like this list would already be gone.
+  static auto* ids = new std::vector<uint64_t>();
+  return *ids;
 }
 
 }  // namespace vr
