@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/text/glyph_atlas.h"
 #include "engine/text/text_layout.h"
 
 namespace vr {
@@ -55,6 +56,9 @@ NumericGlyphs build_table(const Font& font) {
     if (!same) return t;
   }
   t.usable = true;
+  // All of them into the atlas now: a counter that shows a new digit mid-run (the
+  // first 7 of a score) then neither renders nor allocates.
+  for (uint32_t index : t.index) GlyphAtlas::instance().glyph(*face, index);
   return t;
 }
 

@@ -39,7 +39,8 @@ struct NumericGlyphs {
 
 // The table for the font's primary face, built on first use: every ordered pair of the
 // characters is shaped once, and the table is only used when it then predicts the
-// shaper's glyphs for the whole probe exactly.
+// shaper's glyphs for the whole probe exactly. Building it also puts every one of the
+// glyphs into the atlas.
 const NumericGlyphs& numeric_glyphs(const Font& font);
 
 }  // namespace vr

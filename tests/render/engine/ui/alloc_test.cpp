@@ -126,8 +126,9 @@ TEST_CASE("a score label rewritten every frame allocates nothing; an unchanged A
     ui.build(list);
     canvas.draw(list, w, h, 1.0f);
   };
-  // Warm-up: every digit in the atlas, the longest number in the buffers.
-  for (const char* text : {"1,234,567,890", "999,999,999", "0"}) {
+  // Warm-up: the longest number sizes the buffers. Digits it lacks must already be in
+  // the atlas when they first show.
+  for (const char* text : {"111,111,111", "0"}) {
     score->set_text(text);
     f.draw(1);
   }
