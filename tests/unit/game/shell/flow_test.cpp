@@ -4,6 +4,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "engine/core/switches.h"
 #include "engine/render/light.h"
 #include "engine/ui/control.h"
 #include "game/run/run_scene.h"
@@ -355,4 +356,15 @@ TEST_CASE("a run hides the interface's meshes and the lobby; the result shows th
   CHECK_FALSE(s.main->lobby_root->visible());
   s.main->run->finished.emit(1, 0, 1.0, 0);
   CHECK(portrait->visible());
+}
+
+TEST_CASE("--autorun starts a run with its gate open, skipping splash and lobby") {
+  vr::Switches::set_user_args({"--autorun"});
+  Shell s;
+  vr::Switches::set_user_args({});
+  REQUIRE(s.main->run);
+  CHECK(s.main->state == GameState::RUN);
+  CHECK(s.main->run->started);
+  CHECK_FALSE(s.main->lobby_root->visible());
+  CHECK_FALSE(s.main->ui->splash->is_visible_in_tree());
 }
