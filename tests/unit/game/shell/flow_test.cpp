@@ -368,3 +368,31 @@ TEST_CASE("--autorun starts a run with its gate open, skipping splash and lobby"
   CHECK_FALSE(s.main->lobby_root->visible());
   CHECK_FALSE(s.main->ui->splash->is_visible_in_tree());
 }
+
+TEST_CASE("the switches Main reads at start-up") {
+  struct Case {
+    const char* var;
+    const char* value;
+  } cases[] = {{"VZ_CHAR", "lina"}, {"VZ_AMBLIFT", "2.5"}, {"VZ_NOSHADOW", "1"}, {"VZ_NOSHADOW", ""}, {"VZ_HIDE", "1"}};
+  for (const auto& c : cases) {
+    CAPTURE(c.var);
+    CAPTURE(c.value);
+    setenv(c.var, c.value, 1);
+    Shell s;
+    unsetenv(c.var);
+    const std::string var = c.var;
+    if (var == "VZ_CHAR") {
+      CHECK(s.data.equipped_id("characters") == "lina");
+      CHECK_FALSE(s.hero().avatar.size());  // the procedural kind
+    } else if (var == "VZ_AMBLIFT") {
+      CHECK(s.main->environment->environment->ambient_energy == doctest::Approx(2.5f));
+      CHECK(s.has_line("AMBLIFT energy=2.5"));
+    } else if (var == "VZ_NOSHADOW") {
+      CHECK_FALSE(s.main->sun->shadow);
+      CHECK(s.has_line("NOSHADOW: sun.shadow_enabled forced false for the separating test"));
+      CHECK(s.has_line("SHADOWPROBE sun.shadow_enabled=false") == (*c.value != 0));
+    } else {
+      CHECK_FALSE(s.main->hero->visible());
+    }
+  }
+}
