@@ -221,6 +221,9 @@ struct Walker {
 };
 
 void collect_subs(Node* n, std::vector<SubViewport*>& out) {
+  // A view under a hidden node shows nowhere (a closed shop's portraits), so it is not
+  // drawn either; its texture keeps its last picture for when it shows again.
+  if (!n->visible()) return;
   for (const auto& c : n->children()) collect_subs(c.get(), out);
   if (auto* sv = dynamic_cast<SubViewport*>(n)) out.push_back(sv);
 }

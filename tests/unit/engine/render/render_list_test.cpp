@@ -85,6 +85,20 @@ TEST_CASE("sub-views nested in another view's world are drawn before it") {
   CHECK(subs[1] == outer);
 }
 
+TEST_CASE("sub-views under a hidden node are not drawn") {
+  Node root;
+  auto* panel = root.add<Node>("panel");
+  panel->add<SubViewport>("portrait");
+  auto* shown = root.add<SubViewport>("shown");
+  std::vector<SubViewport*> subs;
+  collect_sub_viewports(&root, subs);
+  CHECK(subs.size() == 2);
+  panel->hide();
+  collect_sub_viewports(&root, subs);
+  REQUIRE(subs.size() == 1);
+  CHECK(subs[0] == shown);
+}
+
 TEST_CASE("hidden and off-frustum meshes are culled; shadow-only meshes only cast") {
   World w;
   w.camera(vec3(0, 0, 5), vec3(0));
