@@ -16,12 +16,9 @@ enum class Key {
   F1, F2,
 };
 
-enum class InputType { TouchPress, TouchRelease, TouchDrag, Key };
-
-// The mouse moved with no button held. It is kept out of the list above while switches
-// over InputType without a default exist: listing it would fail their build
-// (-Wswitch). Compare with ==; a switch without a case for it skips it.
-inline constexpr InputType POINTER_MOVE = static_cast<InputType>(4);
+// PointerMove: the mouse moved with no button held (desktop hover); touches never
+// produce one.
+enum class InputType { TouchPress, TouchRelease, TouchDrag, Key, PointerMove };
 
 struct InputEvent {
   InputType type = InputType::TouchPress;
@@ -42,7 +39,7 @@ struct InputEvent {
   }
   static InputEvent pointer_move(vec2 pos, vec2 rel = vec2(0.0f)) {
     InputEvent e;
-    e.type = POINTER_MOVE;
+    e.type = InputType::PointerMove;
     e.position = pos;
     e.relative = rel;
     return e;
@@ -59,7 +56,7 @@ struct InputEvent {
   bool is_touch() const {
     return type == InputType::TouchPress || type == InputType::TouchRelease || type == InputType::TouchDrag;
   }
-  bool is_pointer_move() const { return type == POINTER_MOVE; }
+  bool is_pointer_move() const { return type == InputType::PointerMove; }
 };
 
 // Which keys are held right now; updated by the scene tree as events pass through.

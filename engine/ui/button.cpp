@@ -101,7 +101,8 @@ bool Button::gui_input(const InputEvent& e) {
       if (fire) pressed.emit();
       break;
     }
-    case InputType::Key: return false;
+    case InputType::Key:
+    case InputType::PointerMove: return false;
   }
   return true;
 }

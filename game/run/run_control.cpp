@@ -56,6 +56,8 @@ bool RunScene::unhandled_input(const vr::InputEvent& e) {
       swipe_start = e.position;  // one long drag can give several commands
       return true;
     }
+    case vr::InputType::PointerMove:
+      return false;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 // The run's screens: the HUD with its pause button and pause overlay, and the result
 // screen shown when a run ends.
 
+#include "engine/text/numeric_run.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_ui.h"
 #include "game/ui/lobby_widgets.h"
@@ -43,6 +44,9 @@ void LobbyUI::_build_hud() {
   auto lines = kit::vbox(0);
   put(lines.get(), kit::label("النقاط", 15, kit::MUTED, "regular"));
   hud_score = put(lines.get(), kit::label("0", 30, kit::WHITE, "black"));
+  // The score changes every running frame: draw its digits into the atlas now, not on
+  // the run's first frame.
+  if (vr::FontPtr f = kit::font("black")) vr::numeric_glyphs(*f);
   put(inset.get(), std::move(lines));
   put(score.get(), std::move(inset));
   score->size_flags_vertical = vr::SIZE_SHRINK_BEGIN;
