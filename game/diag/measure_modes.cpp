@@ -42,6 +42,7 @@ class FrameClock : public vr::Node {
       ms.push_back(static_cast<double>(t - last_) / 1000.0);
       const vr::RenderStats& s = app_.renderer().stats();
       draws.push_back(s.draw_calls);
+      views.push_back(s.views);
       tris.push_back(s.triangles);
       shadow.push_back(s.shadow_draw_calls);
     }
@@ -52,10 +53,11 @@ class FrameClock : public vr::Node {
     draws.clear();
     tris.clear();
     shadow.clear();
+    views.clear();
     last_ = 0;
   }
   bool recording = false;
-  std::vector<double> ms, draws, tris, shadow;
+  std::vector<double> ms, draws, tris, shadow, views;
 
  private:
   vr::App& app_;
@@ -93,6 +95,7 @@ void print_frame_stats(const std::string& tag, const std::string& what, const Fr
   vr::out_line(stats_line(tag + " " + what + " draw_calls", summarize(clock.draws)));
   vr::out_line(stats_line(tag + " " + what + " shadow_draws", summarize(clock.shadow)));
   vr::out_line(stats_line(tag + " " + what + " triangles", summarize(clock.tris)));
+  vr::out_line(stats_line(tag + " " + what + " views", summarize(clock.views)));
 }
 
 void set_shadows(Main& m, bool on) {
