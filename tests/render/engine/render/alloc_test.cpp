@@ -1,6 +1,4 @@
 // Steady-state frames must not touch the heap: global operator new is counted here.
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <atomic>
 #include <cstdlib>
@@ -10,27 +8,14 @@
 #include "engine/scene/scene_tree.h"
 #include "tests/render/engine/render/busy_scene.h"
 #include "tests/render/engine/render/render_fixture.h"
+#include "tests/support/counting_allocator.h"
 #include "tests/support/test_support.h"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
 int* volatile sink = nullptr;
 }  // namespace
 
 // The address sanitizer brings its own allocator; counting is left to plain builds.
-#ifndef __SANITIZE_ADDRESS__
-void* operator new(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 #ifndef __SANITIZE_ADDRESS__
 TEST_CASE("frames in steady state allocate nothing on the heap") {
@@ -43,16 +28,16 @@ TEST_CASE("frames in steady state allocate nothing on the heap") {
   f.app.renderer().render(f.root(), 180, 320);  // warm-up: programs, buffers, lists
   f.app.renderer().render(f.root(), 180, 320);
   // The counter sees allocations at all.
-  counting = true;
+  vr_test::alloc_counting = true;
   sink = new int(1);
   delete sink;
-  counting = false;
-  REQUIRE(allocations.load() == 1);
-  allocations = 0;
-  counting = true;
+  vr_test::alloc_counting = false;
+  REQUIRE(vr_test::alloc_count.load() == 1);
+  vr_test::alloc_count = 0;
+  vr_test::alloc_counting = true;
   for (int i = 0; i < 10; ++i) f.app.renderer().render(f.root(), 180, 320);
-  counting = false;
-  CHECK(allocations.load() == 0);
+  vr_test::alloc_counting = false;
+  CHECK(vr_test::alloc_count.load() == 0);
   CHECK(f.app.renderer().stats().draw_calls > 100);
 }
 #endif

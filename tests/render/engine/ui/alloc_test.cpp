@@ -1,6 +1,4 @@
 // Steady 2D frames must not touch the heap: global operator new is counted here.
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <atomic>
 #include <cstdlib>
@@ -14,22 +12,8 @@
 #include "engine/ui/rects.h"
 #include "engine/ui/ui_layer.h"
 #include "tests/render/engine/render/render_fixture.h"
+#include "tests/support/counting_allocator.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vr;
 
@@ -68,14 +52,14 @@ TEST_CASE("steady interface frames allocate nothing: layout, draw list, drawing 
     canvas.draw(list, w, h, 1.0f);
   };
   f.draw(3);  // warm-up: shaping, atlas, buffers
-  counting = true;
+  vr_test::alloc_counting = true;
   for (int i = 0; i < 10; ++i) {
     f.app.inject(InputEvent::touch(InputType::TouchPress, 0, vec2(60, 40)));
     f.app.inject(InputEvent::touch(InputType::TouchRelease, 0, vec2(60, 40)));
     f.app.step_frames(1, 1.0f / 60.0f);
   }
-  counting = false;
-  CHECK(allocations.load() == 0);
+  vr_test::alloc_counting = false;
+  CHECK(vr_test::alloc_count.load() == 0);
   CHECK(canvas.last_draw_calls() <= 3);
 }
 
@@ -134,15 +118,15 @@ TEST_CASE("a score label rewritten every frame allocates nothing; an unchanged A
   }
   const std::string caption_text = "النقاط";
   char buf[32];
-  allocations = 0;
-  counting = true;
+  vr_test::alloc_count = 0;
+  vr_test::alloc_counting = true;
   for (long i = 0; i < 600; ++i) {
     long value = i < 100 ? i : (i * 1654321L) % 1000000000L;
     score->set_text(std::string(buf, grouped(value, buf)));
     caption->set_text(caption_text);
     f.app.step_frames(1, 1.0f / 60.0f);
   }
-  counting = false;
-  CHECK(allocations.load() == 0);
+  vr_test::alloc_counting = false;
+  CHECK(vr_test::alloc_count.load() == 0);
   CHECK(score->text() == "990,938,279");  // 599 x 1,654,321, last nine digits
 }

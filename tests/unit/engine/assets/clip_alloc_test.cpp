@@ -10,24 +10,8 @@
 
 #include "engine/assets/clip_player.h"
 #include "engine/render/skeleton.h"
+#include "tests/support/counting_allocator.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* counted_alloc(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vr;
 
@@ -55,13 +39,13 @@ TEST_CASE("switching clips after the first pose allocates nothing") {
   player->play(names[0]);  // the first pose resolves every clip
 
   const std::string wanted[] = {names[0], names[1], names[2]};
-  g_allocations = 0;
-  g_counting = true;
+  vr_test::alloc_count = 0;
+  vr_test::alloc_counting = true;
   for (int i = 0; i < 60; ++i) {
     player->play(wanted[i % 3]);
     player->advance(1.0f / 60.0f);
   }
-  g_counting = false;
-  CHECK(g_allocations.load() == 0);
+  vr_test::alloc_counting = false;
+  CHECK(vr_test::alloc_count.load() == 0);
   CHECK(player->bound_track_count() == 3);
 }

@@ -8,38 +8,8 @@
 #include <new>
 
 #include "tests/unit/game/run/run_fixture.h"
+#include "tests/support/counting_allocator.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* counted_alloc(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted_alloc(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted_alloc(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace run_test;
 
@@ -63,16 +33,16 @@ long count_running_frames(RunScene& run, vr::SceneTree& tree, int frames) {
     if (i % 40 == 0) tree.push_input(vr::InputEvent::key_event(keys[(i / 40) % 6], true));
     clear_the_way(run);
     const int steps_before = run.footsteps().step_count();
-    g_allocations = 0;
-    g_counting = true;
+    vr_test::alloc_count = 0;
+    vr_test::alloc_counting = true;
     tree.step(DT);
-    g_counting = false;
+    vr_test::alloc_counting = false;
     const int steps = run.footsteps().step_count();
     const bool step_line = steps != steps_before && (steps == 1 || steps % 25 == 0);
     if (step_line)
       ++step_line_frames;
     else
-      outside_step_lines += g_allocations.load();
+      outside_step_lines += vr_test::alloc_count.load();
   }
   CHECK(step_line_frames <= 2);
   return outside_step_lines;

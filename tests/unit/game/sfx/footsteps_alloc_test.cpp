@@ -14,27 +14,14 @@
 #include "engine/core/files.h"
 #include "engine/scene/scene_tree.h"
 #include "game/sfx/footsteps.h"
+#include "tests/support/counting_allocator.h"
 #include "tests/support/test_support.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* counted_alloc(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
 
 const bool null_backend = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; }();
 }  // namespace
 
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vr;
 
@@ -48,11 +35,11 @@ TEST_CASE("searching for missing files and stepping allocate nothing") {
   int lines = 0;
   steps.set_line_sink([&lines](const std::string&) { ++lines; });
 
-  g_allocations = 0;
-  g_counting = true;
+  vr_test::alloc_count = 0;
+  vr_test::alloc_counting = true;
   for (int f = 0; f < 120; ++f) steps.update(*tree.root(), 13, 1.0 / 60.0);
-  g_counting = false;
-  CHECK(g_allocations.load() == 0);
+  vr_test::alloc_counting = false;
+  CHECK(vr_test::alloc_count.load() == 0);
   CHECK(lines == 120);  // the search and its line on every frame
 
   std::vector<int16_t> pcm(2205);
@@ -62,10 +49,10 @@ TEST_CASE("searching for missing files and stepping allocate nothing") {
   REQUIRE(steps.player());
 
   lines = 0;
-  g_allocations = 0;
-  g_counting = true;
+  vr_test::alloc_count = 0;
+  vr_test::alloc_counting = true;
   while (steps.step_count() < 60) steps.update(*tree.root(), 31, 1.0 / 60.0);
-  g_counting = false;
-  CHECK(g_allocations.load() == 0);
+  vr_test::alloc_counting = false;
+  CHECK(vr_test::alloc_count.load() == 0);
   CHECK(lines == 3);  // steps 1, 25 and 50 report
 }
