@@ -217,7 +217,8 @@ int soak(Capture& c) {
     if (auto save = vr::parse_json(*text)) {
       saved_runs = save->value("runs", int64_t{-1});
       saved_gold = save->value("gold", int64_t{-1});
-      save_ok = saved_runs == d.runs && saved_gold == d.gold && d.runs == runs_at_start + booked;
+      // A run may also end during the drawn frames; the profile counts that one too.
+      save_ok = saved_runs == d.runs && saved_gold == d.gold && d.runs >= runs_at_start + booked;
     }
   }
   const double growth = rss_first > 0 ? 100.0 * static_cast<double>(rss_end - rss_first) / rss_first : 0.0;
@@ -226,7 +227,7 @@ int soak(Capture& c) {
   std::snprintf(buf, sizeof buf,
                 "SOAK runs=%lld homes=%lld game_s=%.0f wall_s=%.1f rss_first_kb=%lld rss_soak_kb=%lld "
                 "rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f saved_runs=%lld saved_gold=%lld drawn=%d draw_s=%.1f",
-                static_cast<long long>(booked), static_cast<long long>(homes), frames / 60.0,
+                static_cast<long long>(d.runs - runs_at_start), static_cast<long long>(homes), frames / 60.0,
                 (now_us() - t0) / 1e6, static_cast<long long>(rss_first), static_cast<long long>(rss_soak),
                 static_cast<long long>(rss_end), static_cast<long long>(rss_peak), growth,
                 static_cast<long long>(saved_runs), static_cast<long long>(saved_gold), drawn, draw_s);
