@@ -1,7 +1,8 @@
 #pragma once
 // Fonts: a FreeType face loaded from a file plus fallback faces for characters it lacks
-// (the interface's symbols), and an optional extra spacing after every glyph. A Font is
-// cheap to copy into a variation: the faces are shared.
+// (the interface's symbols), and an optional extra spacing after each glyph (not inside
+// joined Arabic letters, see joining.h). A Font is cheap to copy into a variation: the
+// faces are shared.
 
 #include <memory>
 #include <string>
@@ -51,7 +52,7 @@ class Font {
   // still works: it measures and draws nothing.
   static std::shared_ptr<Font> load(const std::string& path);
 
-  // The same faces with `pixels` added after every glyph.
+  // The same faces with `pixels` added after every glyph that does not join the next.
   std::shared_ptr<Font> with_spacing(float pixels) const;
 
   float glyph_spacing() const { return spacing_; }

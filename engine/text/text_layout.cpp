@@ -7,32 +7,12 @@
 #include <algorithm>
 
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/joining.h"
 #include "engine/text/numeric_run.h"
 
 namespace vr {
 
 namespace {
-
-// Decodes one UTF-8 character at s[i], advancing i; malformed bytes read as U+FFFD.
-char32_t next_char(std::string_view s, size_t& i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-  if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= s.size())) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k <= extra; ++k) {
-    auto nb = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-    if ((nb & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (nb & 0x3F);
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return c;
-}
 
 bool is_layout_neutral(char32_t c) { return c == ' ' || c == 0xA0 || c < 0x20 || (c >= 0x200B && c <= 0x200F); }
 
@@ -55,7 +35,7 @@ std::vector<ShapedGlyph> shape_text(const Font& font, std::string_view utf8) {
   size_t run_face = 0;
   while (ok && i < utf8.size()) {
     size_t at = i;
-    char32_t c = next_char(utf8, i);
+    char32_t c = next_utf8_char(utf8, i);
     size_t face = run_face;
     if (!is_layout_neutral(c)) {
       face = 0;
@@ -87,15 +67,20 @@ std::vector<ShapedGlyph> shape_text(const Font& font, std::string_view utf8) {
       s.offset = vec2(static_cast<float>(glyphs[g].x_offset), -static_cast<float>(glyphs[g].y_offset)) / 64.0f;
       out.push_back(s);
     }
+    mark_joined_glyphs(utf8, out);
   }
   raqm_destroy(rq);
   return out;
 }
 
+float spaced_advance(const Font& font, const ShapedGlyph& g, float scale) {
+  return g.advance * scale + (g.joins_next ? 0.0f : font.glyph_spacing());
+}
+
 float measure_text(const Font& font, std::string_view utf8, float size) {
   float scale = size / GLYPH_BASE_SIZE;
   float w = 0.0f;
-  for (const ShapedGlyph& g : shape_text(font, utf8)) w += g.advance * scale + font.glyph_spacing();
+  for (const ShapedGlyph& g : shape_text(font, utf8)) w += spaced_advance(font, g, scale);
   return w;
 }
 
@@ -163,7 +148,8 @@ void place_glyph(TextLayout& out, GlyphAtlas& atlas, const FontFace& face, uint3
 }
 
 // One line of number-like text straight from the face's glyph table. It runs the same
-// arithmetic, in the same order, as the shaped path below, so the floats match exactly.
+// arithmetic, in the same order, as the shaped path below, so the floats match exactly
+// (none of these characters joins, so each takes the glyph spacing).
 bool layout_numeric(const Font& font, std::string_view utf8, const TextLayoutOptions& o, TextLayout& out) {
   if (o.wrap_width > 0.0f || !is_numeric_run(utf8)) return false;
   const NumericGlyphs& table = numeric_glyphs(font);
@@ -201,7 +187,7 @@ void layout_text(const Font& font, std::string_view utf8, const TextLayoutOption
   for (const std::string& line : lines) {
     shaped.push_back(shape_text(font, line));
     float w = 0.0f;
-    for (const ShapedGlyph& g : shaped.back()) w += g.advance * out.scale + font.glyph_spacing();
+    for (const ShapedGlyph& g : shaped.back()) w += spaced_advance(font, g, out.scale);
     out.line_widths.push_back(w);
     out.size.x = std::max(out.size.x, w);
   }
@@ -212,7 +198,7 @@ void layout_text(const Font& font, std::string_view utf8, const TextLayoutOption
     float baseline = out.line_height * static_cast<float>(l) + ascent;
     for (const ShapedGlyph& g : shaped[l]) {
       place_glyph(out, atlas, *g.face, g.index, g.offset, x, baseline);
-      x += g.advance * out.scale + font.glyph_spacing();
+      x += spaced_advance(font, g, out.scale);
     }
   }
 }

@@ -22,7 +22,12 @@ struct ShapedGlyph {
   uint32_t cluster = 0;   // byte offset of its first character in the shaped text
   float advance = 0.0f;   // base-size pixels
   vec2 offset{0.0f};      // base-size pixels, y down
+  bool joins_next = false;  // drawn joined to the glyph after it: no glyph spacing between
 };
+
+// Pen advance after a glyph at `scale`, with the font's glyph spacing unless the glyph
+// joins the next one.
+float spaced_advance(const Font& font, const ShapedGlyph& g, float scale);
 
 // Glyphs in visual (left-to-right drawing) order.
 std::vector<ShapedGlyph> shape_text(const Font& font, std::string_view utf8);
