@@ -81,7 +81,8 @@ void Label3D::_rebuild() {
   TextLayoutOptions o;
   o.size = font_size_;
   o.align = align_;
-  TextLayout layout = layout_text(*font_, text_, o);
+  layout_text(*font_, text_, o, layout_);
+  const TextLayout& layout = layout_;
   world_size_ = layout.size * pixel_size_;
   float origin_x = align_ == TextAlign::Left ? 0.0f : align_ == TextAlign::Center ? layout.size.x * 0.5f : layout.size.x;
   float origin_y = layout.size.y * 0.5f;

@@ -49,6 +49,7 @@ class Label3D : public MeshInstance3D {
   float pixel_size_ = 0.005f;
   float outline_ = 0.0f;
   TextAlign align_ = TextAlign::Center;
+  TextLayout layout_;  // reused by every rebuild
   StandardMaterialPtr material_;
   vec2 world_size_{0.0f};
 };
