@@ -100,10 +100,6 @@ int run_game(int argc, char** argv) {
       ui.layer.set_canvas_size(app.canvas().size);
       ui.layer.layout();
     };
-    player.layout = [&ui, &app] {
-      ui.layer.set_canvas_size(app.canvas().size);
-      ui.layer.layout();
-    };
     if (!player.load(*script)) return 1;
     const bool ok = player.run();
     return ok ? 0 : 1;

@@ -291,8 +291,8 @@ vec3 vr_light_contribution(SurfaceData s, vec3 v, vec3 l, vec3 radiance, vec3 f0
 vec3 vr_shade(SurfaceData s, vec3 geo_normal) {
   vec3 v = normalize(u_camera_pos.xyz - s.world_position);
   float nv = max(dot(s.normal, v), 1e-4);
-  float spec = u_pbr.z;
-  vec3 f0 = mix(vec3(0.16 * spec * spec), s.albedo, s.metallic);
+  float specular = u_pbr.z;
+  vec3 f0 = mix(vec3(0.16 * specular * specular), s.albedo, s.metallic);
 #ifndef SPECULAR
   f0 = vec3(0.0);
 #endif

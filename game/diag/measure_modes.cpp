@@ -241,10 +241,10 @@ int camreport(Capture& c) {
 
 int sfxcheck(Capture&) {
   int bad = 0;
-  for (const vr::Sfx::ToneSpec& spec : vr::Sfx::effects()) {
-    vr::AudioStreamPtr s = vr::Sfx::stream(spec.name);
+  for (const vr::Sfx::ToneSpec& tone : vr::Sfx::effects()) {
+    vr::AudioStreamPtr s = vr::Sfx::stream(tone.name);
     if (!s) {
-      vr::out_line(std::string("SFX ") + spec.name + " missing");
+      vr::out_line(std::string("SFX ") + tone.name + " missing");
       ++bad;
       continue;
     }
@@ -259,7 +259,7 @@ int sfxcheck(Capture&) {
     const double rms = std::sqrt(sum / n) / 32768.0;
     const double peak_f = peak / 32768.0;
     char buf[200];
-    std::snprintf(buf, sizeof buf, "SFX %s peak=%.3f rms_dbfs=%.1f length_s=%.3f rate=%d", spec.name, peak_f,
+    std::snprintf(buf, sizeof buf, "SFX %s peak=%.3f rms_dbfs=%.1f length_s=%.3f rate=%d", tone.name, peak_f,
                   rms > 0 ? 20.0 * std::log10(rms) : -120.0, s->length(), s->mix_rate());
     vr::out_line(buf);
     if (peak == 0 || peak_f > 1.0 || s->length() <= 0.0) ++bad;

@@ -108,22 +108,22 @@ void Main::_build_atmosphere() {
 }
 
 void Main::_build_lights() {
-  struct Spec {
+  struct LightDef {
     const char* name;
     vec3 pos;
     float energy, range;
     Color color;
   };
-  std::vector<Spec> specs = {
+  std::vector<LightDef> lights = {
       {"LobbyFill", {6.0f, 9.0f, 2.0f}, 1.4f, 32.0f, {1.0f, 0.9f, 0.74f}},
       {"LobbyFill2", {6.0f, 6.0f, -18.0f}, 0.9f, 26.0f, {1.0f, 0.92f, 0.8f}},
       {"LobbyKey", {3.2f, 2.4f, 4.4f}, 0.9f, 15.0f, {1.0f, 0.93f, 0.82f}},
   };
-  for (float z : {-8.0f, 2.0f, 12.0f, 22.0f}) specs.push_back({"LobbyHall", {0.6f, 3.4f, z}, 2.4f, 14.0f, {1.0f, 0.92f, 0.8f}});
+  for (float z : {-8.0f, 2.0f, 12.0f, 22.0f}) lights.push_back({"LobbyHall", {0.6f, 3.4f, z}, 2.4f, 14.0f, {1.0f, 0.92f, 0.8f}});
   for (float z : {-8.0f, 2.0f, 12.0f, 22.0f})
-    specs.push_back({"LobbyFarHall", {7.4f, 3.4f, z - 4.0f}, 2.2f, 14.0f, {1.0f, 0.94f, 0.84f}});
-  specs.push_back({"LobbyRim", {-2.8f, 3.1f, -2.8f}, 1.0f, 9.0f, {0.68f, 0.82f, 1.0f}});
-  for (const Spec& s : specs) {
+    lights.push_back({"LobbyFarHall", {7.4f, 3.4f, z - 4.0f}, 2.2f, 14.0f, {1.0f, 0.94f, 0.84f}});
+  lights.push_back({"LobbyRim", {-2.8f, 3.1f, -2.8f}, 1.0f, 9.0f, {0.68f, 0.82f, 1.0f}});
+  for (const LightDef& s : lights) {
     auto* l = add<vr::OmniLight3D>(s.name);
     l->set_position(s.pos);
     l->energy = s.energy;
