@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
-#include "engine/ui/label.h"
+#include "engine/ui/find.h"
 #include "game/shell/main_scene.h"
 
 namespace game {
@@ -105,23 +105,11 @@ bool Capture::shot(const std::string& name) {
   return true;
 }
 
-namespace {
-
-bool shows_text(vr::Node& n, const std::string& text) {
-  if (auto* b = dynamic_cast<vr::Button*>(&n); b && b->text() == text) return true;
-  if (auto* l = dynamic_cast<vr::Label*>(&n); l && l->text() == text) return true;
-  for (auto& c : n.children())
-    if (shows_text(*c, text)) return true;
-  return false;
-}
-
-}  // namespace
-
 vr::Button* Capture::find_button(vr::Node& root, const std::string& text) {
   std::vector<vr::Button*> all;
   visible_buttons(root, all);
   for (vr::Button* b : all)
-    if (shows_text(*b, text)) return b;
+    if (vr::shows_text(*b, text)) return b;
   return nullptr;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
-#include "engine/ui/label.h"
+#include "engine/ui/find.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
 
@@ -42,17 +42,9 @@ vr::Key parse_key(const std::string& s) {
   return it == keys.end() ? vr::Key::Unknown : it->second;
 }
 
-bool shows_text(vr::Node& n, const std::string& text) {
-  if (auto* b = dynamic_cast<vr::Button*>(&n); b && b->text() == text) return true;
-  if (auto* l = dynamic_cast<vr::Label*>(&n); l && l->text() == text) return true;
-  for (auto& c : n.children())
-    if (shows_text(*c, text)) return true;
-  return false;
-}
-
 vr::Control* find_button(vr::Node& n, const std::string& text) {
   for (auto& c : n.children()) {
-    if (auto* b = dynamic_cast<vr::Button*>(c.get()); b && b->is_visible_in_tree() && shows_text(*b, text)) return b;
+    if (auto* b = dynamic_cast<vr::Button*>(c.get()); b && b->is_visible_in_tree() && vr::shows_text(*b, text)) return b;
     if (auto* found = find_button(*c, text)) return found;
   }
   return nullptr;
