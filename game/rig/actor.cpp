@@ -2,10 +2,7 @@
 
 #include "game/data/game_data.h"
 
-#if __has_include("game/rig/rb_actor.h")
 #include "game/rig/rb_actor.h"
-#define VR_HAVE_RB_ACTOR 1
-#endif
 
 namespace game {
 
@@ -51,16 +48,11 @@ std::unique_ptr<ActorBase> make_procedural_actor(const Record& record) {
 }
 
 std::unique_ptr<ActorBase> make_actor(const Record& record) {
-#ifdef VR_HAVE_RB_ACTOR
   if (is_avatar_record(record)) {
     std::unique_ptr<ActorBase> rb = make_rb_actor();
     rb->build(record);
     return rb;
   }
-#else
-  // FALLBACK until the avatar actor lands: avatar records get a procedural figure of
-  // the avatar's gender.
-#endif
   return make_procedural_actor(record);
 }
 
