@@ -118,7 +118,8 @@ int bench(Capture& c) {
     vr::out_line("BENCH failed to start a run " + steps::state_words(c));
     return 1;
   }
-  set_shadows(m, d.shadows_enabled());
+  // The run's own sun casts shadows whatever the quality, as on a phone; the retried
+  // runs build theirs the same way, so every measured run is alike.
   c.frames(SECOND);  // let the first frames' uploads settle
   clock->reset();
   clock->recording = true;
