@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/gl_texture_cache.h"
 #include "engine/render/texture.h"
 #include "engine/text/glyph_atlas.h"
@@ -117,22 +118,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const std::string& src) {
-  GLuint s = glCreateShader(kind);
-  const char* text = src.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    log_warn(std::string("canvas: shader did not compile: ") + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -160,8 +145,8 @@ bool GlCanvas::_init() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   bool es = version && std::strstr(version, "OpenGL ES") != nullptr;
   std::string head = es ? "#version 300 es\n" : "#version 330 core\n";
-  GLuint vs = compile(GL_VERTEX_SHADER, head + VERTEX_SHADER);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, head + FRAGMENT_SHADER);
+  GLuint vs = gl::compile_shader(GL_VERTEX_SHADER, head + VERTEX_SHADER, "canvas");
+  GLuint fs = gl::compile_shader(GL_FRAGMENT_SHADER, head + FRAGMENT_SHADER, "canvas");
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

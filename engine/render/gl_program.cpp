@@ -15,25 +15,6 @@ const char* UNIFORM_NAMES[U_COUNT] = {
     "u_sun_dir",   "u_sun_color",     "u_sky_inv_view_proj", "u_sky_camera", "u_sky_fog",    "u_sky_fog_color",
     "u_target_size", "u_tonemap",     "u_flip"};
 
-GLuint compile(GLenum type, const std::string& src, const char* label) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    GLsizei n = 0;
-    glGetShaderInfoLog(s, sizeof buf, &n, buf);
-    log_warn(std::string("shader ") + label + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-             " does not compile: " + std::string(buf, static_cast<size_t>(n)));
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 void bind_sampler(GLuint prog, const char* name, int unit) {
   GLint l = glGetUniformLocation(prog, name);
   if (l >= 0) glUniform1i(l, unit);
@@ -52,12 +33,31 @@ void set_uniform(GLint loc, UniformType t, const float* v) {
 
 }  // namespace
 
+GLuint compile_shader(GLenum type, const std::string& src, const char* label) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    GLsizei n = 0;
+    glGetShaderInfoLog(s, sizeof buf, &n, buf);
+    log_warn(std::string("shader ") + label + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+             " does not compile: " + std::string(buf, static_cast<size_t>(n)));
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
 Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_src, const std::string& fs_src,
                           const ShaderFile* file, const char* label) {
   slot = std::make_unique<Program>();
   Program& p = *slot;
-  GLuint vs = compile(GL_VERTEX_SHADER, vs_src, label);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fs_src, label);
+  GLuint vs = compile_shader(GL_VERTEX_SHADER, vs_src, label);
+  GLuint fs = compile_shader(GL_FRAGMENT_SHADER, fs_src, label);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

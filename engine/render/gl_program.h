@@ -19,6 +19,9 @@ class ShaderMaterial;
 
 namespace vr::gl {
 
+// Compiles one shader stage; 0 (with one warning naming `label`) when it does not compile.
+GLuint compile_shader(GLenum type, const std::string& src, const char* label);
+
 enum ProgramUniform {
   U_MODEL,
   U_NORMAL_MATRIX,

@@ -62,7 +62,7 @@ TEST_CASE("a kiosk's counter faces its front: +z unturned, -x when turned -90 de
   for (size_t i : {size_t{0}, size_t{3}}) {
     CAPTURE(i);
     vr::Node3D* k = kiosks[i];
-    // The counter top is the only part 0.62 deep.
+    // The counter top is the only piece 0.62 deep.
     vr::MeshInstance3D* top = nullptr;
     for (auto* mi : meshes_of(*k))
       if (std::abs(mi->mesh->aabb().size().z - 0.62f) < 1e-3f) top = mi;
