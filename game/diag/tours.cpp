@@ -61,11 +61,15 @@ bool open_one_chest(Capture& c) {
   return c.tap(Capture::find_button(*ui->chest_panel, OPEN_TEXT), "chest_open");
 }
 
+int64_t all_chests(const GameData& d) {
+  return d.chest_count("normal") + d.chest_count("rare") + d.chest_count("legendary");
+}
+
 // A new player has nothing to open or claim: stage one chest and one finished mission.
 // The capture modes save into their own scratch profile, so this never reaches the
 // player's own.
 void stage_sample_progress(GameData& d) {
-  if (d.chest_count("normal") + d.chest_count("rare") + d.chest_count("legendary") == 0) d.chests["normal"] = 1;
+  if (all_chests(d) == 0) d.chests["normal"] = 1;
   bool first = true;
   for (const std::string& mid : d.missions.ids()) {
     const int64_t goal = d.mission_def(mid).whole("goal", 1);
@@ -174,14 +178,12 @@ int e2e3(Capture& c) {
   stage_sample_progress(m.data());
   c.frames(5);
   t.step("enter", steps::enter_lobby(c));
-  const int64_t chests_before = m.data().chest_count("normal") + m.data().chest_count("rare") +
-                                m.data().chest_count("legendary");
+  const int64_t chests_before = all_chests(m.data());
   t.step("chests", c.tap(tile(c, TILE_CHESTS), "chests_tile"));
   c.frames(4);
   t.shot("e2e3_chest_panel");
   t.step("open", open_one_chest(c));
-  const int64_t chests_after = m.data().chest_count("normal") + m.data().chest_count("rare") +
-                               m.data().chest_count("legendary");
+  const int64_t chests_after = all_chests(m.data());
   t.step("opened_one", chests_after == chests_before - 1);
   c.frames(4);
   t.shot("e2e3_chest_reward");
