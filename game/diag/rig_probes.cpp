@@ -29,6 +29,7 @@
 #include "game/rig/actor.h"
 #include "game/rig/anim_rig.h"
 #include "game/rig/character.h"
+#include "game/rig/clip_stride.h"
 #include "game/rig/rb_actor.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
@@ -196,71 +197,72 @@ int matdump(Capture& c) {
 int strip(Capture& c) {
   constexpr int FRAMES = 14;
   Stage stage(c);
-  ActorBase* hero = stage.add_hero();
   const vec3 at = stage.base();
   // A side view: the figure faces +z, the camera looks at its left side.
   stage.look(at + vec3(4.2f, 1.0f, 0.0f), at + vec3(0.0f, 0.9f, 0.0f));
-  c.frames(3);
   const int cell_w = 240, cell_h = 720;
   bool ok = true;
   struct Gait {
+    const char* name;
     const char* state;
     float speed;
+    bool sheet;
   };
-  for (const Gait g : {Gait{"walk", 1.6f}, Gait{"run", 6.0f}}) {
-    vr::Rgba8Image sheet;
-    sheet.width = cell_w * FRAMES;
-    sheet.height = cell_h;
-    sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
-    // Warm the gait up for a second, then measure over two seconds and shoot 14 frames.
-    for (int i = 0; i < 60; ++i) {
-      hero->play(g.state, Capture::DT, g.speed);
-      c.undrawn(1);
-    }
-    std::vector<vec3> lf, rf;
-    for (int i = 0; i < 120; ++i) {
-      hero->play(g.state, Capture::DT, g.speed);
-      c.undrawn(1);
-      vec3 l, r;
-      if (feet(*hero, l, r)) {
-        lf.push_back(l);
-        rf.push_back(r);
+  // The hall's walk speed, the start gate's run in place and the run's starting speed.
+  const Gait gaits[] = {{"walk", "walk", 1.6f, true}, {"lobby", "run", 3.4f, false}, {"gate", "run", 6.0f, false},
+                        {"run", "run", 13.0f, true}};
+  for (const bool procedural : {false, true}) {
+    ActorBase* hero = stage.add_hero(procedural);
+    const char* kind = dynamic_cast<RbActor*>(hero) ? "avatar" : "figure";
+    c.frames(3);
+    for (const Gait& g : gaits) {
+      // Warm the gait up for a second, then measure over two seconds.
+      for (int i = 0; i < 60; ++i) {
+        hero->play(g.state, Capture::DT, g.speed);
+        c.undrawn(1);
       }
+      std::vector<vec3> lf, rf;
+      for (int i = 0; i < 120; ++i) {
+        hero->play(g.state, Capture::DT, g.speed);
+        c.undrawn(1);
+        vec3 l, r;
+        if (feet(*hero, l, r)) {
+          lf.push_back(l);
+          rf.push_back(r);
+        }
+      }
+      if (g.sheet) {
+        vr::Rgba8Image sheet;
+        sheet.width = cell_w * FRAMES;
+        sheet.height = cell_h;
+        sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+        for (int i = 0; i < FRAMES; ++i) {
+          hero->play(g.state, Capture::DT, g.speed);
+          c.frames(1);
+          vr::Rgba8Image frame;
+          if (c.save_shots && c.app().read_pixels(frame))
+            crop_into(frame, frame.width / 2 - cell_w / 2, frame.height / 2 - cell_h / 2 + 60, cell_w, cell_h, sheet,
+                      i * cell_w);
+        }
+        ok = save_sheet(c, std::string("strip_") + kind + "_" + g.name, sheet) && ok;
+      }
+      // Foot contact: the figure runs in place, so a planted foot should slide back at
+      // the running speed; the slip is how far it strays from that.
+      if (lf.size() < 2) {
+        vr::out_line(std::string("FOOT_CONTACT actor=") + kind + " gait=" + g.name + " no feet");
+        continue;
+      }
+      const FootSlip slip = foot_slip(lf, rf, Capture::DT, g.speed);
+      float min_y = 1e9f;
+      for (size_t i = 0; i < lf.size(); ++i) min_y = std::min({min_y, lf[i].y, rf[i].y});
+      char buf[240];
+      std::snprintf(buf, sizeof buf,
+                    "FOOT_CONTACT actor=%s gait=%s state=%s speed=%.2f min_y=%.3f planted_frac=%.2f slip_l=%.3f "
+                    "slip_r=%.3f slip_mps=%.3f",
+                    kind, g.name, g.state, g.speed, min_y, slip.planted, slip.left, slip.right, slip.worst());
+      vr::out_line(buf);
     }
-    for (int i = 0; i < FRAMES; ++i) {
-      for (int k = 0; k < 3; ++k) hero->play(g.state, Capture::DT, g.speed);
-      c.frames(1);
-      vr::Rgba8Image frame;
-      if (c.save_shots && c.app().read_pixels(frame))
-        crop_into(frame, frame.width / 2 - cell_w / 2, frame.height / 2 - cell_h / 2 + 60, cell_w, cell_h, sheet,
-                  i * cell_w);
-    }
-    ok = save_sheet(c, std::string("strip_") + g.state, sheet) && ok;
-    // Foot contact: the lower foot counts as planted within 2 cm of the lowest point
-    // seen; a planted foot of a figure running in place should slide back at the
-    // running speed, so the slip is how far it strays from that.
-    if (lf.size() < 2) {
-      vr::out_line(std::string("FOOT_CONTACT gait=") + g.state + " no feet");
-      continue;
-    }
-    float min_y = 1e9f;
-    for (size_t i = 0; i < lf.size(); ++i) min_y = std::min({min_y, lf[i].y, rf[i].y});
-    int planted = 0;
-    double slip = 0.0;
-    for (size_t i = 1; i < lf.size(); ++i) {
-      const bool left_low = lf[i].y <= rf[i].y;
-      const vec3 now = left_low ? lf[i] : rf[i];
-      const vec3 before = left_low ? lf[i - 1] : rf[i - 1];
-      if (now.y > min_y + 0.02f) continue;
-      ++planted;
-      const double vz = (now.z - before.z) / Capture::DT;
-      slip += std::fabs(vz + g.speed);
-    }
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "FOOT_CONTACT gait=%s speed=%.2f min_y=%.3f planted_frac=%.2f slip_mps=%.3f",
-                  g.state, g.speed, min_y, static_cast<double>(planted) / (lf.size() - 1),
-                  planted ? slip / planted : 0.0);
-    vr::out_line(buf);
+    hero->hide();
   }
   return ok ? 0 : 1;
 }

@@ -66,13 +66,26 @@ void AnimRig::_apply(const Pose& p) {
     if (vr::Node3D* j = ch->pose_joint(i)) j->set_rotation_degrees(p[static_cast<size_t>(i)]);
 }
 
-AnimRig::Pose AnimRig::locomotion_pose(float c, float v, float dt) {
+float AnimRig::stance_fraction(float v) {
+  if (v < 2.4f) return 0.62f;
+  // A sprinter's foot is down for ever less of the stride.
+  return 0.42f - 0.2f * ramp(v, 6.0f, 12.0f);
+}
+
+float AnimRig::cadence_for(float c, float v) {
+  // Once the stride is as long as the legs reach, only quicker steps keep a planted
+  // foot in pace with the ground.
+  return std::max(c, stance_fraction(v) * v / (MAX_SWEEP * LEG_L));
+}
+
+AnimRig::Pose AnimRig::locomotion_pose(float c_base, float v, float dt) {
+  const float c = cadence_for(c_base, v);
   gait_phase += vr::PI * c * dt;
   float t01 = std::fmod(gait_phase / vr::TAU, 1.0f);
   if (t01 < 0) t01 += 1.0f;
   const float L = v / std::max(0.4f, c);
-  const float sf = v < 2.4f ? 0.62f : 0.42f;
-  const float s_max = std::clamp(sf * L / LEG_L, 0.06f, 0.72f);
+  const float sf = stance_fraction(v);
+  const float s_max = std::clamp(sf * L / LEG_L, 0.06f, MAX_SWEEP);
   LegGeometry leg;
   leg.rod = LEG_L;
   if (ch) {
@@ -179,8 +192,12 @@ void AnimRig::update(float dt, float speed) {
     const float bounce = state == "run" ? 0.03f : 0.02f;
     const float a = std::clamp(speed / 4.0f, 0.35f, 1.5f);
     const float g = gait_phase;
-    root_pos = vec3(0.014f * a * std::sin(g), -1.3f * bounce * std::abs(std::cos(g)) + 0.65f * bounce, 0);
-    root_rot = vec3(0, 4.5f * a * std::sin(g), 0);
+    // The body is lowest in mid-stance, over the planted foot. Its sway and turn swing
+    // the planted foot sideways, so they fade out as the steps quicken.
+    const float dip = vr::PI * stance_fraction(speed);
+    const float sway = 1.0f - ramp(speed, 3.5f, 7.0f);
+    root_pos = vec3(0.014f * a * sway * std::sin(g), -1.3f * bounce * std::abs(std::cos(g - dip)) + 0.65f * bounce, 0);
+    root_rot = vec3(0, 4.5f * a * sway * std::sin(g), 0);
   } else if (state == "hit") {
     root_pos.y += -0.055f * ramp(t, 0, 0.1f) * (1 - ramp(t, 0.1f, 0.44f));
     root_pos.z += -0.215f * ramp(t, 0.04f, 0.22f) * (1 - ramp(t, 0.55f, 0.8f));

@@ -20,6 +20,7 @@ class AnimRig : public vr::Node {
  public:
   static constexpr float LEG_L = 0.84f;        // effective leg length, metres
   static constexpr float SWITCH_FADE = 0.12f;  // seconds
+  static constexpr float MAX_SWEEP = 0.72f;    // largest stance sweep, as a sine of the thigh angle
   static constexpr int JOINT_COUNT = 12;
   // leg_l, leg_r, shin_l, shin_r, foot_l, foot_r, arm_l, arm_r, fore_l, fore_r, torso, head
   static const std::array<const char*, JOINT_COUNT> JOINTS;
@@ -42,6 +43,11 @@ class AnimRig : public vr::Node {
   // --- the formulas, exposed for probes and tests ---
   // Advances gait_phase by pi * cadence * dt and returns the cycle's pose.
   Pose locomotion_pose(float cadence, float speed, float dt);
+  // The fraction of a cycle a foot is down at this speed.
+  static float stance_fraction(float speed);
+  // Steps per second at this speed: the state's cadence, or quicker when the stride
+  // would otherwise outreach the legs.
+  static float cadence_for(float cadence, float speed);
   static Pose attack_pose(float t);
   static Pose hit_pose(float t);
   static Pose blend(const Pose& a, const Pose& b, float w);

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/switches.h"
+#include "game/rig/clip_stride.h"
 #include "game/rig/rb_materials.h"
 
 namespace game {
@@ -22,7 +23,24 @@ constexpr const char* PART_NAMES[RbActor::PART_COUNT] = {
     "Pelvis",     "Spine1",     "Spine2",    "Neck",      "Head",   "L Clavicle", "R Clavicle",
     "L UpperArm", "R UpperArm", "L Forearm", "R Forearm", "L Hand", "R Hand",     "L Thigh",
     "R Thigh",    "L Calf",     "R Calf",    "L Foot",    "R Foot"};
-constexpr const char* CLIP_NAMES[] = {"idle", "walk", "run", "run_fast"};
+constexpr const char* CLIP_NAMES[] = {"idle", "walk", "run", "run_fast", "roll", "jump", "crash"};
+// These loop; the others play once and hold their last pose.
+bool is_cycle(const std::string& name) { return name == "idle" || name == "walk" || name == "run" || name == "run_fast"; }
+
+// The skeleton's first bone without a parent: its height offset is the one position a
+// clip may keep.
+int root_bone(const vr::Skeleton3D& sk) {
+  for (int b = 0; b < sk.bone_count(); ++b)
+    if (sk.bone_parent(b) < 0) return b;
+  return -1;
+}
+
+// Height of the left hip above the skeleton's origin, to scale a clip's crouch and bob
+// from the skeleton it was keyed on to this one.
+float hip_height(const vr::Skeleton3D& sk) {
+  const int b = sk.find_bone("Bip01 L Thigh");
+  return b >= 0 ? sk.bone_global_rest(b)[3].y : 0.0f;
+}
 
 quat Z(float a) { return glm::angleAxis(a, vec3(0, 0, 1)); }
 quat Y(float a) { return glm::angleAxis(a, vec3(0, 1, 0)); }
@@ -139,23 +157,38 @@ void RbActor::_load_clips() {
         vr::out_line("RBCLIP path=" + t.path + " type=" + vr::track_type_name(t.type) + " sub=" + t.sub_name());
       }
     }
-    // Only bone rotations play, so the clips stay in place on any avatar.
+    // Bone rotations play, and of positions only the skeleton root's height (a crouch,
+    // a bob), scaled to this avatar's legs: the clips stay in place on any avatar.
+    const vr::Skeleton3D* keyed_on = first_below<vr::Skeleton3D>(instance.get());
+    const float keyed_hip = keyed_on ? hip_height(*keyed_on) : 0.0f;
+    const float height_k = keyed_hip > 0.0f && hip_height(*skeleton_) > 0.0f ? hip_height(*skeleton_) / keyed_hip : 1.0f;
+    const int root = root_bone(*skeleton_);
     clip->filter_tracks([&](vr::Track& t) {
-      if (t.type != vr::TrackType::Rotation3D) return false;
       const std::string bone = track_bone(t);
-      if (skeleton_->find_bone(bone) < 0) return false;
+      const int b = skeleton_->find_bone(bone);
+      if (b < 0) return false;
+      if (t.type == vr::TrackType::Position3D) {
+        if (b != root || t.interpolation == vr::Interpolation::CubicSpline || !t.valid()) return false;
+        const vr::vec3 rest(skeleton_->bone_rest(b)[3]);
+        for (vr::vec4& v : t.values) v = vr::vec4(rest.x, rest.y + (v.y - rest.y) * height_k, rest.z, 0.0f);
+      } else if (t.type != vr::TrackType::Rotation3D) {
+        return false;
+      }
       t.path = skeleton_path + ":" + bone;
       return true;
     });
     clip->name = name;
-    clip->loop_mode = vr::LoopMode::Linear;
+    clip->loop_mode = is_cycle(name) ? vr::LoopMode::Linear : vr::LoopMode::None;
     player_->default_library().add_clip(name, clip);
     clips_.emplace_back(name, clip);
+    if (is_cycle(name) && std::string(name) != "idle")
+      ground_speed_.emplace_back(name, clip_ground_speed(*skeleton_, *clip, bone(L_FOOT), bone(R_FOOT)));
   }
   std::string list;
   for (const auto& [name, clip] : clips_) {
     vr::out_line("RBCLIPKEPT " + name + " tracks=" + std::to_string(clip->track_count()) + " len=" +
-                 fmt("%.2f", clip->length) + " first=" + (clip->tracks.empty() ? std::string("-") : clip->tracks[0].path));
+                 fmt("%.2f", clip->length) + " first=" + (clip->tracks.empty() ? std::string("-") : clip->tracks[0].path) +
+                 (is_cycle(name) && name != "idle" ? " pace=" + fmt("%.2f", ground_speed(name)) : std::string()));
     list += (list.empty() ? "" : ", ") + name;
   }
   vr::out_line("RBCLIPS " + avatar_ + " [" + list + "] sk=" + skeleton_->name());
@@ -176,25 +209,59 @@ void RbActor::process(float) {
   if (!started_) _try_start();
 }
 
+float RbActor::ground_speed(const std::string& clip) const {
+  for (const auto& [name, pace] : ground_speed_)
+    if (name == clip) return pace;
+  return 0.0f;
+}
+
+float RbActor::_rate_for(const std::string& clip, float speed, float fallback_pace, float lo, float hi) const {
+  const float pace = ground_speed(clip);
+  return std::clamp(speed / (pace > 0.05f ? pace : fallback_pace), lo, hi);
+}
+
 void RbActor::play(const std::string& state, float, float speed) {
+  const bool entered = state != state_ || airborne_;
   state_ = state;
+  airborne_ = false;
   if (!player_ || clips_.empty()) return;
   _try_start();
   std::string wanted = "idle";
   float rate = 1.0f;
   if (state == "run") {
     wanted = speed > 5.2f && has_clip("run_fast") ? "run_fast" : "run";
-    rate = std::clamp(speed / 3.6f, 0.65f, 1.9f);
+    rate = _rate_for(wanted, speed, 3.6f, 0.65f, 4.0f);
   } else if (state == "walk") {
     wanted = "walk";
-    rate = std::clamp(speed / 1.4f, 0.6f, 1.6f);
+    rate = _rate_for(wanted, speed, 1.4f, 0.5f, 2.5f);
+  } else if (state == "hit" && has_clip("roll")) {
+    wanted = "roll";
+  } else if (state == "crash" && has_clip("crash")) {
+    wanted = "crash";
   }
   if (!has_clip(wanted)) {
     if (!has_clip("idle")) return;
     wanted = "idle";
   }
-  if (!(player_->is_playing() && player_->current_clip() == wanted)) player_->play(wanted);
+  const bool current = player_->current_clip() == wanted;
+  if (!is_cycle(wanted)) {
+    // A move starts when its state begins and then runs out and holds.
+    if (entered || !current) _switch_to(wanted, 0.0f);
+  } else if (!(player_->is_playing() && current)) {
+    if (wanted == resume_clip_ && !current) _switch_to(wanted, resume_at_);
+    else if (current) player_->play(wanted);  // resumes where it was paused
+    else _switch_to(wanted, 0.0f);
+  }
+  resume_clip_.clear();
   player_->speed_scale = rate;
+}
+
+void RbActor::_switch_to(const std::string& clip, float at) {
+  // A clip that keys no root height must not inherit the last one's crouch.
+  const int root = skeleton_ ? root_bone(*skeleton_) : -1;
+  if (root >= 0) skeleton_->set_bone_pose_position(root, vec3(skeleton_->bone_rest(root)[3]));
+  player_->play(clip);
+  if (at > 0.0f || !is_cycle(clip)) player_->seek(at);
 }
 
 void RbActor::_set(int part, quat q) {
@@ -221,13 +288,14 @@ void RbActor::idle_pose() {
     }
     return false;
   };
+  // Arms hanging relaxed by the sides, as in the idle clip.
   if (wants("ua")) {
-    _set(L_UPPERARM, Y(1.22f));
-    _set(R_UPPERARM, Y(-1.22f));
+    _set(L_UPPERARM, Y(1.42f) * Z(-0.04f));
+    _set(R_UPPERARM, Y(-1.42f) * Z(-0.04f));
   }
   if (wants("fa")) {
-    _set(L_FOREARM, Z(-0.16f));
-    _set(R_FOREARM, Z(-0.16f));
+    _set(L_FOREARM, Z(-0.22f));
+    _set(R_FOREARM, Z(-0.22f));
   }
   if (wants("th")) {
     _set_relative(L_THIGH, Z(0.0f));
@@ -241,8 +309,25 @@ void RbActor::idle_pose() {
 
 void RbActor::jump() {
   if (!skeleton_) return;
+  const bool took_off = !airborne_;
+  airborne_ = true;
+  if (player_ && has_clip("jump")) {
+    if (took_off && player_->current_clip() != "jump") {
+      // The ground clip carries on from here after landing.
+      resume_clip_ = player_->current_clip();
+      resume_at_ = player_->position();
+    }
+    if (took_off) {
+      _switch_to("jump", 0.0f);
+      player_->speed_scale = 1.0f;
+    }
+    return;
+  }
   if (player_) player_->pause();
   idle_pose();
+  // The paused clip's crouch does not carry into the air.
+  if (const int root = root_bone(*skeleton_); root >= 0)
+    skeleton_->set_bone_pose_position(root, vec3(skeleton_->bone_rest(root)[3]));
   _set_relative(L_THIGH, Z(0.75f));
   _set_relative(R_THIGH, Z(0.45f));
   _set_relative(L_CALF, Z(-1.15f));

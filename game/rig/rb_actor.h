@@ -1,8 +1,19 @@
 #pragma once
 // RbActor: the actor kind for the cast of rigged avatars. It loads the avatar model,
 // maps the nineteen bones it poses, tames the materials, adds a white contact disc and
-// plays the shared clips (idle, walk, run, run_fast), retargeted by bone name.
-// Without clips it stands in an idle pose and can swing its limbs procedurally.
+// plays the shared clips, retargeted by bone name. Without clips it stands in an idle
+// pose and can swing its limbs procedurally.
+//
+// Clips (assets/rb/anim/rb_<name>.glb), each optional:
+//   idle, walk, run, run_fast  loop; "walk" and "run" play them at a rate that makes a
+//                              planted foot keep pace with the ground, from the pace
+//                              measured on this skeleton when the clip loads
+//   roll   state "hit" (the runner's roll), once from the start of the state
+//   crash  state "crash" (the runner hitting something), once, holding the last pose
+//   jump   jump(), once from take-off; without it jump() holds a fixed airborne pose
+// After a jump the ground clip resumes where it was left. Clips keep their bone
+// rotations and the skeleton root's height (crouch and bob, scaled to the avatar's
+// legs); every other position track is dropped, so the avatar stays on its spot.
 //
 // Switches: VZ_BIND (keep the bind pose when there are no clips), VZ_POSE (which idle
 // groups to apply: "ua,fa,th,ca"), VZ_BONES and VZ_CLIPS (print what was found).
@@ -46,6 +57,9 @@ class RbActor : public ActorBase {
   vr::ClipPlayer* clip_player() const { return player_; }
   const std::vector<std::pair<std::string, vr::ClipPtr>>& clips() const { return clips_; }
   bool has_clip(const std::string& name) const;
+  // How fast a loaded walk or run clip's planted foot passes under the body at rate 1
+  // (m/s); 0 when the clip is missing or plants no foot.
+  float ground_speed(const std::string& clip) const;
   // Bone index of a part, -1 when the model lacks it.
   int bone(int part) const { return bones_[static_cast<size_t>(part)]; }
   vr::quat base_rotation(int part) const { return base_[static_cast<size_t>(part)]; }
@@ -61,6 +75,8 @@ class RbActor : public ActorBase {
  private:
   void _load_clips();
   void _try_start();
+  void _switch_to(const std::string& clip, float at);
+  float _rate_for(const std::string& clip, float speed, float fallback_pace, float lo, float hi) const;
   void _set(int part, vr::quat q);
   void _set_relative(int part, vr::quat q);
 
@@ -71,6 +87,10 @@ class RbActor : public ActorBase {
   vr::ClipPlayer* player_ = nullptr;
   vr::MeshInstance3D* shadow_ = nullptr;
   std::vector<std::pair<std::string, vr::ClipPtr>> clips_;
+  std::vector<std::pair<std::string, float>> ground_speed_;
+  std::string resume_clip_;  // the ground clip a jump interrupted
+  float resume_at_ = 0.0f;
+  bool airborne_ = false;
   std::array<int, PART_COUNT> bones_{};
   std::array<vr::quat, PART_COUNT> base_{};
   std::string pose_groups_;  // VZ_POSE as read at build

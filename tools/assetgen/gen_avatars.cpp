@@ -1,4 +1,4 @@
-// The avatar cast (assets/rb/<Avatar>.glb) and the four shared clips
+// The avatar cast (assets/rb/<Avatar>.glb) and the shared clips
 // (assets/rb/anim/rb_<name>.glb).
 
 #include <string>
@@ -21,8 +21,8 @@ bool generate_avatars(const std::string& out) {
     ok = vr::export_glb(*root, {}, dir + entry.name + ".glb") && ok;
   }
   // Each clip file carries the bare skeleton its tracks address.
-  for (const char* name : {"idle", "walk", "run", "run_fast"}) {
-    vr::Node3D root(std::string("rb_") + name);
+  for (const std::string& name : assetgen::avatar_clip_names()) {
+    vr::Node3D root("rb_" + name);
     root.add_child(assetgen::make_skeleton(assetgen::make_rig(assetgen::Frame{})));
     ok = vr::export_glb(root, {assetgen::make_avatar_clip(name)}, dir + "anim/rb_" + name + ".glb") && ok;
   }

@@ -177,6 +177,7 @@ TEST_CASE("a skinned figure draws like its pieces, posed") {
   for (size_t i = 0; i + 3 < pieces.pixels.size(); i += 4)
     differ += std::abs(pieces.pixels[i] - stage.frame.pixels[i]) + std::abs(pieces.pixels[i + 1] - stage.frame.pixels[i + 1]) +
                   std::abs(pieces.pixels[i + 2] - stage.frame.pixels[i + 2]) > 30;
-  // Edges may differ by a sample or two; whole pieces out of place would show in thousands.
-  CHECK(differ < 400);
+  // Edges, and the skin's blend round the bent knees, may differ by a sample or two;
+  // whole pieces out of place would show in thousands.
+  CHECK(differ < 650);
 }

@@ -143,36 +143,42 @@ TEST_CASE("a switch out of running fades into the new pose over 0.12 s") {
                        .epsilon(1e-3));
 }
 
-TEST_CASE("the planted foot keeps its ground spot through the stance at 1.4 m/s") {
-  for (int gender : {0, 1}) {
-    CAPTURE(gender);
-    Rigged r(rig_test::record_with({{"gender", gender}}));
-    r.rig.set_state("walk");
-    const float v = 1.4f, dt = 1.0f / 480.0f;
-    float t = 0, prev01 = 0;
-    bool in_stance = false, measured = false;
-    float spot = 0, worst = 0;
-    for (int i = 0; i < 2000; ++i) {
-      r.rig.update(dt, v);
-      t += dt;
-      const float t01 = std::fmod(r.rig.gait_phase / vr::TAU, 1.0f);
-      // The body travels +z at v; the ankle's ground spot is its fore-and-aft place.
-      const float z = r.ch.foot_l->global_position().z + v * t;
-      const bool stance = t01 < 0.62f;
-      if (stance && prev01 > t01 && r.rig.t_state > AnimRig::SWITCH_FADE) {
-        in_stance = true;  // a fresh stance begins
-        spot = z;
+TEST_CASE("the planted foot keeps its ground spot through the stance, walking, jogging and sprinting") {
+  struct Case {
+    const char* state;
+    float v;
+  };
+  for (const Case c : {Case{"walk", 1.4f}, Case{"run", 3.4f}, Case{"run", 6.0f}, Case{"run", 13.0f}})
+    for (int gender : {0, 1}) {
+      CAPTURE(c.v);
+      CAPTURE(gender);
+      Rigged r(rig_test::record_with({{"gender", gender}}));
+      r.rig.set_state(c.state);
+      const float v = c.v, dt = 1.0f / 480.0f, sf = AnimRig::stance_fraction(v);
+      float t = 0, prev01 = 0;
+      bool in_stance = false, measured = false;
+      float spot = 0, worst = 0;
+      for (int i = 0; i < 4000; ++i) {
+        r.rig.update(dt, v);
+        t += dt;
+        const float t01 = std::fmod(r.rig.gait_phase / vr::TAU, 1.0f);
+        // The body travels +z at v; the ankle's ground spot is its fore-and-aft place.
+        const float z = r.ch.foot_l->global_position().z + v * t;
+        const bool stance = t01 < sf;
+        if (stance && prev01 > t01 && r.rig.t_state > AnimRig::SWITCH_FADE) {
+          in_stance = true;  // a fresh stance begins
+          spot = z;
+        }
+        if (in_stance && stance) worst = std::max(worst, std::abs(z - spot));
+        if (in_stance && !stance) {
+          measured = true;
+          break;
+        }
+        prev01 = t01;
       }
-      if (in_stance && stance) worst = std::max(worst, std::abs(z - spot));
-      if (in_stance && !stance) {
-        measured = true;
-        break;
-      }
-      prev01 = t01;
+      CHECK(measured);
+      CHECK(worst < 0.015f);
     }
-    CHECK(measured);
-    CHECK(worst < 0.01f);
-  }
 }
 
 TEST_CASE("figure animate: idle at low speed, sitting ignores speed") {

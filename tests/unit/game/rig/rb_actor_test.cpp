@@ -2,6 +2,7 @@
 
 #include "engine/core/random.h"
 #include "engine/scene/scene_tree.h"
+#include "game/rig/clip_stride.h"
 #include "game/rig/rb_actor.h"
 #include "tests/unit/game/rig/rb_fixture.h"
 
@@ -29,8 +30,8 @@ vec3 bone_world(const RbActor& a, const char* bone) {
 
 }  // namespace
 
-TEST_CASE("an avatar with all four clips maps its bones and picks clips and rates from state and speed") {
-  RbDataFolder data;
+TEST_CASE("an avatar with every clip maps its bones and picks clips and rates from state and speed") {
+  RbDataFolder data(assetgen::avatar_clip_names());
   data.add_avatar("Female_Adult_01");
   vr::SceneTree tree;
   auto* a = tree.root()->add_child(built({{"avatar", "Female_Adult_01"}}));
@@ -39,26 +40,41 @@ TEST_CASE("an avatar with all four clips maps its bones and picks clips and rate
   CHECK(a->rig() == nullptr);
   CHECK(a->state().empty());
   for (int p = 0; p < RbActor::PART_COUNT; ++p) CHECK(a->bone(p) >= 0);
-  REQUIRE(a->clips().size() == 4);
+  REQUIRE(a->clips().size() == assetgen::avatar_clip_names().size());
   CHECK(a->clip_player()->name() == "RbClips");
   CHECK(a->started());  // it entered the world with its clips
   CHECK(a->clip_player()->current_clip() == "idle");
-  // Clips keep only rotation tracks, re-pointed at this skeleton.
+  // Clips keep rotation tracks and at most the root's height, re-pointed at this
+  // skeleton; the root stays over its spot.
   for (const auto& [name, clip] : a->clips())
     for (const auto& t : clip->tracks) {
-      CHECK(t.type == vr::TrackType::Rotation3D);
-      CHECK(t.path.rfind("Skeleton3D:Bip01 ", 0) == 0);
+      CAPTURE(t.path);
+      CHECK(t.path.rfind("Skeleton3D:Bip01", 0) == 0);
+      if (t.type == vr::TrackType::Position3D) {
+        CHECK(t.path == "Skeleton3D:Bip01");
+        for (const vr::vec4& v : t.values) CHECK(std::hypot(v.x, v.z) < 1e-4f);
+      } else {
+        CHECK(t.type == vr::TrackType::Rotation3D);
+      }
     }
+  // The measured paces sit near the speeds the cycles were keyed for (on a rig a little
+  // taller than this avatar).
+  CHECK(a->ground_speed("walk") == doctest::Approx(1.4f).epsilon(0.15));
+  CHECK(a->ground_speed("run") == doctest::Approx(3.6f).epsilon(0.15));
+  CHECK(a->ground_speed("run_fast") == doctest::Approx(7.5f).epsilon(0.15));
+  CHECK(a->ground_speed("idle") == 0.0f);
 
   struct Case {
     const char* state;
     float speed;
     const char* clip;
-    float rate;
+    float lo, hi;  // rate bounds; speed over the clip's pace within them
   };
-  const Case cases[] = {{"run", 5.2f, "run", 1.444f},    {"run", 5.3f, "run_fast", 1.472f}, {"run", 13.0f, "run_fast", 1.9f},
-                        {"run", 0.0f, "run", 0.65f},     {"walk", 0.7f, "walk", 0.6f},       {"walk", 1.4f, "walk", 1.0f},
-                        {"hit", 9.0f, "idle", 1.0f},     {"attack", 2.0f, "idle", 1.0f},     {"dance", 2.0f, "idle", 1.0f}};
+  const Case cases[] = {{"run", 5.2f, "run", 0.65f, 4.0f},   {"run", 5.3f, "run_fast", 0.65f, 4.0f},
+                        {"run", 13.0f, "run_fast", 0.65f, 4.0f}, {"run", 0.0f, "run", 0.65f, 4.0f},
+                        {"walk", 0.3f, "walk", 0.5f, 2.5f},  {"walk", 1.4f, "walk", 0.5f, 2.5f},
+                        {"hit", 9.0f, "roll", 1.0f, 1.0f},   {"crash", 9.0f, "crash", 1.0f, 1.0f},
+                        {"attack", 2.0f, "idle", 1.0f, 1.0f}, {"dance", 2.0f, "idle", 1.0f, 1.0f}};
   for (const Case& c : cases) {
     CAPTURE(c.state);
     CAPTURE(c.speed);
@@ -66,7 +82,104 @@ TEST_CASE("an avatar with all four clips maps its bones and picks clips and rate
     CHECK(a->state() == c.state);
     CHECK(a->clip_player()->current_clip() == c.clip);
     CHECK(a->clip_player()->is_playing());
-    CHECK(a->clip_player()->speed_scale == doctest::Approx(c.rate).epsilon(0.002));
+    const float pace = a->ground_speed(c.clip);
+    const float rate = pace > 0.0f ? std::clamp(c.speed / pace, c.lo, c.hi) : 1.0f;
+    CHECK(a->clip_player()->speed_scale == doctest::Approx(rate).epsilon(0.002));
+  }
+}
+
+TEST_CASE("moves: a roll plays once per roll, a jump from take-off, and the run picks up after landing") {
+  RbDataFolder data(assetgen::avatar_clip_names());
+  data.add_avatar("Male_Adult_02", 0);
+  vr::SceneTree tree;
+  auto* a = tree.root()->add_child(built({{"avatar", "Male_Adult_02"}}));
+  vr::ClipPlayer* p = a->clip_player();
+  const float hip_rest = bone_world(*a, "Bip01 Pelvis").y;
+
+  a->play("run", 0.016f, 13.0f);
+  tree.step(0.05f);
+  // Rolling: the roll starts from its beginning, the body drops into a tuck, and the
+  // clip holds once it has run out however long the state lasts.
+  a->play("hit", 0.016f, 0.0f);
+  CHECK(p->current_clip() == "roll");
+  CHECK(p->position() == doctest::Approx(0.0f));
+  for (int i = 0; i < 18; ++i) {
+    tree.step(1.0f / 60.0f);
+    a->play("hit", 1.0f / 60.0f, 0.0f);
+  }
+  CHECK(bone_world(*a, "Bip01 Pelvis").y < hip_rest - 0.3f);
+  for (int i = 0; i < 40; ++i) {
+    tree.step(1.0f / 60.0f);
+    a->play("hit", 1.0f / 60.0f, 0.0f);
+  }
+  CHECK(p->current_clip() == "roll");
+  CHECK(p->position() == doctest::Approx(p->current_length()));
+  // Back on the feet the run takes over with the body at full height again.
+  a->play("run", 0.016f, 13.0f);
+  tree.step(0.02f);
+  CHECK(p->current_clip() == "run_fast");
+  CHECK(bone_world(*a, "Bip01 Pelvis").y > hip_rest - 0.15f);
+  // A second roll starts over.
+  a->play("hit", 0.016f, 0.0f);
+  CHECK(p->position() == doctest::Approx(0.0f));
+
+  // Jump: the clip starts at take-off and is not restarted by later airborne frames;
+  // landing resumes the run where it was left.
+  a->play("run", 0.016f, 13.0f);
+  tree.step(0.1f);
+  const float left_at = p->position();
+  a->jump();
+  CHECK(p->current_clip() == "jump");
+  CHECK(p->position() == doctest::Approx(0.0f));
+  for (int i = 0; i < 30; ++i) {
+    tree.step(1.0f / 60.0f);
+    a->jump();
+  }
+  CHECK(p->position() == doctest::Approx(0.5f).epsilon(0.05));
+  // At the top of the jump the knees are drawn up.
+  CHECK(bone_world(*a, "Bip01 L Foot").y > 0.3f);
+  a->play("run", 0.016f, 13.0f);
+  CHECK(p->current_clip() == "run_fast");
+  CHECK(p->position() == doctest::Approx(left_at));
+
+  // The crash plays through and stays down.
+  a->play("crash", 0.016f, 0.0f);
+  for (int i = 0; i < 90; ++i) {
+    tree.step(1.0f / 60.0f);
+    a->play("crash", 1.0f / 60.0f, 0.0f);
+  }
+  CHECK(p->current_clip() == "crash");
+  CHECK(bone_world(*a, "Bip01 Head").y < 0.5f);
+}
+
+TEST_CASE("planted feet keep pace with the ground in the hall and at the run's starting speed") {
+  RbDataFolder data(assetgen::avatar_clip_names());
+  struct Case {
+    const char* avatar;
+    int gender;
+    const char* state;
+    float speed;
+  };
+  const Case cases[] = {{"Female_Adult_01", 1, "run", 3.4f}, {"Female_Adult_01", 1, "run", 13.0f},
+                        {"Male_Adult_07", 0, "run", 13.0f},   {"Male_Adult_07", 0, "walk", 1.4f}};
+  for (const Case& c : cases) {
+    CAPTURE(c.avatar);
+    CAPTURE(c.speed);
+    data.add_avatar(c.avatar, c.gender);
+    vr::SceneTree tree;
+    auto* a = tree.root()->add_child(built({{"avatar", c.avatar}}));
+    const float dt = 1.0f / 240.0f;
+    std::vector<vec3> left, right;
+    for (int i = 0; i < 480; ++i) {
+      a->play(c.state, dt, c.speed);
+      tree.step(dt);
+      left.push_back(bone_world(*a, "Bip01 L Foot"));
+      right.push_back(bone_world(*a, "Bip01 R Foot"));
+    }
+    const FootSlip slip = foot_slip(left, right, dt, c.speed);
+    CHECK(slip.planted > 0.1f);
+    CHECK(slip.left < 0.3f);
+    CHECK(slip.right < 0.3f);
   }
 }
 
