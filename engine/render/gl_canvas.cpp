@@ -78,6 +78,8 @@ void main() {
     frag = c;
   } else if (v_mode == 1) {
     frag = texture(u_image, v_uv) * c;
+    // Rounded corners: the quad's own rounded box masks the picture.
+    if (v_p3.x > 0.0) frag.a *= coverage(round_box(v_p2.xy, v_p3.xy, v_p0) * u_scale, true);
   } else if (v_mode == 2) {
     vec2 atlas_size = vec2(textureSize(u_atlas, 0));
     float field = texture(u_atlas, v_uv / atlas_size).r;

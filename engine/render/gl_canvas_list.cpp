@@ -78,15 +78,23 @@ void CanvasDrawList::add_gradient(vec2 position, vec2 size, Color tl, Color tr, 
   }
 }
 
-void CanvasDrawList::add_image(vec2 position, vec2 size, const Texture* texture, vec2 uv0, vec2 uv1, Color tint) {
+void CanvasDrawList::add_image(vec2 position, vec2 size, const Texture* texture, vec2 uv0, vec2 uv1, Color tint,
+                               vec4 radii) {
   if (!texture) return;
   CanvasVertex* v = _quad(texture, position, size);
   if (!v) return;
   vec2 uv[4] = {uv0, vec2(uv1.x, uv0.y), uv1, vec2(uv0.x, uv1.y)};
+  const bool rounded = radii.x > 0.0f || radii.y > 0.0f || radii.z > 0.0f || radii.w > 0.0f;
+  const vec2 half = size * 0.5f;
   for (int i = 0; i < 4; ++i) {
     v[i].uv = uv[i];
     v[i].color = to_vec4(tint);
     v[i].mode = static_cast<float>(CanvasMode::Image);
+    if (rounded) {
+      v[i].p0 = radii;
+      v[i].p2 = vec4(v[i].position - (position + half), 0.0f, 0.0f);
+      v[i].p3 = vec4(half, 1.0f, 0.0f);
+    }
   }
 }
 

@@ -21,10 +21,10 @@ struct CanvasVertex {
   vec2 position;
   vec2 uv;      // Image: 0-1 texture space; Text: atlas pixels; Box/Shadow: pixels from the centre
   vec4 color;   // fill (straight alpha)
-  vec4 p0;      // Text: outline colour; Box/Shadow: corner radii (top-left, top-right, bottom-right, bottom-left)
+  vec4 p0;      // Text: outline colour; Box/Shadow/Image: corner radii (top-left, top-right, bottom-right, bottom-left)
   vec4 p1;      // Text: (outline width, softness, canvas pixels per atlas pixel); Box: border widths (l, t, r, b)
-  vec4 p2;      // Box: border colour
-  vec4 p3;      // Box/Shadow: (half width, half height, anti-aliasing on, shadow reach)
+  vec4 p2;      // Box: border colour; Image: (x, y) pixels from the centre
+  vec4 p3;      // Box/Shadow/Image: (half width, half height, anti-aliasing on, shadow reach)
   float mode;
 };
 
@@ -54,7 +54,9 @@ class CanvasDrawList {
   void add_flat(vec2 position, vec2 size, Color color);
   // Corner colours: top-left, top-right, bottom-right, bottom-left.
   void add_gradient(vec2 position, vec2 size, Color tl, Color tr, Color br, Color bl);
-  void add_image(vec2 position, vec2 size, const Texture* texture, vec2 uv0, vec2 uv1, Color tint);
+  // `radii` above 0 round the image's corners (anti-aliased), as a box's would be.
+  void add_image(vec2 position, vec2 size, const Texture* texture, vec2 uv0, vec2 uv1, Color tint,
+                 vec4 radii = vec4(0.0f));
   void add_box(vec2 position, vec2 size, Color fill, const BoxShape& shape);
   // A soft shadow of a rounded box, fading out over `reach` pixels outside its edge.
   void add_shadow(vec2 position, vec2 size, vec4 radii, Color color, float reach);

@@ -44,6 +44,11 @@ const AtlasGlyph& GlyphAtlas::glyph(const FontFace& face, uint32_t glyph_index) 
   if (!ft || FT_Load_Glyph(ft, glyph_index, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0) return g;
   FT_GlyphSlot slot = ft->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return g;
+  // The field is computed from the glyph's coverage, not from its outline: a letter
+  // drawn as overlapping contours (a stem and a crossing diagonal) would otherwise get a
+  // dip in the field where the contours cross, a dark speck inside the stroke. FreeType
+  // turns a rendered bitmap into a distance field when asked for SDF a second time.
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return g;
   const FT_Bitmap& bm = slot->bitmap;
   int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);

@@ -39,6 +39,24 @@ bool joins_following_side(FriBidiJoiningType t) { return FRIBIDI_JOINS_LEFT(t) !
 bool joins_preceding_side(FriBidiJoiningType t) { return FRIBIDI_JOINS_RIGHT(t) != 0; }
 bool skipped_in_joining(FriBidiJoiningType t) { return FRIBIDI_IS_JOIN_SKIPPED(t) != 0; }
 
+bool is_arabic_letter(std::string_view s, size_t at) {
+  size_t i = at;
+  return fribidi_get_bidi_type(static_cast<FriBidiChar>(next_utf8_char(s, i))) == FRIBIDI_TYPE_AL;
+}
+
+// Both ends are Arabic letters with no space or other break between them.
+bool same_arabic_word(std::string_view s, size_t earlier, size_t later) {
+  if (later >= s.size() || !is_arabic_letter(s, earlier) || !is_arabic_letter(s, later)) return false;
+  for (size_t i = earlier; i < later;) {
+    size_t at = i;
+    char32_t c = next_utf8_char(s, i);
+    if (at == earlier) continue;
+    FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
+    if (t != FRIBIDI_TYPE_AL && t != FRIBIDI_TYPE_NSM) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool joins_preceding(std::string_view utf8, size_t at, size_t not_before) {
@@ -63,6 +81,7 @@ void mark_joined_glyphs(std::string_view utf8, std::vector<ShapedGlyph>& glyphs)
   for (size_t k = 0; k < glyphs.size(); ++k) {
     ShapedGlyph& g = glyphs[k];
     g.joins_next = false;
+    g.same_word_next = false;
     if (k + 1 == glyphs.size()) break;
     const ShapedGlyph& next = glyphs[k + 1];
     // Glyphs of one cluster (a letter and its marks) always stay together. Otherwise the
@@ -74,6 +93,7 @@ void mark_joined_glyphs(std::string_view utf8, std::vector<ShapedGlyph>& glyphs)
     }
     size_t earlier = std::min(g.cluster, next.cluster), later = std::max(g.cluster, next.cluster);
     g.joins_next = g.face == next.face && joins_preceding(utf8, later, earlier);
+    g.same_word_next = !g.joins_next && same_arabic_word(utf8, earlier, later);
   }
 }
 

@@ -23,14 +23,31 @@ struct ShapedGlyph {
   float advance = 0.0f;   // base-size pixels
   vec2 offset{0.0f};      // base-size pixels, y down
   bool joins_next = false;  // drawn joined to the glyph after it: no glyph spacing between
+  // The next glyph is an unjoined Arabic letter of the same word (after a letter such as
+  // ا or ر): only a little of the spacing goes there, so the gap never reads as a space.
+  bool same_word_next = false;
 };
 
+// Share of the glyph spacing that goes between unjoined Arabic letters of one word.
+constexpr float IN_WORD_SPACING_SHARE = 1.0f / 3.0f;
+
 // Pen advance after a glyph at `scale`, with the font's glyph spacing unless the glyph
-// joins the next one.
+// joins the next one (a third of it before an unjoined letter of the same Arabic word).
 float spaced_advance(const Font& font, const ShapedGlyph& g, float scale);
 
-// Glyphs in visual (left-to-right drawing) order.
-std::vector<ShapedGlyph> shape_text(const Font& font, std::string_view utf8);
+// The base direction a run of text is laid out in. Auto takes the first letter's (a
+// paragraph without letters runs left to right).
+enum class TextDirection { Auto, LeftToRight, RightToLeft };
+
+// The direction of a paragraph's first strong (letter) character; LeftToRight when it
+// has none.
+TextDirection paragraph_direction(std::string_view utf8);
+
+// Glyphs in visual (left-to-right drawing) order. A signed number ("+75", "-3") is kept
+// together as a left-to-right island, so its sign stays on the number's left whatever
+// the text around it; clusters are byte offsets into `utf8` as given.
+std::vector<ShapedGlyph> shape_text(const Font& font, std::string_view utf8,
+                                    TextDirection direction = TextDirection::Auto);
 // Advance of a shaped run at `size` pixels, with the font's glyph spacing.
 float measure_text(const Font& font, std::string_view utf8, float size);
 
@@ -63,5 +80,13 @@ void layout_text(const Font& font, std::string_view utf8, const TextLayoutOption
 
 // The lines a paragraph breaks into (logical order, spaces at the breaks dropped).
 std::vector<std::string> wrap_lines(const Font& font, std::string_view utf8, float size, float wrap_width);
+
+// A wrapped line with the base direction of the paragraph it came from: every line of
+// one paragraph runs the same way, also one that starts with a word of the other script.
+struct WrappedLine {
+  std::string text;
+  TextDirection direction = TextDirection::LeftToRight;
+};
+std::vector<WrappedLine> wrap_paragraphs(const Font& font, std::string_view utf8, float size, float wrap_width);
 
 }  // namespace vr

@@ -90,9 +90,11 @@ void BoxContainer::layout_children() {
     start = spare;
   }
   float at = start;
+  // A right-to-left row runs from the right edge: the first child sits at the right.
+  const bool mirrored = !vertical_ && is_right_to_left();
   for (size_t i = 0; i < shown_.size(); ++i) {
     vec2 pos(0.0f), sz(0.0f);
-    pos[along] = at;
+    pos[along] = mirrored ? size()[along] - at - lengths_[i] : at;
     sz[along] = lengths_[i];
     sz[across] = size()[across];
     // Along the box a child gets exactly its slot; across it follows its size flags.
@@ -203,7 +205,10 @@ vec2 ScrollContainer::max_scroll() const {
   return m;
 }
 
-void ScrollContainer::set_scroll(vec2 s) { scroll_ = glm::clamp(s, vec2(0.0f), max_scroll()); }
+void ScrollContainer::set_scroll(vec2 s) {
+  scroll_ = glm::clamp(s, vec2(0.0f), max_scroll());
+  from_right_ = max_scroll().x - scroll_.x;
+}
 
 void ScrollContainer::layout_children() {
   content_size_ = size();
@@ -217,7 +222,41 @@ void ScrollContainer::layout_children() {
     ctl->set_rect(vec2(0.0f), sz);
     content_size_ = glm::max(content_size_, sz);
   }
-  set_scroll(scroll_);
+  // Right to left, the view keeps its distance from the content's right end, so a row
+  // that grows or is rebuilt still opens on its first (rightmost) item.
+  vec2 s = scroll_;
+  if (is_right_to_left()) s.x = max_scroll().x - from_right_;
+  set_scroll(s);
+}
+
+void ScrollContainer::draw_over(CanvasDrawList& list, float op) const {
+  if (edge_fade <= 0.0f) return;
+  const vec2 at = global_position(), sz = size(), room = max_scroll();
+  const Color solid = fade_color.with_alpha(fade_color.a * op), clear = solid.with_alpha(0.0f);
+  // An edge fades only while content lies beyond it; the fade grows in over the first
+  // pixels of scrolling so it never pops.
+  auto strength = [&](float hidden) { return std::clamp(hidden / edge_fade, 0.0f, 1.0f); };
+  const float w = std::min(edge_fade, sz.x * 0.5f), h = std::min(edge_fade, sz.y * 0.5f);
+  if (room.x > 0.0f) {
+    if (float k = strength(scroll_.x); k > 0.0f) {
+      Color e = solid.with_alpha(solid.a * k);
+      list.add_gradient(at, vec2(w, sz.y), e, clear, clear, e);
+    }
+    if (float k = strength(room.x - scroll_.x); k > 0.0f) {
+      Color e = solid.with_alpha(solid.a * k);
+      list.add_gradient(at + vec2(sz.x - w, 0.0f), vec2(w, sz.y), clear, e, e, clear);
+    }
+  }
+  if (room.y > 0.0f) {
+    if (float k = strength(scroll_.y); k > 0.0f) {
+      Color e = solid.with_alpha(solid.a * k);
+      list.add_gradient(at, vec2(sz.x, h), e, e, clear, clear);
+    }
+    if (float k = strength(room.y - scroll_.y); k > 0.0f) {
+      Color e = solid.with_alpha(solid.a * k);
+      list.add_gradient(at + vec2(0.0f, sz.y - h), vec2(sz.x, h), clear, clear, e, e);
+    }
+  }
 }
 
 bool ScrollContainer::takes_over_drag(vec2 moved) const {

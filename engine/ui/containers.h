@@ -91,6 +91,8 @@ class Panel : public Control {
 
 // Shows its child (the first control) through a clipped window that scrolls along the
 // enabled axes by dragging. On an axis that does not scroll the child fits the window.
+// Right to left, a sideways scroll starts at the content's right end. With `edge_fade`
+// above 0 a soft fade into `fade_color` covers each edge beyond which content is hidden.
 class ScrollContainer : public Control {
  public:
   explicit ScrollContainer(std::string name = "Scroll");
@@ -98,6 +100,9 @@ class ScrollContainer : public Control {
   bool vertical = true;
   // A drag must move this far before it becomes a scroll (taps on buttons inside stay taps).
   float drag_threshold = 10.0f;
+
+  float edge_fade = 0.0f;  // pixels
+  Color fade_color{0, 0, 0, 1};
 
   vec2 scroll() const { return scroll_; }
   void set_scroll(vec2 s);
@@ -107,12 +112,14 @@ class ScrollContainer : public Control {
   bool gui_input(const InputEvent& e) override;
   bool takes_over_drag(vec2 moved) const override;
   vec2 children_offset() const override { return -scroll_; }
+  void draw_over(CanvasDrawList& list, float opacity) const override;
 
  protected:
   void layout_children() override;
 
  private:
   vec2 scroll_{0.0f};
+  float from_right_ = 0.0f;  // scroll_.x measured from the right end
   vec2 content_size_{0.0f};
 };
 

@@ -18,6 +18,12 @@ const Theme& fallback_theme() {
 
 Control::Control(std::string name) : Node(std::move(name)) {}
 
+bool Control::is_right_to_left() const {
+  for (const Control* c = this; c; c = c->parent_control())
+    if (c->layout_direction != LayoutDirection::Inherited) return c->layout_direction == LayoutDirection::RightToLeft;
+  return false;
+}
+
 void Control::set_anchors(float l, float t, float r, float b) {
   anchor_left = l;
   anchor_top = t;

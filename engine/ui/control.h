@@ -39,6 +39,10 @@ enum SizeFlag : int {
 // Which way a control grows when its offsets give less than its minimum size.
 enum class Grow { Begin, End, Both };
 
+// The order rows run in. A control that inherits takes its nearest ancestor's choice;
+// the top of a tree that says nothing runs left to right.
+enum class LayoutDirection { Inherited, LeftToRight, RightToLeft };
+
 enum class Preset {
   TopLeft, TopRight, BottomLeft, BottomRight,
   CenterLeft, CenterTop, CenterRight, CenterBottom, Center,
@@ -67,6 +71,10 @@ class Control : public Node {
   int size_flags_horizontal = SIZE_FILL;
   int size_flags_vertical = SIZE_FILL;
   float stretch_ratio = 1.0f;
+
+  LayoutDirection layout_direction = LayoutDirection::Inherited;
+  // True when rows under this control start at the right edge.
+  bool is_right_to_left() const;
 
   MouseFilter mouse_filter = MouseFilter::Stop;
   float opacity = 1.0f;  // multiplies the alpha of this control and everything in it
@@ -102,6 +110,8 @@ class Control : public Node {
   // --- drawing and input ---
   // Draws the control's own content at its global rectangle.
   virtual void draw(CanvasDrawList& /*list*/, float /*opacity*/) const {}
+  // Drawn after the children, inside this control's clip (scroll edge fades).
+  virtual void draw_over(CanvasDrawList& /*list*/, float /*opacity*/) const {}
   // Pointer input that reached this control. Return true to accept (consume) it.
   virtual bool gui_input(const InputEvent& /*e*/) { return false; }
   // The touch this control was following went to another control (a scroll took it).

@@ -39,7 +39,7 @@ void TextureRect::draw(CanvasDrawList& list, float op) const {
   vec2 pos, sz, uv0, uv1;
   fit(stretch, vec2(static_cast<float>(texture->width()), static_cast<float>(texture->height())), global_position(),
       size(), pos, sz, uv0, uv1);
-  list.add_image(pos, sz, texture.get(), uv0, uv1, tint.with_alpha(tint.a * op));
+  list.add_image(pos, sz, texture.get(), uv0, uv1, tint.with_alpha(tint.a * op), corner_radius);
 }
 
 ColorRect::ColorRect(Color c, std::string name) : Control(std::move(name)), color(c) {}

@@ -22,6 +22,9 @@ class TextureRect : public Control {
   // When false the texture's own size is the minimum size.
   bool ignore_texture_size = true;
   Color tint{1, 1, 1, 1};
+  // Rounds the drawn picture's corners (top-left, top-right, bottom-right, bottom-left),
+  // so it sits flush in a rounded frame.
+  vec4 corner_radius{0.0f};
 
   vec2 content_minimum_size() const override;
   void draw(CanvasDrawList& list, float opacity) const override;

@@ -50,6 +50,7 @@ void UiLayer::_draw(Control* c, CanvasDrawList& list, float opacity) {
   if (c->clip_contents) list.push_clip(c->global_position(), c->size());
   for (const auto& child : c->children())
     if (auto* ctl = dynamic_cast<Control*>(child.get())) _draw(ctl, list, op);
+  c->draw_over(list, op);
   if (c->clip_contents) list.pop_clip();
 }
 

@@ -14,6 +14,7 @@ using vr::MouseFilter;
 
 namespace {
 constexpr Color CHEST_BROWN{0.28f, 0.18f, 0.08f};
+constexpr vr::vec2 CHEST_SHEET{540, 500};
 
 // A flat rounded box without a drop shadow (bar track and fill).
 vr::StyleBoxPtr flat(Color fill, float radius) {
@@ -30,7 +31,8 @@ void LobbyUI::_build_missions() {
   auto m = full_screen("Missions", MouseFilter::Stop);
   put(m.get(), dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Stop));
 
-  auto sheet = kit::panel(Color(0.045f, 0.058f, 0.098f, 0.985f), 28, 2, kit::GOLD.with_alpha(0.3f));
+  constexpr Color sheet_fill{0.045f, 0.058f, 0.098f, 0.985f};
+  auto sheet = kit::panel(sheet_fill, 28, 2, kit::GOLD.with_alpha(0.3f));
   sheet->set_name("Sheet");
   place(*sheet, 0, 1, 1, 1, 10, -12 - 566, -10, -12);
   auto margin = std::make_unique<vr::MarginContainer>();
@@ -47,6 +49,9 @@ void LobbyUI::_build_missions() {
   scroll->horizontal = false;
   scroll->vertical = true;
   scroll->size_flags_vertical = vr::SIZE_EXPAND_FILL;
+  // Rows cut by the list's edge fade into the sheet, so the list says it scrolls.
+  scroll->edge_fade = 40;
+  scroll->fade_color = sheet_fill.with_alpha(1.0f);
   mission_rows = put(scroll.get(), kit::vbox(10));
   put(col.get(), std::move(scroll));
 
@@ -80,7 +85,33 @@ std::unique_ptr<vr::Control> LobbyUI::_mission_row(const Record& def) {
   row->style->padding = vr::vec4(14, 10, 14, 10);
   auto line = kit::hbox(12);
 
-  // Arabic reads from the right, so the mission's text sits at the right edge.
+  auto text_col = kit::vbox(6);
+  text_col->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+  auto text = kit::label(def.text("text"), 19, kit::WHITE, "bold");
+  text->horizontal_alignment = vr::TextAlign::Right;
+  text->autowrap = true;
+  put(text_col.get(), std::move(text));
+  put(text_col.get(), kit::hsep(2));
+  auto track = std::make_unique<vr::Panel>("Track");
+  track->style = flat(Color(1, 1, 1, 0.1f), 6);
+  track->custom_minimum_size.y = 12;
+  track->mouse_filter = MouseFilter::Ignore;
+  if (prog.fraction > 0.0f) {
+    auto fill = std::make_unique<vr::Panel>("Fill");
+    fill->style = flat(kit::GOLD, 6);
+    // The bar fills the way the row reads: from the right.
+    place(*fill, 1.0f - prog.fraction, 0, 1, 1, 0, 0, 0, 0);
+    fill->mouse_filter = MouseFilter::Ignore;
+    put(track.get(), std::move(fill));
+  }
+  put(text_col.get(), std::move(track));
+  auto count = kit::label(prog.text, 15, kit::MUTED);
+  count->set_name("Progress");
+  count->horizontal_alignment = vr::TextAlign::Right;
+  put(text_col.get(), std::move(count));
+  put(line.get(), std::move(text_col));
+
+  // The claim column follows the text, so it sits at the row's left end.
   auto reward_col = kit::vbox(4);
   reward_col->alignment = vr::BoxAlign::Center;
   auto chip = kit::hbox(6);
@@ -116,31 +147,6 @@ std::unique_ptr<vr::Control> LobbyUI::_mission_row(const Record& def) {
   }
   put(line.get(), std::move(reward_col));
 
-  auto text_col = kit::vbox(6);
-  text_col->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
-  auto text = kit::label(def.text("text"), 19, kit::WHITE, "bold");
-  text->horizontal_alignment = vr::TextAlign::Right;
-  text->autowrap = true;
-  put(text_col.get(), std::move(text));
-  put(text_col.get(), kit::hsep(2));
-  auto track = std::make_unique<vr::Panel>("Track");
-  track->style = flat(Color(1, 1, 1, 0.1f), 6);
-  track->custom_minimum_size.y = 12;
-  track->mouse_filter = MouseFilter::Ignore;
-  if (prog.fraction > 0.0f) {
-    auto fill = std::make_unique<vr::Panel>("Fill");
-    fill->style = flat(kit::GOLD, 6);
-    place(*fill, 0, 0, prog.fraction, 1, 0, 0, 0, 0);
-    fill->mouse_filter = MouseFilter::Ignore;
-    put(track.get(), std::move(fill));
-  }
-  put(text_col.get(), std::move(track));
-  auto count = kit::label(prog.text, 15, kit::MUTED);
-  count->set_name("Progress");
-  count->horizontal_alignment = vr::TextAlign::Right;
-  put(text_col.get(), std::move(count));
-  put(line.get(), std::move(text_col));
-
   put(row.get(), std::move(line));
   return row;
 }
@@ -154,7 +160,7 @@ void LobbyUI::_build_chest_panel() {
   auto sheet = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.99f), 28, 2, kit::GOLD.with_alpha(0.4f));
   sheet->set_name("Sheet");
   sheet->style->padding = vr::vec4(26, 18, 26, 20);
-  place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -270, -250, 270, 250);
+  place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -CHEST_SHEET.x / 2, -CHEST_SHEET.y / 2, CHEST_SHEET.x / 2, CHEST_SHEET.y / 2);
   sheet->grow_horizontal = sheet->grow_vertical = vr::Grow::Both;
   auto col = kit::vbox(14);
 
@@ -163,6 +169,7 @@ void LobbyUI::_build_chest_panel() {
   chest_tier_lbl = put(col.get(), std::move(tier));
 
   auto picture = std::make_unique<vr::Panel>("Picture");
+  vr::Panel* picture_at = picture.get();
   picture->style = kit::style(Color(0.09f, 0.08f, 0.07f), 20, 2, kit::GOLD.with_alpha(0.32f));
   picture->custom_minimum_size.y = 210;
   picture->mouse_filter = MouseFilter::Ignore;
@@ -210,6 +217,11 @@ void LobbyUI::_build_chest_panel() {
   back->custom_minimum_size.y = 56;
   vr::Button* bb = put(col.get(), std::move(back));
   bb->pressed.connect([this] { show_chest_panel(false); });
+
+  // The sheet keeps its size: the column tightens, then the picture's box gives a little
+  // of its height (the chest inside stays whole).
+  const vr::vec4 pad = sheet->style->content_margins();
+  fit_column(*col, CHEST_SHEET.y - pad.y - pad.w, 8, {{picture_at, 168}});
 
   put(sheet.get(), std::move(col));
   put(c.get(), std::move(sheet));

@@ -13,6 +13,7 @@ using vr::MouseFilter;
 
 namespace {
 constexpr Color CHIP_FILL{0.04f, 0.055f, 0.09f, 0.72f};
+constexpr vr::vec2 RESULT_SHEET{580, 392};
 }  // namespace
 
 std::unique_ptr<vr::Control> LobbyUI::_stat_chip(const vr::TexturePtr& icon, Color accent, vr::Label** value_out) {
@@ -108,8 +109,10 @@ void LobbyUI::_build_result() {
 
   auto sheet = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.985f), 28, 2, Color(0.95f, 0.3f, 0.3f, 0.35f));
   sheet->set_name("Sheet");
-  sheet->style->padding = vr::vec4(26, 18, 26, 20);
-  place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -290, -196, 290, 196);
+  // The title keeps this margin from the border at the top.
+  sheet->style->padding = vr::vec4(26, 20, 26, 20);
+  place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -RESULT_SHEET.x / 2, -RESULT_SHEET.y / 2, RESULT_SHEET.x / 2,
+        RESULT_SHEET.y / 2);
   sheet->grow_horizontal = sheet->grow_vertical = vr::Grow::Both;
   auto col = kit::vbox(14);
 
@@ -126,7 +129,7 @@ void LobbyUI::_build_result() {
   put(counts.get(), _stat_chip(kit::icon_chest(), CHEST_ACCENT, &res_chests));
   put(col.get(), std::move(counts));
   res_best = put(col.get(), centred(kit::label("", 20, kit::WHITE)));
-  put(col.get(), kit::hsep(8));
+  vr::Control* gap = put(col.get(), kit::hsep(8));
   auto retry = kit::button("عاود", 30, "primary");
   retry->custom_minimum_size.y = 78;
   vr::Button* rb = put(col.get(), std::move(retry));
@@ -135,6 +138,9 @@ void LobbyUI::_build_result() {
   home->custom_minimum_size.y = 62;
   vr::Button* hb = put(col.get(), std::move(home));
   hb->pressed.connect([this] { home_pressed.emit(); });
+  // The sheet keeps its height: the column tightens and the buttons give a little.
+  const vr::vec4 pad = sheet->style->content_margins();
+  fit_column(*col, RESULT_SHEET.y - pad.y - pad.w, 8, {{gap, 0}, {rb, 60}, {hb, 48}});
 
   put(sheet.get(), std::move(col));
   put(r.get(), std::move(sheet));

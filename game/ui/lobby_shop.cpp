@@ -16,6 +16,11 @@ namespace {
 constexpr Color SHEET_FILL{0.045f, 0.058f, 0.098f, 0.985f};
 constexpr Color CARD_FILL{0.085f, 0.105f, 0.155f};
 constexpr Color DARK_INK{0.09f, 0.08f, 0.06f};
+// Every card's art area is this tall, portrait or picture or swatch, so the names,
+// prices and buttons of a row line up.
+constexpr float ART_HEIGHT = 200.0f;
+constexpr float ART_RADIUS = 14.0f;
+constexpr int PORTRAIT_W = 160;
 
 }  // namespace
 
@@ -52,6 +57,9 @@ void LobbyUI::_build_shop() {
   scroll->horizontal = true;
   scroll->vertical = false;
   scroll->size_flags_vertical = vr::SIZE_EXPAND_FILL;
+  // Cards cut by the sheet's edge fade into it, so the row says it goes on.
+  scroll->edge_fade = 44;
+  scroll->fade_color = SHEET_FILL.with_alpha(1.0f);
   cards = put(scroll.get(), kit::hbox(12));
   put(col.get(), std::move(scroll));
 
@@ -105,9 +113,9 @@ std::shared_ptr<vr::Texture> LobbyUI::_thumbnail(const std::string& avatar) {
 }
 
 std::unique_ptr<vr::Control> LobbyUI::_card_art(const std::string& cat, const std::string& id, const Record& item) {
-  auto art = kit::panel(Color(0.13f, 0.17f, 0.24f), 14);
+  auto art = kit::panel(Color(0.13f, 0.17f, 0.24f), ART_RADIUS);
   art->set_name("Art");
-  art->custom_minimum_size.y = 176;
+  art->custom_minimum_size.y = ART_HEIGHT;
   if (cat == "characters") {
     const Record cfg = data_->rig_params(id);
     vr::TexturePtr thumb = cfg.has("avatar") ? _thumbnail(cfg.text("avatar")) : nullptr;
@@ -115,11 +123,13 @@ std::unique_ptr<vr::Control> LobbyUI::_card_art(const std::string& cat, const st
       auto pic = std::make_unique<vr::TextureRect>("Thumbnail");
       pic->texture = thumb;
       pic->stretch = vr::StretchMode::KeepAspectCovered;
-      pic->custom_minimum_size.y = 176;
+      pic->custom_minimum_size.y = ART_HEIGHT;
+      // Cropped to the art area's rounded corners, not drawn square over them.
+      pic->corner_radius = vr::vec4(ART_RADIUS);
       pic->mouse_filter = MouseFilter::Ignore;
       put(art.get(), std::move(pic));
     } else {
-      put(art.get(), kit::portrait(cfg, 160, 200, 0.3f));
+      put(art.get(), kit::portrait(cfg, PORTRAIT_W, static_cast<int>(ART_HEIGHT), 0.3f));
     }
     return art;
   }

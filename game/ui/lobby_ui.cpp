@@ -30,6 +30,8 @@ void LobbyUI::build() {
   r->theme = std::make_shared<vr::Theme>();
   r->theme->default_font = kit::font("bold");
   r->theme->default_font_size = 26;
+  // Every row of every screen reads from the right, as Arabic does.
+  r->layout_direction = vr::LayoutDirection::RightToLeft;
   root = put(this, std::move(r));
 
   _build_vignette();
@@ -81,12 +83,18 @@ void LobbyUI::_refresh_best() {
 
 void LobbyUI::_toast(const std::string& text) {
   if (!root) return;
+  // On a rounded backing in the kit's panel colour, so it reads over the bright hall;
+  // it grows past the 320 x 40 box only for a long message.
+  auto back = kit::panel(kit::PANEL.with_alpha(0.94f), 20, 1, Color(1, 1, 1, 0.12f));
+  back->set_name("Toast");
+  back->style->padding = vr::vec4(18, 4, 18, 6);
+  back->mouse_filter = MouseFilter::Ignore;
+  place(*back, 0.5f, 0.5f, 0.5f, 0.5f, -160, -20, 160, 20);
+  back->grow_horizontal = back->grow_vertical = vr::Grow::Both;
   auto l = kit::label(text, 22, kit::WHITE, "bold");
-  l->set_name("Toast");
-  place(*l, 0.5f, 0.5f, 0.5f, 0.5f, -160, -20, 160, 20);
-  l->grow_horizontal = l->grow_vertical = vr::Grow::Both;
   centre_text(*l);
-  vr::Label* toast = put(root, std::move(l));
+  put(back.get(), std::move(l));
+  vr::Control* toast = put(root, std::move(back));
   vr::SceneTree* t = tree();
   if (!t) return;  // outside a tree there is no clock; the toast simply stays
   // Runs on the game clock even while the run is paused, so no toast is left hanging.

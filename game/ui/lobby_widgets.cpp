@@ -1,5 +1,7 @@
 #include "game/ui/lobby_widgets.h"
 
+#include <algorithm>
+
 #include "game/ui/lobby_kit.h"
 
 namespace game {
@@ -52,6 +54,27 @@ void discard_children(vr::Node* list) {
       old->queue_free();
     else
       list->remove_child(old);
+  }
+}
+
+void fit_column(vr::BoxContainer& column, float room, float min_separation, std::initializer_list<Squeezable> squeeze) {
+  float over = column.minimum_size().y - room;
+  if (over <= 0.0f) return;
+  size_t shown = 0;
+  for (size_t i = 0; i < column.control_count(); ++i) shown += column.control_at(i)->visible() ? 1 : 0;
+  if (shown > 1) {
+    const float gaps = static_cast<float>(shown - 1);
+    const float cut = std::min(over / gaps, std::max(0.0f, column.separation - min_separation));
+    column.separation -= cut;
+    over -= cut * gaps;
+  }
+  float slack = 0.0f;
+  for (const Squeezable& s : squeeze) slack += std::max(0.0f, s.control->minimum_size().y - s.floor);
+  if (over <= 0.0f || slack <= 0.0f) return;
+  const float share = std::min(1.0f, over / slack);
+  for (const Squeezable& s : squeeze) {
+    const float h = s.control->minimum_size().y;
+    s.control->custom_minimum_size.y = h - std::max(0.0f, h - s.floor) * share;
   }
 }
 

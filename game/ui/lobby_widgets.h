@@ -2,11 +2,13 @@
 // Pieces shared by the layer's screen files: accent colours, placement helpers, and the
 // few elements several screens build alike.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "engine/core/color.h"
 #include "engine/ui/button.h"
+#include "engine/ui/containers.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rects.h"
@@ -39,6 +41,17 @@ vr::Label* first_label(vr::Node* n);
 // Hides every child of `list` now and frees it at the end of the frame (a child's own
 // button may be mid-tap); outside a tree the children go at once.
 void discard_children(vr::Node* list);
+
+// An element of a sheet's column that may give up height, down to `floor`, when the
+// column would not fit its sheet.
+struct Squeezable {
+  vr::Control* control;
+  float floor;
+};
+// Lays a sheet's column out tighter until its content fits `room` pixels, so the sheet
+// keeps its size: first the separation comes down, to no less than `min_separation`,
+// then the squeezable elements share the rest of the cut by how much each can give.
+void fit_column(vr::BoxContainer& column, float room, float min_separation, std::initializer_list<Squeezable> squeeze);
 
 // The game's title lines: the gold kicker, "VESKO RUN" with its outline and gold shadow,
 // and the tagline, each centred.

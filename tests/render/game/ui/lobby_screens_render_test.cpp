@@ -73,6 +73,31 @@ struct LobbyScreens : RenderFixture {
   }
 };
 
+// The shop as drawn: the first tab right of the second, the first card at the row's
+// right edge, and one art height for portrait and picture cards alike.
+void check_shop_reads_from_the_right(LobbyScreens& s) {
+  auto* tab0 = s.lobby->tabs_bar->control_at(0);
+  auto* tab1 = s.lobby->tabs_bar->control_at(1);
+  CHECK(tab0->global_rect().position.x > tab1->global_rect().end().x);
+  // The selected (first) tab's gold shows near the sheet's right edge.
+  Rect2 t0 = tab0->global_rect();
+  Rgb gold = s.canvas_at(t0.position + vec2(t0.size.x - 10, t0.size.y / 2));
+  CHECK_MESSAGE(gold.r > 200, rgb_text(gold));
+  CHECK(gold.b < 120);
+
+  auto* row = s.lobby->cards;
+  REQUIRE(row->control_count() > 2);
+  auto* scroll = row->parent_control();
+  Rect2 first = row->control_at(0)->global_rect(), window = scroll->global_rect();
+  CHECK(first.end().x == doctest::Approx(window.end().x).epsilon(0.001));
+  CHECK(row->control_at(1)->global_rect().end().x < first.position.x);
+  std::vector<float> art;
+  for (size_t i = 0; i < row->control_count(); ++i)
+    if (auto* a = row->control_at(i)->find_child_as<Control>("Art")) art.push_back(a->size().y);
+  REQUIRE(art.size() == row->control_count());
+  for (float a : art) CHECK(a == doctest::Approx(art.front()));
+}
+
 void render_all(int w, int h) {
   LobbyScreens s(w, h);
   s.shot("splash");
@@ -96,9 +121,14 @@ void render_all(int w, int h) {
   s.lobby->set_stick(vec2(0), false);
   s.lobby->set_prompt("");
 
+  // Rows read from the right: the first tile and the first tab sit right of the second.
+  CHECK(s.lobby->tiles[0]->global_rect().position.x > s.lobby->tiles[1]->global_rect().end().x);
+  CHECK(s.lobby->tiles[5]->global_rect().position.x > s.lobby->tiles[6]->global_rect().end().x);
+
   for (const char* tab : {"characters", "outfits", "dances", "trains", "boards"}) {
     s.lobby->show_shop(true, tab);
     s.shot(std::string("shop_") + tab);
+    if (std::string(tab) == "characters") check_shop_reads_from_the_right(s);
   }
   s.lobby->show_shop(false);
 
@@ -126,6 +156,20 @@ void render_all(int w, int h) {
   s.lobby->show_chest_panel(true);
   s.lobby->show_chest_reward(s.data.open_chest("legendary"));
   s.shot("chests");
+  // The chest sheet keeps its 540 x 500: its gold border lies exactly there, and the
+  // screen's dimmed backdrop right outside it.
+  auto* chest_sheet = s.lobby->chest_panel->find_child_as<Control>("Sheet");
+  REQUIRE(chest_sheet);
+  CHECK(chest_sheet->size() == vec2(540, 500));
+  const vec2 mid = s.lobby->root->size() * 0.5f;
+  Rgb inside = s.canvas_at(vec2(mid.x - 200, mid.y + 250 - 1.5f));
+  Rgb outside = s.canvas_at(vec2(mid.x - 200, mid.y + 250 + 3));
+  CAPTURE(rgb_text(outside));
+  CHECK_MESSAGE(inside.r > outside.r + 25, rgb_text(inside));
+
+  auto* result_sheet = s.lobby->result->find_child_as<Control>("Sheet");
+  REQUIRE(result_sheet);
+  CHECK(result_sheet->size() == vec2(580, 392));
 }
 
 }  // namespace

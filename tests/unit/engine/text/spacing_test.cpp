@@ -55,7 +55,7 @@ std::map<size_t, float> shift_by_char(std::string_view text) {
 
 }  // namespace
 
-TEST_CASE("spacing opens the gaps between Arabic letters that do not join and leaves joined ones closed") {
+TEST_CASE("spacing keeps joined Arabic letters closed, barely opens unjoined ones, and opens word breaks") {
   REQUIRE(bold()->valid());
   const std::string text = "كراج القطارات";
   std::map<size_t, float> shift = shift_by_char(text);
@@ -66,18 +66,21 @@ TEST_CASE("spacing opens the gaps between Arabic letters that do not join and le
     float growth;
     const char* what;
   };
+  // Inside a word an unjoined gap takes only a share of the spacing, so it never reads
+  // as the space between words.
+  const float in_word = SPACING * IN_WORD_SPACING_SHARE;
   const Gap gaps[] = {
       {0, 1, 0.0f, "ك joins ر"},
-      {1, 2, SPACING, "ر does not join ا"},
-      {2, 3, SPACING, "ا does not join ج"},
+      {1, 2, in_word, "ر does not join ا"},
+      {2, 3, in_word, "ا does not join ج"},
       {3, 5, 2.0f * SPACING, "the word break: either side of the space"},
-      {5, 6, SPACING, "ا does not join ل"},
+      {5, 6, in_word, "ا does not join ل"},
       {6, 7, 0.0f, "ل joins ق"},
       {7, 8, 0.0f, "ق joins ط"},
       {8, 9, 0.0f, "ط joins ا"},
-      {9, 10, SPACING, "ا does not join ر"},
-      {10, 11, SPACING, "ر does not join ا"},
-      {11, 12, SPACING, "ا does not join ت"},
+      {9, 10, in_word, "ا does not join ر"},
+      {10, 11, in_word, "ر does not join ا"},
+      {11, 12, in_word, "ا does not join ت"},
   };
   for (const Gap& gap : gaps) {
     CAPTURE(gap.what);
@@ -96,30 +99,33 @@ TEST_CASE("Latin text keeps its spacing after every glyph") {
   }
 }
 
-TEST_CASE("a run's width grows by the spacing once for every place it does not join, and once at its end") {
+TEST_CASE("a run's width grows by the spacing at every break outside a word, a share inside one, and once at its end") {
   struct Case {
     const char* text;
-    int spaced_gaps;
+    int spaced_gaps;   // full spacing
+    int in_word_gaps;  // unjoined letters of one Arabic word
     const char* what;
   };
   const Case cases[] = {
-      {"VESKO RUN", 9, "Latin: every glyph"},
-      {"1,000", 5, "digits: every glyph"},
-      {"بيت", 1, "one joined word"},
-      {"بَيْت", 1, "harakat do not break the join"},
-      {"بـــت", 1, "the tatweel joins"},
-      {"دار", 3, "right-joining letters join nothing after them"},
-      {"لا", 1, "the lam-alef ligature is one glyph"},
-      {"كراج 12", 6, "Arabic beside digits"},
-      {"ب\u200Cت", 3, "a zero-width non-joiner keeps the letters apart"},
-      {"ب\u200Dب", 1, "a zero-width joiner joins them"},
+      {"VESKO RUN", 9, 0, "Latin: every glyph"},
+      {"1,000", 5, 0, "digits: every glyph"},
+      {"بيت", 1, 0, "one joined word"},
+      {"بَيْت", 1, 0, "harakat do not break the join"},
+      {"بـــت", 1, 0, "the tatweel joins"},
+      {"دار", 1, 2, "right-joining letters join nothing after them"},
+      {"لا", 1, 0, "the lam-alef ligature is one glyph"},
+      {"كراج 12", 4, 2, "Arabic beside digits"},
+      {"القطار الأحمر", 3, 4, "two words: only the break between them opens fully"},
+      {"ب\u200Cت", 3, 0, "a zero-width non-joiner keeps the letters apart"},
+      {"ب\u200Dب", 1, 0, "a zero-width joiner joins them"},
   };
   FontPtr plain = bold();
   FontPtr spaced = plain->with_spacing(SPACING);
   for (const Case& c : cases) {
     CAPTURE(c.what);
     float growth = measure_text(*spaced, c.text, SIZE) - measure_text(*plain, c.text, SIZE);
-    CHECK(growth == doctest::Approx(SPACING * static_cast<float>(c.spaced_gaps)));
+    CHECK(growth == doctest::Approx(SPACING * static_cast<float>(c.spaced_gaps) +
+                                    SPACING * IN_WORD_SPACING_SHARE * static_cast<float>(c.in_word_gaps)));
   }
 }
 

@@ -162,6 +162,79 @@ TEST_CASE("a scroll window fits its content across and scrolls along, clamped to
   CHECK(row->control_at(0)->global_position().x == doctest::Approx(-336.0f));
 }
 
+TEST_CASE("right to left, rows start at the right edge and a sideways scroll opens on the right end") {
+  SceneTree tree;
+  UiLayer ui(tree);
+  auto* root = tree.root()->add<Control>();
+  root->set_offsets(0, 0, 720, 1280);
+  root->layout_direction = LayoutDirection::RightToLeft;
+  struct Case {
+    BoxAlign align;
+    float first_x;  // where the 50-wide first child lands in a 400-wide row of 50 + 10 + 30
+  };
+  for (const Case& c : {Case{BoxAlign::Begin, 350}, Case{BoxAlign::Center, 195}, Case{BoxAlign::End, 40}}) {
+    auto* row = root->add<HBoxContainer>();
+    row->separation = 10.0f;
+    row->alignment = c.align;
+    row->set_offsets(0, 0, 400, 50);
+    Control* first = sized(row, vec2(50, 10));
+    Control* second = sized(row, vec2(30, 10));
+    ui.layout();
+    CHECK(first->position().x == doctest::Approx(c.first_x));
+    CHECK(second->position().x + 30.0f + 10.0f == doctest::Approx(first->position().x));
+  }
+  // A column below says nothing and inherits; one that says left to right is left alone.
+  auto* ltr = root->add<HBoxContainer>();
+  ltr->layout_direction = LayoutDirection::LeftToRight;
+  ltr->set_offsets(0, 0, 400, 50);
+  Control* plain = sized(ltr, vec2(50, 10));
+  ui.layout();
+  CHECK(plain->position().x == 0.0f);
+
+  auto* scroll = root->add<ScrollContainer>();
+  scroll->vertical = false;
+  scroll->set_offsets(0, 0, 300, 200);
+  auto* cards = scroll->add<HBoxContainer>();
+  cards->separation = 12.0f;
+  for (int i = 0; i < 4; ++i) sized(cards, vec2(150, 100));
+  ui.layout();
+  CHECK(scroll->scroll().x == doctest::Approx(336.0f));  // showing the right end
+  CHECK(cards->control_at(0)->global_rect().end().x == doctest::Approx(300.0f));
+  // Scrolled toward the left, then the row grows (cards rebuilt): the view keeps its
+  // distance from the right end.
+  scroll->set_scroll(vec2(236, 0));
+  sized(cards, vec2(150, 100));
+  ui.layout();
+  CHECK(scroll->scroll().x == doctest::Approx(336.0f + 162.0f - 100.0f));
+}
+
+TEST_CASE("a scroll fades only the edges beyond which content is hidden") {
+  SceneTree tree;
+  UiLayer ui(tree);
+  auto* scroll = tree.root()->add<ScrollContainer>();
+  scroll->horizontal = false;
+  scroll->set_offsets(0, 0, 300, 200);
+  scroll->edge_fade = 40.0f;
+  auto* rows = scroll->add<VBoxContainer>();
+  for (int i = 0; i < 5; ++i) sized(rows, vec2(10, 100));
+  CanvasDrawList list;
+  ui.build(list);
+  const size_t bare = [&] {
+    CanvasDrawList l;
+    scroll->edge_fade = 0.0f;
+    ui.build(l);
+    scroll->edge_fade = 40.0f;
+    return l.quad_count();
+  }();
+  CHECK(list.quad_count() == bare + 1);  // at the top: the bottom edge only
+  scroll->set_scroll(vec2(0, 100));
+  ui.build(list);
+  CHECK(list.quad_count() == bare + 2);  // in the middle: both
+  scroll->set_scroll(vec2(0, 1000));
+  ui.build(list);
+  CHECK(list.quad_count() == bare + 1);  // at the end: the top edge only
+}
+
 TEST_CASE("texture fitting keeps the aspect: centred shows all, covered crops the overflow") {
   vec2 pos, size, uv0, uv1;
   TextureRect::fit(StretchMode::KeepAspectCentered, vec2(100, 200), vec2(0, 0), vec2(180, 230), pos, size, uv0, uv1);

@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "engine/ui/rects.h"
+#include "game/ui/lobby_widgets.h"
 #include "lobby_fixture.h"
 
 using namespace lobby_test;
@@ -177,9 +178,9 @@ TEST_CASE("the shop tile opens the tab last chosen") {
 TEST_CASE("toasts fade on their own schedules and are removed") {
   Lobby l;
   auto toasts = [&] {
-    std::vector<vr::Label*> out;
+    std::vector<vr::Control*> out;
     for (const auto& c : l.ui->root->children())
-      if (c->name() == "Toast" && !c->is_queued_for_deletion()) out.push_back(static_cast<vr::Label*>(c.get()));
+      if (c->name() == "Toast" && !c->is_queued_for_deletion()) out.push_back(static_cast<vr::Control*>(c.get()));
     return out;
   };
   l.ui->_toast("الأول");
@@ -197,7 +198,8 @@ TEST_CASE("toasts fade on their own schedules and are removed") {
   for (int i = 0; i < 4; ++i) l.step(0.1f);  // 1.7 s: the first is gone, the second fades
   auto left = toasts();
   REQUIRE(left.size() == 1);
-  CHECK(left[0]->text() == "الثاني");
+  REQUIRE(game::first_label(left[0]));
+  CHECK(game::first_label(left[0])->text() == "الثاني");
   CHECK(left[0]->opacity == doctest::Approx(0.8f).epsilon(0.05));
 
   for (int i = 0; i < 6; ++i) l.step(0.1f);
