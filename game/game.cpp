@@ -1,7 +1,10 @@
 #include "game/game.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/app/app.h"
@@ -29,6 +32,7 @@ static const char* HELP_TEXT =
     "  --shotdir=DIR        where screenshots go (default /tmp/shots)\n"
     "  --frames=N           frames to run in capture mode\n"
     "  --script=FILE        play a file of inputs headless at 60 frames per second, then quit\n"
+    "  --profiledir=DIR     where a script keeps its profile (default: a fresh folder, removed after)\n"
     "\n"
     "Environment switches that change play:\n"
     "  VZ_MAP=<id>          the map to play on\n"
@@ -78,6 +82,27 @@ int run_game(int argc, char** argv) {
   const bool shot = vr::Switches::has("--shot");
   const auto script = vr::Switches::value("--script");
 
+  // A script plays, buys and books runs like a player; it keeps a profile of its own,
+  // never the player's save. Set before the profile loads.
+  std::string scratch_profile;
+  if (script) {
+    std::string dir = vr::Switches::value("--profiledir").value_or("");
+    if (dir.empty()) {
+      scratch_profile = (std::filesystem::temp_directory_path() / ("vesko-script-" + std::to_string(getpid()))).string();
+      dir = scratch_profile;
+    }
+    vr::make_dirs(dir);
+    vr::set_user_data_dir_override(dir);
+    vr::out_line("SCRIPT profile=" + dir);
+  }
+  struct RemoveScratch {
+    const std::string& dir;
+    ~RemoveScratch() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } remove_scratch{scratch_profile};
+
   // The profile exists before the main scene: catalog completed, save file loaded.
   GameData& data = game_data();
 
@@ -88,6 +113,9 @@ int run_game(int argc, char** argv) {
   Interface ui(app);
 
   Main* main = app.tree().root()->add<Main>(&data);
+  main->quit_app = [&app] { app.quit(); };
+  // The window's close button leaves the way the quit question's yes does.
+  app.close_requested = [main] { main->_quit_game(); };
   main->setup();
   // A run pauses itself when the player leaves the game.
   app.focus_changed.connect([main](bool lost) {

@@ -19,8 +19,10 @@ App::~App() {
   tree_.reset();  // scene objects may release GPU resources while the context lives
   if (gl_) renderer_.shutdown();
   if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (window_) SDL_DestroyWindow(window_);
   if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!pads_.empty() || SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 static SDL_GLContext try_context(SDL_Window* w, int profile, int major, int minor) {
@@ -39,6 +41,10 @@ bool App::init(const AppConfig& cfg) {
     log_warn(std::string("cannot start video: ") + SDL_GetError());
     return false;
   }
+  // Pads are a nicety: without the subsystem the game plays by keys and touch.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log_warn(std::string("game controllers are not available: ") + SDL_GetError());
+  pad_events_.reserve(4);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -89,9 +95,57 @@ void App::_update_size() {
   canvas_ = CanvasMapping::for_window(draw_w_, draw_h_);
 }
 
+void App::set_fullscreen(bool on) {
+  if (!window_ || headless_) {
+    fullscreen_ = on;
+    return;
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log_warn(std::string("cannot change fullscreen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+  _update_size();
+  resized.emit(draw_w_, draw_h_);
+}
+
 void App::handle_event(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; return;
+    case SDL_QUIT:
+      if (close_requested)
+        close_requested();
+      else
+        quit_ = true;
+      return;
+    case SDL_KEYDOWN: {
+      // Fullscreen belongs to the window, not to the game: the game never sees these.
+      const bool alt_enter = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                             (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (e.key.keysym.sym == SDLK_F11 || alt_enter) {
+        if (!e.key.repeat) set_fullscreen(!fullscreen_);
+        return;
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (size_t i = 0; i < pads_.size(); ++i) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
+          SDL_GameControllerClose(pads_[i]);
+          pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));
+          break;
+        }
+      }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      pad_events_.clear();
+      translate_pad_event(e, pad_, pad_events_);
+      for (const InputEvent& ev : pad_events_) tree_->push_input(ev);
+      return;
     case SDL_APP_WILLENTERBACKGROUND: focus_changed.emit(true); return;
     case SDL_APP_DIDENTERFOREGROUND: focus_changed.emit(false); return;
     case SDL_WINDOWEVENT:

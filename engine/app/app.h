@@ -5,15 +5,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/canvas.h"
 #include "engine/core/color.h"
 #include "engine/core/image_io.h"
+#include "engine/app/sdl_pad.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/signal.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace vr {
@@ -75,6 +78,13 @@ class App {
   Color clear_color{0.08f, 0.09f, 0.12f, 1.0f};
   Renderer& renderer() { return renderer_; }
 
+  // The window's close button (or the system asking the app to end). Unset, the loop
+  // simply stops; the game sets it to save before it quits.
+  std::function<void()> close_requested;
+  // Fullscreen on the desktop's own resolution, or back to the window (F11, Alt+Enter).
+  void set_fullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+
   // The window lost focus or the app went to the background (true), or came back.
   Signal<bool> focus_changed;
   Signal<int, int> resized;
@@ -98,7 +108,11 @@ class App {
   bool headless_ = false;
   bool quit_ = false;
   bool mouse_down_ = false;
+  bool fullscreen_ = false;
   vec2 last_mouse_{0.0f};
+  PadState pad_;
+  std::vector<_SDL_GameController*> pads_;
+  std::vector<InputEvent> pad_events_;
 };
 
 }  // namespace vr

@@ -27,6 +27,8 @@ Key key_from_sdl(int k) {
     case SDLK_3: return Key::Digit3;
     case SDLK_F1: return Key::F1;
     case SDLK_F2: return Key::F2;
+    case SDLK_F11: return Key::F11;
+    case SDLK_b: return Key::B;
     default: return Key::Unknown;
   }
 }

@@ -25,6 +25,7 @@ struct DeviceState {
   ALCcontext* context = nullptr;
   bool tried = false;
   bool closed = false;
+  float master_gain = 1.0f;
 };
 
 DeviceState g_state;
@@ -86,8 +87,16 @@ bool AudioDevice::open() {
     log_warn("audio: no output device, sound is off");
     return false;
   }
+  alListenerf(AL_GAIN, g_state.master_gain);
   return true;
 }
+
+void AudioDevice::set_master_gain(float gain) {
+  g_state.master_gain = gain < 0.0f ? 0.0f : gain;
+  if (is_open()) alListenerf(AL_GAIN, g_state.master_gain);
+}
+
+float AudioDevice::master_gain() { return g_state.master_gain; }
 
 bool AudioDevice::available() { return open(); }
 

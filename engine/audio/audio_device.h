@@ -19,6 +19,10 @@ class AudioDevice {
   // Stops all sound and closes the device for good; later calls are no-ops. A recording
   // backend finishes its file here. Also runs at program exit.
   static void close();
+  // Every sound's loudness at once (the player's sound switch): 1 as mixed, 0 silent.
+  // Kept when no device is open yet and applied when one opens.
+  static void set_master_gain(float gain);
+  static float master_gain();
   // The OpenAL device name, empty when there is none.
   static std::string device_name();
   // Sources can fail to allocate when the mixer runs out; this is the last AL error text

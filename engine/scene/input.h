@@ -13,7 +13,10 @@ enum class Key {
   A, D, S, W, P,
   Space, Enter, Escape, Backspace, Tab,
   Digit1, Digit2, Digit3,
-  F1, F2,
+  F1, F2, F11, B,
+  // Game controller buttons (the d-pad and the left stick arrive as the arrow keys).
+  PadA, PadB, PadX, PadY, PadStart, PadBack,
+  COUNT
 };
 
 // PointerMove: the mouse moved with no button held (desktop hover); touches never
@@ -71,7 +74,7 @@ class KeyState {
   }
 
  private:
-  bool held_[static_cast<int>(Key::F2) + 1] = {};
+  bool held_[static_cast<int>(Key::COUNT)] = {};
 };
 
 }  // namespace vr

@@ -18,6 +18,7 @@
 
 #include "engine/core/json.h"
 #include "game/data/catalog.h"
+#include "game/data/settings.h"
 
 namespace game {
 
@@ -54,6 +55,7 @@ class GameData : public Catalog {
   OrderedMap<std::string> equipped;   // slot -> item id
   OrderedMap<MissionState> missions;  // mission id -> state
   std::string quality = "auto";       // "low", "high" or "auto"; never saved
+  Settings settings;                  // the settings sheet's choices
 
   // --- possessions ---
   // Free items are owned; a mission item once enough missions are claimed; anything
@@ -93,8 +95,10 @@ class GameData : public Catalog {
   std::string map_id() const;
   const Record& map_params() const;
   bool low_quality() const;  // "auto": true on mobile devices
-  bool shadows_enabled() const { return !low_quality(); }
-  bool soft_shadow_enabled() const { return low_quality(); }
+  // Real shadows need a device that is not slow and a player who has not switched them off.
+  bool shadows_enabled() const { return !low_quality() && settings.shadows; }
+  // Figures show their soft contact disc wherever real shadows are off.
+  bool soft_shadow_enabled() const { return !shadows_enabled(); }
 
   // --- save file ---
   // Writes the profile to the per-user data directory, replacing the old file
@@ -104,7 +108,7 @@ class GameData : public Catalog {
   // then rolls the missions when none are stored. Never fails.
   void load_game();
   std::string save_path() const;
-  // The save file's object: eight keys, whole numbers only.
+  // The save file's object: nine keys, whole numbers only.
   Json save_object() const;
   // Applies a parsed save object by the loading rules; values of the wrong type count
   // as absent.

@@ -76,7 +76,7 @@ Json GameData::save_object() const {
   }
   return Json{{"best_score", best_score}, {"chests", chest_obj}, {"diamonds", diamonds},
               {"equipped", equipped_obj}, {"gold", gold},        {"missions", mission_obj},
-              {"owned", owned_obj},       {"runs", runs}};
+              {"owned", owned_obj},       {"runs", runs},          {"settings", settings.to_json()}};
 }
 
 void GameData::apply_save_object(const Json& save) {
@@ -92,6 +92,7 @@ void GameData::apply_save_object(const Json& save) {
       if (v.is_boolean() && v.get<bool>()) owned[key] = true;
     }
   }
+  if (const Json* s = member(save, "settings")) settings.apply(*s);
   if (const Json* c = member(save, "chests"); c && c->is_object()) {
     for (const char* tier : CHEST_TIERS) chests.set(tier, whole_or(*c, tier, chest_count(tier)));
   }

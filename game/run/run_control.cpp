@@ -20,7 +20,8 @@ vr::vec3 at(double x, double y, double z) {
 }  // namespace
 
 bool RunScene::unhandled_input(const vr::InputEvent& e) {
-  if (!alive) return false;
+  // Paused, nothing reaches the runner: no jump is counted and the gate stays shut.
+  if (!alive || paused) return false;
   switch (e.type) {
     case vr::InputType::Key:
       if (!e.pressed) return false;  // auto-repeats are presses too

@@ -103,6 +103,7 @@ void RunScene::_build_atmosphere() {
   std::unique_ptr<vr::DirectionalLight3D> s = kit_.make_sun();
   s->set_rotation_degrees(vr::vec3(-74.0f, 18.0f, 0.0f));
   s->energy = 1.15f;
+  s->shadow = data_.settings.shadows;  // the player may switch shadows off on a slow device
   environment = add_child(std::move(we));
   sun = add_child(std::move(s));
   if (environment) kit_.apply_theme(*environment, *sun, data_.map_params());

@@ -37,6 +37,8 @@ vr::Key parse_key(const std::string& s) {
       {"W", vr::Key::W},         {"A", vr::Key::A},         {"S", vr::Key::S},          {"D", vr::Key::D},
       {"Left", vr::Key::Left},   {"Right", vr::Key::Right}, {"Up", vr::Key::Up},        {"Down", vr::Key::Down},
       {"Space", vr::Key::Space}, {"P", vr::Key::P},         {"Escape", vr::Key::Escape}, {"Enter", vr::Key::Enter},
+      {"B", vr::Key::B},         {"PadA", vr::Key::PadA},   {"PadB", vr::Key::PadB},    {"PadX", vr::Key::PadX},
+      {"PadStart", vr::Key::PadStart}, {"PadBack", vr::Key::PadBack},
   };
   auto it = keys.find(s);
   return it == keys.end() ? vr::Key::Unknown : it->second;
@@ -202,6 +204,13 @@ bool InputScript::_command(const std::string& line) {
   }
   if (cmd == "quit") {
     app_.quit();
+    return true;
+  }
+  if (cmd == "close") {  // the window's close button
+    if (app_.close_requested)
+      app_.close_requested();
+    else
+      app_.quit();
     return true;
   }
   return false;

@@ -6,7 +6,8 @@
 //   frames N                 step N frames
 //   until STATE [MAX]        step until the game state is SPLASH, ENTERING, LOBBY or RUN
 //   until_result [MAX]       step until the result screen shows
-//   key NAME down|up         a key event (W A S D Left Right Up Down Space P Escape Enter)
+//   key NAME down|up         a key event (W A S D Left Right Up Down Space P Escape Enter B,
+//                            and the pad's PadA PadB PadX PadStart PadBack)
 //   tap FIELD                tap the centre of an interface element: enter, play, shop,
 //                            shop_close, prompt, pause
 //   tap_text TEXT            tap the visible button that shows TEXT
@@ -17,6 +18,7 @@
 //                            the interface laid out, but nothing is drawn until a shot)
 //   shot PATH                draw one frame and save it as PNG
 //   quit                     stop
+//   close                    the window's close button (saves, then stops)
 //
 // Every command prints "SCRIPT <line>" once done, or "SCRIPT FAILED <line>" and stops.
 

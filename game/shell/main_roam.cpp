@@ -13,7 +13,10 @@ using vr::vec2;
 using vr::vec3;
 
 bool Main::unhandled_input(const vr::InputEvent& e) {
+  if (e.type == vr::InputType::Key) return _on_key(e);
   if (state != GameState::LOBBY || !e.is_touch()) return false;
+  // A sheet over the lobby keeps the hero where it is; its own buttons took their taps.
+  if (ui && ui->covers_lobby()) return false;
   switch (e.type) {
     case vr::InputType::TouchPress:
       // Any finger going down takes the stick; the deflection waits for a drag.
@@ -41,7 +44,14 @@ bool Main::unhandled_input(const vr::InputEvent& e) {
 
 void Main::_update_freeroam(float dt) {
   vec2 dir(0.0f);
-  if (const vr::SceneTree* t = tree()) {
+  const bool covered = ui && ui->covers_lobby();
+  if (covered && (touch_id >= 0 || move_vec != vec2(0.0f))) {
+    // The stick lets go when a sheet opens under the finger.
+    touch_id = -1;
+    move_vec = vec2(0.0f);
+    if (ui) ui->set_stick(move_vec, false);
+  }
+  if (const vr::SceneTree* t = covered ? nullptr : tree()) {
     const vr::KeyState& k = t->keys();
     if (k.is_pressed(vr::Key::A) || k.is_pressed(vr::Key::Left)) dir.x -= 1.0f;
     if (k.is_pressed(vr::Key::D) || k.is_pressed(vr::Key::Right)) dir.x += 1.0f;

@@ -60,6 +60,7 @@ void Main::setup() {
   _build_camera();
   _print_probes();
   _build_interface();
+  _apply_settings();
 
   if (vr::Switches::has("--autorun")) {
     _start_run();
@@ -89,6 +90,7 @@ void Main::_build_atmosphere() {
   if (std::getenv("VZ_NOSHADOW")) {
     const auto no_shadow = vr::Switches::env("VZ_NOSHADOW");
     sun->shadow = false;
+    forced_no_shadow_ = true;
     _say("NOSHADOW: sun.shadow_enabled forced false for the separating test");
     if (no_shadow) _say("SHADOWPROBE sun.shadow_enabled=false");
   }
@@ -197,6 +199,8 @@ void Main::_build_interface() {
   ui->home_pressed.connect([this] { _go_home(); });
   ui->chest_pressed.connect([this] { _open_one_chest(); });
   ui->gear_changed.connect([this](std::string cat) { _on_gear_changed(cat); });
+  ui->quit_confirmed.connect([this] { _quit_game(); });
+  ui->settings_changed.connect([this] { _apply_settings(); });
   ui->show_lobby(false);
   ui->show_splash(true);
 }

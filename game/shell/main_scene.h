@@ -102,6 +102,9 @@ class Main : public vr::Node {
   // --- seams for tests and capture modes ---
   // Milliseconds since start (the pause guard's clock).
   std::function<int64_t()> clock_ms;
+  // Ends the program's loop; the default leaves the scene tree's loop to its owner.
+  std::function<void()> quit_app;
+  bool quit_done = false;  // _quit_game has run
   // Builds an actor from a configuration record (the hero factory's last step).
   ActorMaker actor_maker;
   // Keeps a copy of every printed line.
@@ -117,6 +120,14 @@ class Main : public vr::Node {
   void _open_one_chest();
   void _on_pause();
   void _on_gear_changed(const std::string& cat);
+  // Esc / Android Back / the pad's Back: a live run pauses or resumes, the result screen
+  // goes home, an open sheet (or the quit question) closes, and with nothing open the
+  // game asks whether to quit.
+  void _on_back();
+  // Saves the profile and ends the program (the quit question's yes, the window's close).
+  void _quit_game();
+  // Applies the player's settings: sound, shadows of the lobby sun and of a live run.
+  void _apply_settings();
   // The window lost focus or the app went to the background: a live run pauses (and
   // shows its pause screen), as players expect on phones. Coming back leaves it paused.
   void on_focus_lost();
@@ -158,6 +169,8 @@ class Main : public vr::Node {
   std::vector<std::string> lines_;
   bool keep_lines_ = false;
   bool hide_hero_ = false;
+  bool forced_no_shadow_ = false;  // VZ_NOSHADOW wins over the settings
+  bool _on_key(const vr::InputEvent& e);
 };
 
 }  // namespace game

@@ -43,6 +43,9 @@ void LobbyUI::build() {
   _build_result();
   _build_missions();
   _build_chest_panel();
+  _build_settings();
+  _build_quit();
+  _build_fps_corner();
   shop->hide();
 }
 
@@ -171,6 +174,8 @@ void LobbyUI::_build_lobby() {
   dia_lbl = first_label(dia_chip);
   put(head.get(), std::move(money));
   put(l.get(), std::move(head));
+  gear_button = put(l.get(), _gear_button());
+  gear_button->pressed.connect([this] { show_settings(true); });
 
   auto plate = kit::panel(Color(0.05f, 0.07f, 0.11f, 0.62f), 16, 1, kit::GOLD.with_alpha(0.35f));
   place(*plate, 0.5f, 0, 0.5f, 0, -132, 228, 132, 278);
@@ -312,11 +317,14 @@ void LobbyUI::set_prompt(const std::string& title) {
 
 void LobbyUI::_on_prompt() {
   if (!prompt_btn) return;
-  const std::string tab = prompt_tab(prompt_btn->text());
-  if (tab.empty())
-    _toast("قريباً");
-  else
+  const std::string& text = prompt_btn->text();
+  const std::string tab = prompt_tab(text);
+  if (!tab.empty())
     show_shop(true, tab);
+  else if (text.find("المهام") != std::string::npos)  // the mission board
+    show_missions(true);
+  else
+    _toast("قريباً");
 }
 
 }  // namespace game

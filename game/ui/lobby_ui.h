@@ -47,6 +47,8 @@ class LobbyUI : public vr::Node {
   vr::Signal<> home_pressed;
   vr::Signal<> chest_pressed;
   vr::Signal<std::string> gear_changed;
+  vr::Signal<> quit_confirmed;    // "نعم" on the quit question
+  vr::Signal<> settings_changed;  // a settings switch was flipped (already saved)
 
   // --- the layer, splash, lobby overlay, joystick and prompt ---
   // Makes the whole layer; call once, after the layer is in the tree or before.
@@ -79,6 +81,18 @@ class LobbyUI : public vr::Node {
   // The outcome of one chest opening; an empty record means no chest was opened.
   void show_chest_reward(const Record& reward);
 
+  // --- settings and the quit question ---
+  void show_settings(bool on);
+  void show_quit(bool on);
+  bool quit_open() const;
+  // True while a sheet or the question lies over the lobby (shop, missions, chests,
+  // settings, quit): the hero then stands still whatever the keys and drags.
+  bool covers_lobby() const;
+  // Closes the topmost open sheet or the question; false when none was open.
+  bool close_top_sheet();
+
+  void process(float dt) override;
+
   // --- shared helpers ---
   void _refresh_currency();
   static std::string _num(int64_t v);
@@ -94,6 +108,8 @@ class LobbyUI : public vr::Node {
   vr::Control* result = nullptr;
   vr::Control* missions_panel = nullptr;
   vr::Control* chest_panel = nullptr;
+  vr::Control* settings_panel = nullptr;
+  vr::Control* quit_panel = nullptr;
 
   vr::Button* enter_button = nullptr;
   vr::Button* play_button = nullptr;
@@ -101,6 +117,7 @@ class LobbyUI : public vr::Node {
   vr::Button* shop_close = nullptr;
   vr::Button* pause_button = nullptr;
   vr::Button* prompt_btn = nullptr;
+  vr::Button* gear_button = nullptr;
   // The lobby tiles in order: shop, characters, outfits, dances, trains, chests, missions.
   std::vector<vr::Button*> tiles;
 
@@ -130,6 +147,8 @@ class LobbyUI : public vr::Node {
   vr::Label* chest_tier_lbl = nullptr;
   vr::Label* chest_reward_lbl = nullptr;
   vr::Label* chest_count_lbl = nullptr;
+  vr::BoxContainer* setting_rows = nullptr;
+  vr::Label* fps_lbl = nullptr;
 
   GameData& data() const { return *data_; }
 
@@ -139,6 +158,7 @@ class LobbyUI : public vr::Node {
   void _on_card(const std::string& cat, const std::string& id);
   void _on_prompt();
   void _refresh_best();
+  void _fill_settings();
 
  private:
   void _build_vignette();
@@ -150,6 +170,11 @@ class LobbyUI : public vr::Node {
   void _build_result();
   void _build_missions();
   void _build_chest_panel();
+  void _build_settings();
+  void _build_quit();
+  void _build_fps_corner();
+  void _refresh_fps_corner();
+  std::unique_ptr<vr::Button> _gear_button();
 
   std::unique_ptr<vr::Control> _card(const std::string& cat, const std::string& id, const Record& item);
   std::unique_ptr<vr::Control> _card_art(const std::string& cat, const std::string& id, const Record& item);
@@ -164,6 +189,9 @@ class LobbyUI : public vr::Node {
 
   GameData* data_;
   bool built_ = false;
+  float fps_time_ = 0.0f;
+  int fps_frames_ = 0;
+  int fps_shown_ = -1;
   std::map<std::string, std::shared_ptr<vr::Texture>> thumbs_;
 };
 

@@ -54,7 +54,7 @@ TEST_CASE("one session of the real game: splash, hall, kiosk, shop, two runs, ho
   }
   std::string out;
   const int rc = vr_test::run_command("XDG_DATA_HOME=" + dir + " " + vr_test::binary_dir() +
-                                          "/vesko_run -- --script=" + script + " 2>/dev/null",
+                                          "/vesko_run -- --script=" + script + " --profiledir=" + dir + "/profile 2>/dev/null",
                                       out);
   CHECK(rc == 0);
   const auto failed = lines_with(out, "SCRIPT FAILED");
@@ -85,7 +85,7 @@ TEST_CASE("one session of the real game: splash, hall, kiosk, shop, two runs, ho
   CHECK(p[1] > p[2]);
 
   // The profile written after the runs.
-  auto text = vr::read_file(dir + "/vesko/vesko_save.json");
+  auto text = vr::read_file(dir + "/profile/vesko_save.json");
   REQUIRE(text);
   auto save = vr::parse_json(*text);
   REQUIRE(save);
@@ -93,5 +93,7 @@ TEST_CASE("one session of the real game: splash, hall, kiosk, shop, two runs, ho
   CHECK((*save)["best_score"].get<int64_t>() > 0);
   CHECK((*save)["gold"].get<int64_t>() >= 0);
   CHECK((*save)["equipped"]["outfit"] == "default");  // nothing bought in the shop
+  // The player's own save (under XDG_DATA_HOME) was never touched.
+  CHECK_FALSE(fs::exists(dir + "/vesko/vesko_save.json"));
   fs::remove_all(dir);
 }

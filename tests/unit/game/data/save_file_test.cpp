@@ -25,6 +25,8 @@ GameData fixed_profile() {
   gd.missions.set("run500", MissionState{600, true, true});
   gd.missions.set("jump20", MissionState{-4, false, false});
   gd.quality = "low";  // never saved
+  gd.settings.sound = false;
+  gd.settings.show_fps = true;
   return gd;
 }
 
@@ -37,6 +39,7 @@ void check_same_profile(const GameData& a, const GameData& b) {
   CHECK(a.chests == b.chests);
   CHECK(a.equipped == b.equipped);
   CHECK(a.missions == b.missions);
+  CHECK(a.settings == b.settings);
 }
 
 }  // namespace
@@ -51,7 +54,7 @@ TEST_CASE("the save file is one sorted line of whole numbers") {
         R"("gold":1250,"missions":{"chest2":{"claimed":false,"done":false,"progress":0},)"
         R"("coins150":{"claimed":false,"done":false,"progress":0},"jump20":{"claimed":false,"done":false,"progress":-4},)"
         R"("run500":{"claimed":true,"done":true,"progress":600},"trainroof":{"claimed":false,"done":false,"progress":0}},)"
-        R"("owned":{"trains:red":true},"runs":3})");
+        R"("owned":{"trains:red":true},"runs":3,"settings":{"shadows":true,"show_fps":true,"sound":false}})");
   CHECK_FALSE(vr::file_exists(dir.save_path() + ".tmp"));
 }
 
@@ -204,4 +207,36 @@ TEST_CASE("a save that cannot be written keeps the old file and reports false") 
   gd.equip("trains", "red");  // the player never sees the failure
   CHECK(gd.equipped_id("trains") == "red");
   CHECK(loaded_profile().gold == 10);
+}
+
+TEST_CASE("settings: a save without them loads the defaults, and odd fields are ignored") {
+  const game::Settings defaults;
+  struct Case {
+    const char* save;
+    game::Settings want;
+  };
+  game::Settings quiet;
+  quiet.sound = false;
+  const Case cases[] = {
+      // a save written before settings existed
+      {R"({"best_score":10,"gold":5,"runs":1,"equipped":{"train":"red"}})", defaults},
+      {R"({"settings":"loud"})", defaults},
+      {R"({"settings":{"sound":false,"shadows":"off","show_fps":1,"volume":3}})", quiet},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.save);
+    ProfileDir dir;
+    dir.write_save(c.save);
+    GameData gd = loaded_profile();
+    CHECK(gd.settings == c.want);
+  }
+}
+
+TEST_CASE("switching shadows off in the settings turns them off whatever the device") {
+  ProfileDir dir;
+  GameData gd = loaded_profile();
+  gd.quality = "high";
+  CHECK(gd.shadows_enabled());
+  gd.settings.shadows = false;
+  CHECK_FALSE(gd.shadows_enabled());
 }

@@ -315,28 +315,37 @@ TEST_CASE("a jump onto a train roof lands at 2.45 and the runner falls off its e
   CHECK(f.run->grounded);
 }
 
-TEST_CASE("commands while paused show when the run resumes") {
-  RunFixture f;
-  quiet(*f.run);
-  f.start();
-  f.step();
-  f.run->paused = true;
-  const double d = f.run->distance;
-  const size_t huds = f.huds.size();
-  f.key(vr::Key::Left);
-  f.key(vr::Key::Up);
-  f.step(10);
-  CHECK(f.run->lane == 0);
-  CHECK(f.run->px == 0.0);
-  CHECK(f.run->py == 0.0);
-  CHECK(f.run->distance == d);
-  CHECK(f.huds.size() == huds);
-  f.run->paused = false;
-  f.step();
-  CHECK(f.run->px < 0.0);
-  CHECK(f.run->py > 0.0);
-  f.step(60);
-  CHECK(f.run->px == doctest::Approx(-2.6).epsilon(0.001));
+TEST_CASE("while paused no key or swipe reaches the runner") {
+  for (const bool gate_open : {true, false}) {
+    CAPTURE(gate_open);
+    RunFixture f;
+    quiet(*f.run);
+    if (gate_open) f.start();
+    f.step();
+    f.run->paused = true;
+    const double d = f.run->distance;
+    const size_t huds = f.huds.size();
+    const vr::Key keys[] = {vr::Key::Left, vr::Key::Up, vr::Key::Right, vr::Key::Down, vr::Key::W};
+    for (int i = 0; i < 20; ++i) {
+      f.key(keys[i % 5]);
+      const vr::vec2 from(360, 900), to = from + (i % 2 ? vr::vec2(0, -120) : vr::vec2(120, 0));
+      f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 0, from));
+      f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, to, to - from));
+      f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, to));
+      f.step();
+    }
+    CHECK(f.run->jumps == 0);
+    CHECK(f.run->lane == 1);
+    CHECK(f.run->roll_t == 0.0);
+    CHECK(f.run->started == gate_open);
+    CHECK(f.run->distance == d);
+    CHECK(f.huds.size() == huds);
+    // Resumed, the keys work again.
+    f.run->paused = false;
+    f.key(vr::Key::Left);
+    CHECK(f.run->lane == 0);
+    CHECK(f.run->started);
+  }
 }
 
 TEST_CASE("two quick lane changes move the target two lanes while the body still slides") {

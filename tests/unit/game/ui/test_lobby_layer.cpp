@@ -12,14 +12,16 @@ using namespace lobby_test;
 TEST_CASE("build: screens in their order, and what is visible right after") {
   Lobby l;
   LobbyUI& ui = *l.ui;
-  const vr::Node* expected[] = {ui.lobby, ui.shop, ui.splash, ui.stick_base, ui.hud, ui.result, ui.missions_panel,
-                                ui.chest_panel};
-  REQUIRE(ui.root->child_count() == 9);
+  const vr::Node* expected[] = {ui.lobby,  ui.shop,           ui.splash,      ui.stick_base,
+                                ui.hud,    ui.result,         ui.missions_panel, ui.chest_panel,
+                                ui.settings_panel, ui.quit_panel, ui.fps_lbl};
+  REQUIRE(ui.root->child_count() == 12);
   CHECK(dynamic_cast<vr::GradientRect*>(ui.root->child(0)) != nullptr);  // the vignette, first
-  for (size_t i = 0; i < 8; ++i) CHECK(ui.root->child(i + 1) == expected[i]);
+  for (size_t i = 0; i < 11; ++i) CHECK(ui.root->child(i + 1) == expected[i]);
   CHECK(ui.lobby->visible());
   CHECK(ui.splash->visible());
-  for (vr::Node* hidden : {ui.shop, ui.stick_base, ui.hud, ui.result, ui.missions_panel, ui.chest_panel})
+  for (vr::Node* hidden : std::initializer_list<vr::Node*>{ui.shop, ui.stick_base, ui.hud, ui.result, ui.missions_panel, ui.chest_panel,
+                           ui.settings_panel, ui.quit_panel, ui.fps_lbl})
     CHECK_FALSE(hidden->visible());
   CHECK(ui.tab_id == "characters");
 }
@@ -106,7 +108,7 @@ TEST_CASE("kiosk prompt: its text and where a tap on it leads") {
   l.to_lobby();
   const struct {
     const char* title;
-    const char* tab;  // "" -> the toast
+    const char* tab;  // "" -> the missions panel
   } cases[] = {
       {"متجر الأزياء", "outfits"}, {"مركز الشخصيات", "characters"}, {"كراج القطارات", "trains"},
       {"ساحة الرقص", "dances"},    {"لوحة المهام", ""},
@@ -114,6 +116,7 @@ TEST_CASE("kiosk prompt: its text and where a tap on it leads") {
   for (const auto& c : cases) {
     CAPTURE(c.title);
     l.ui->show_shop(false);
+    l.ui->show_missions(false);
     l.ui->set_prompt(c.title);
     REQUIRE(l.ui->prompt_btn->visible());
     CHECK(l.ui->prompt_btn->text() == std::string("افتح ") + c.title);
@@ -123,7 +126,8 @@ TEST_CASE("kiosk prompt: its text and where a tap on it leads") {
       CHECK(l.ui->tab_id == c.tab);
     } else {
       CHECK_FALSE(l.ui->shop->visible());
-      CHECK(shows_text(l.ui->root, "قريباً"));
+      CHECK(l.ui->missions_panel->visible());
+      CHECK_FALSE(shows_text(l.ui->root, "قريباً"));
     }
   }
   l.ui->set_prompt("");

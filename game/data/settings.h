@@ -1,0 +1,24 @@
+#pragma once
+// Settings: the player's own choices about how the game runs, kept in the profile
+// under "settings". Every field has a default, and a field missing from the file (or
+// of the wrong type) keeps it, so a save written before a field existed loads as
+// before. A new field needs a default here, a line in to_json and a line in apply.
+
+#include "engine/core/json.h"
+
+namespace game {
+
+struct Settings {
+  bool sound = true;      // effects and footsteps
+  bool shadows = true;    // real shadows (off for slow devices)
+  bool show_fps = false;  // frames per second in a corner
+
+  bool operator==(const Settings&) const = default;
+
+  // The object stored in the save file; its keys sort like the rest of the file.
+  vr::Json to_json() const;
+  // Takes every field the object holds with the right type; keeps the rest.
+  void apply(const vr::Json& object);
+};
+
+}  // namespace game
