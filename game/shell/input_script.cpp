@@ -98,6 +98,7 @@ vr::Control* InputScript::_field(const std::string& name) const {
       {"shop_close", ui->shop_close},
       {"prompt", ui->prompt_btn},
       {"pause", ui->pause_button},
+      {"gear", ui->gear_button},
   };
   auto it = fields.find(name);
   return it == fields.end() ? nullptr : it->second;

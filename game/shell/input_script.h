@@ -9,7 +9,7 @@
 //   key NAME down|up         a key event (W A S D Left Right Up Down Space P Escape Enter B,
 //                            and the pad's PadA PadB PadX PadStart PadBack)
 //   tap FIELD                tap the centre of an interface element: enter, play, shop,
-//                            shop_close, prompt, pause
+//                            shop_close, prompt, pause, gear
 //   tap_text TEXT            tap the visible button that shows TEXT
 //   swipe X1 Y1 X2 Y2        press, drag and release finger 0 over three frames
 //   walk_to X Z [MAX]        steer the hero with the touch stick until it is within

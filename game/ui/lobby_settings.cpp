@@ -145,7 +145,7 @@ void LobbyUI::_build_quit() {
   auto box = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.99f), 28, 2, kit::GOLD.with_alpha(0.4f));
   box->set_name("Question");
   box->style->padding = vr::vec4(26, 22, 26, 24);
-  place(*box, 0.5f, 0.5f, 0.5f, 0.5f, -250, -120, 250, 120);
+  place(*box, 0.5f, 0.5f, 0.5f, 0.5f, -250, -96, 250, 96);
   box->grow_horizontal = box->grow_vertical = vr::Grow::Both;
   auto col = kit::vbox(22);
   auto title = kit::label("خروج؟", 40, kit::WHITE, "black");
