@@ -56,6 +56,22 @@ void BM_construct_and_load(benchmark::State& state) {
 }
 BENCHMARK(BM_construct_and_load)->Unit(benchmark::kMicrosecond);
 
+// A save grown without bound (edited by hand, or by a future version): loading stays
+// linear in the file's size.
+void BM_load_100k_missions(benchmark::State& state) {
+  BenchDir dir;
+  game::GameData big = busy_profile();
+  for (int i = 0; i < 100000; ++i)
+    big.missions.set("extra_" + std::to_string(i), game::MissionState{i, i % 3 == 0, i % 7 == 0});
+  big.save_game();
+  for (auto _ : state) {
+    game::GameData gd;
+    gd.load_game();
+    benchmark::DoNotOptimize(gd.missions.size());
+  }
+}
+BENCHMARK(BM_load_100k_missions)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

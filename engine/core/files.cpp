@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -37,31 +41,122 @@ bool make_dirs(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-AtomicWriter::AtomicWriter(std::string path) : path_(std::move(path)), temp_(path_ + ".tmp") {}
+namespace {
 
-AtomicWriter::~AtomicWriter() {
-  if (staged_) std::remove(temp_.c_str());
+// The folder holding `path`, for flushing a rename to disk.
+std::string parent_dir(const std::string& path) {
+  std::string dir = fs::path(path).parent_path().string();
+  return dir.empty() ? std::string(".") : dir;
 }
 
-bool AtomicWriter::stage(const std::string& data) {
-  int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log_warn("cannot write " + temp_ + ": " + std::strerror(errno));
-    return false;
-  }
-  staged_ = true;
+// A rename is only durable once the folder's own entry list reaches the disk. Some file
+// systems cannot flush a folder (EINVAL); the rename stands there anyway.
+void sync_dir(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    log_warn("cannot flush the folder " + dir + ": " + std::strerror(errno));
+  ::close(fd);
+}
+
+// A name no other writer uses at the same moment: this process's id and a counter of
+// its own, plus a few random bits in case ids repeat across containers.
+std::string unique_suffix() {
+  static std::atomic<uint64_t> counter{0};
+  static const uint64_t salt = std::random_device{}();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%ld-%llu-%04llx", static_cast<long>(::getpid()),
+                static_cast<unsigned long long>(counter.fetch_add(1)),
+                static_cast<unsigned long long>((salt ^ static_cast<uint64_t>(::getpid())) & 0xffff));
+  return buf;
+}
+
+bool write_all(int fd, const std::string& data) {
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      log_warn("cannot write " + temp_ + ": " + std::strerror(errno));
-      ::close(fd);
+      if (n == 0) errno = ENOSPC;
       return false;
     }
     p += n;
     left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+ReadStatus read_file_limited(const std::string& path, size_t max_bytes, std::string& out) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadStatus::Failed;
+  }
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+    ::close(fd);
+    return ReadStatus::TooLarge;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  // The file may have grown since it was measured: read on, never past the limit.
+  char more[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, more, sizeof more);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      out.clear();
+      return ReadStatus::Failed;
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<size_t>(n) > max_bytes) {
+      ::close(fd);
+      out.clear();
+      return ReadStatus::TooLarge;
+    }
+    out.append(more, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadStatus::Ok;
+}
+
+AtomicWriter::AtomicWriter(std::string path) : path_(std::move(path)), temp_(temp_prefix(path_) + unique_suffix()) {}
+
+AtomicWriter::~AtomicWriter() {
+  if (staged_) ::unlink(temp_.c_str());
+}
+
+bool AtomicWriter::stage(const std::string& data) {
+  // O_EXCL with O_CREAT never follows a link, dangling or not; a name that is taken
+  // (a planted link, a leftover) is skipped for a fresh one.
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    if (attempt > 0) temp_ = temp_prefix(path_) + unique_suffix();
+    fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    log_warn("cannot write " + temp_ + ": " + std::strerror(errno));
+    return false;
+  }
+  staged_ = true;
+  if (!write_all(fd, data)) {
+    log_warn("cannot write " + temp_ + ": " + std::strerror(errno));
+    ::close(fd);
+    return false;
   }
   if (::fsync(fd) != 0) {
     log_warn("cannot flush " + temp_ + ": " + std::strerror(errno));
@@ -77,17 +172,45 @@ bool AtomicWriter::stage(const std::string& data) {
 
 bool AtomicWriter::commit() {
   if (!staged_) return false;
-  if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
     log_warn("cannot replace " + path_ + ": " + std::strerror(errno));
     return false;
   }
   staged_ = false;
+  sync_dir(parent_dir(path_));
   return true;
 }
 
 bool write_file_atomic(const std::string& path, const std::string& data) {
   AtomicWriter w(path);
   return w.stage(data) && w.commit();
+}
+
+bool keep_backup(const std::string& path, const std::string& backup) {
+  // A link under a fresh name, renamed over the old backup: there is always a whole
+  // backup, old or new.
+  const std::string temp = AtomicWriter::temp_prefix(backup) + unique_suffix();
+  if (::link(path.c_str(), temp.c_str()) == 0) {
+    if (::rename(temp.c_str(), backup.c_str()) == 0) return true;
+    log_warn("cannot replace " + backup + ": " + std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // No hard links here (some removable media): copy instead.
+  auto data = read_file(path);
+  return data && write_file_atomic(backup, *data);
+}
+
+void remove_stale_temps(const std::string& path) {
+  const fs::path target(path);
+  const std::string prefix = AtomicWriter::temp_prefix(target.filename().string());
+  std::error_code ec;
+  for (fs::directory_iterator it(parent_dir(path), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // A link is removed, never followed; a folder of that name is left alone.
+    if (it->is_symlink(ec) || it->is_regular_file(ec)) ::unlink(it->path().c_str());
+  }
 }
 
 static std::string& data_dir_override() {

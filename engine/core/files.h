@@ -8,11 +8,19 @@
 namespace vr {
 
 std::optional<std::string> read_file(const std::string& path);
+
+// Reads a file of at most `max_bytes` without ever holding more than that in memory.
+enum class ReadStatus { Ok, Missing, TooLarge, Failed };
+ReadStatus read_file_limited(const std::string& path, size_t max_bytes, std::string& out);
+
 bool file_exists(const std::string& path);
 bool make_dirs(const std::string& path);
 
-// Writes the file so that a crash or a full disk never leaves it half-written: the data
-// goes to "<path>.tmp", is flushed to disk, then renamed over the old file.
+// Writes the file so that a crash, a full disk or a second writer never leaves it
+// half-written: the data goes to a temporary file of its own beside the target
+// ("<path>.tmp-<pid>-<n>", created exclusively and never through a link), is flushed to
+// disk and renamed over the old file, and then the folder is flushed so the rename
+// itself survives a power cut.
 class AtomicWriter {
  public:
   explicit AtomicWriter(std::string path);
@@ -22,6 +30,8 @@ class AtomicWriter {
 
   // Writes and flushes the temporary file. False (with a warning) on failure.
   bool stage(const std::string& data);
+  // The prefix every temporary file of `path` starts with.
+  static std::string temp_prefix(const std::string& path) { return path + ".tmp-"; }
   // Renames the staged file over the target. False (with a warning) on failure.
   bool commit();
 
@@ -33,6 +43,12 @@ class AtomicWriter {
 };
 
 bool write_file_atomic(const std::string& path, const std::string& data);
+
+// Makes `backup` a copy of `path` as it is now (a hard link where the file system has
+// them), replacing an older backup atomically. False (with a warning) on failure.
+bool keep_backup(const std::string& path, const std::string& backup);
+// Removes temporary files a killed writer left beside `path`.
+void remove_stale_temps(const std::string& path);
 
 // The per-user data directory ("vesko"), with a trailing slash; created when missing.
 std::string user_data_dir();

@@ -1,7 +1,11 @@
 #include "engine/core/switches.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -38,22 +42,44 @@ std::optional<std::string> Switches::value(const std::string& name) {
   return std::nullopt;
 }
 
-static std::optional<double> parse_number(const std::string& text) {
+std::optional<double> parse_number_in(const std::string& text, double lo, double hi, bool whole) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  errno = 0;
   char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0') return std::nullopt;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || errno == ERANGE) return std::nullopt;
+  if (!std::isfinite(v) || v < lo || v > hi) return std::nullopt;  // also NaN
+  if (whole && v != std::floor(v)) return std::nullopt;
   return v;
 }
 
-double Switches::value_number(const std::string& name, double fallback) {
-  auto v = value(name);
-  if (!v) return fallback;
-  auto n = parse_number(*v);
-  if (!n) {
-    log_warn("switch " + name + " is not a number: '" + *v + "'");
-    return fallback;
-  }
-  return *n;
+namespace {
+
+std::string num_text(double d) {
+  if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", d);
+  return buf;
+}
+
+// `what` names the switch in the warning ("switch --frames", "VZ_ORBIT").
+double checked(const std::string& what, const std::optional<std::string>& text, double fallback, double lo,
+               double hi, bool whole) {
+  if (!text) return fallback;
+  if (auto n = parse_number_in(*text, lo, hi, whole)) return *n;
+  log_warn(what + "='" + *text + "' is not " + (whole ? "a whole number" : "a number") + " from " + num_text(lo) +
+           " to " + num_text(hi) + "; using " + num_text(fallback));
+  return fallback;
+}
+
+}  // namespace
+
+double Switches::value_number(const std::string& name, double fallback, double lo, double hi) {
+  return checked("switch " + name, value(name), fallback, lo, hi, false);
+}
+
+int Switches::value_int(const std::string& name, int fallback, int lo, int hi) {
+  return static_cast<int>(checked("switch " + name, value(name), fallback, lo, hi, true));
 }
 
 std::optional<std::string> Switches::env(const std::string& name) {
@@ -70,15 +96,12 @@ bool Switches::env_flag(const std::string& name) {
   return !(s == "0" || s == "false" || s == "off" || s == "no");
 }
 
-double Switches::env_number(const std::string& name, double fallback) {
-  auto v = env(name);
-  if (!v) return fallback;
-  auto n = parse_number(*v);
-  if (!n) {
-    log_warn(name + " is not a number: '" + *v + "'");
-    return fallback;
-  }
-  return *n;
+double Switches::env_number(const std::string& name, double fallback, double lo, double hi) {
+  return checked(name, env(name), fallback, lo, hi, false);
+}
+
+int Switches::env_int(const std::string& name, int fallback, int lo, int hi) {
+  return static_cast<int>(checked(name, env(name), fallback, lo, hi, true));
 }
 
 // Taken when the program loads, not at the first call: a clock that starts when it is

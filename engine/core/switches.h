@@ -20,14 +20,23 @@ class Switches {
   static bool has(const std::string& arg);
   // The text after "name=" for an argument "name=value" (name includes the dashes).
   static std::optional<std::string> value(const std::string& name);
-  static double value_number(const std::string& name, double fallback);
+  // Numbers are range-checked: a value that is not a finite number within [lo, hi]
+  // (e.g. "abc", "nan", "1e30" for a count) gets one warning line and the fallback.
+  static double value_number(const std::string& name, double fallback, double lo = -1e12, double hi = 1e12);
+  // A whole number within [lo, hi]; "12", "1e3" and "12.0" are whole, "2.5" is not.
+  static int value_int(const std::string& name, int fallback, int lo, int hi);
 
   // An environment variable, e.g. env("VZ_MAP"). Empty strings count as unset.
   static std::optional<std::string> env(const std::string& name);
   // A set environment switch other than "0", "false", "off" or "no".
   static bool env_flag(const std::string& name);
-  static double env_number(const std::string& name, double fallback);
+  static double env_number(const std::string& name, double fallback, double lo = -1e12, double hi = 1e12);
+  static int env_int(const std::string& name, int fallback, int lo, int hi);
 };
+
+// The whole text as a finite number within [lo, hi] (whole when `whole`); nullopt
+// otherwise, never a value outside the range.
+std::optional<double> parse_number_in(const std::string& text, double lo, double hi, bool whole = false);
 
 // Monotonic milliseconds since the program started.
 int64_t ticks_ms();

@@ -14,15 +14,21 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/json.h"
 #include "game/data/catalog.h"
 #include "game/data/settings.h"
 
+namespace vr {
+class FileLock;
+}
+
 namespace game {
 
 using vr::Json;
+struct StoredMissions;
 
 // Whole numbers in the profile stay within +-MAX_WHOLE (2^53 - 1, exact in every JSON
 // reader), so adding a run's coins or a reward can never overflow.
@@ -101,13 +107,27 @@ class GameData : public Catalog {
   bool soft_shadow_enabled() const { return !shadows_enabled(); }
 
   // --- save file ---
-  // Writes the profile to the per-user data directory, replacing the old file
-  // atomically. False (with one stderr line) when it cannot be written.
+  // The file lives in the per-user data directory. Only one game instance at a time
+  // writes a profile: it holds the profile's lock ("<save>.lock") from its first load
+  // or save; a second instance says so once on stderr and plays without saving.
+  //
+  // Nothing of the player's is destroyed. A save that cannot be read (not JSON, not an
+  // object, larger than MAX_SAVE_BYTES) is moved aside as "<save>.bad-<time>" and the
+  // last good save, "<save>.bak" (the previous version, kept at every save), is loaded
+  // instead when there is one.
+  static constexpr size_t MAX_SAVE_BYTES = size_t{16} << 20;
+  static constexpr const char* SAVE_FAILED_TEXT = "تعذّر حفظ التقدم";
+
+  // Writes the profile, replacing the old file atomically. False (with one stderr line)
+  // when it cannot be written; the next change tries again.
   bool save_game() const;
-  // Reads the save file (a missing or malformed one leaves a new player's profile),
-  // then rolls the missions when none are stored. Never fails.
+  // Reads the save file (a missing or unreadable one leaves a new player's profile, or
+  // the backup's), then rolls the missions when none are stored. Never fails.
   void load_game();
   std::string save_path() const;
+  // True once after a save failed where the one before it had not: the shell shows
+  // SAVE_FAILED_TEXT then, so a player is told once, not at every change.
+  bool take_save_failed_notice();
   // The save file's object: nine keys, whole numbers only.
   Json save_object() const;
   // Applies a parsed save object by the loading rules; values of the wrong type count
@@ -116,6 +136,15 @@ class GameData : public Catalog {
 
  private:
   void _roll_missions();
+  void _apply_missions(const StoredMissions& stored);
+  // Takes (or keeps) this profile's lock; false when another instance holds it.
+  bool _hold_profile() const;
+  void _note_save_result(bool ok) const;
+
+  mutable std::shared_ptr<vr::FileLock> lock_;
+  mutable bool lock_refused_ = false;  // told once on stderr
+  mutable bool save_failing_ = false;
+  mutable bool save_failed_notice_ = false;
 };
 
 // The program's one instance, created and loaded on the first call (start-up calls it

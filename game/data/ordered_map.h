@@ -1,10 +1,13 @@
 #pragma once
 // An ordered map from text ids to values: entries keep the order in which they were
 // first added, which is part of the content (the shop lists a table in this order and
-// the first entry is the table's fallback). Tables are small, so look-up is a scan.
+// the first entry is the table's fallback). Look-up is hashed: a profile loaded from a
+// file may hold any number of entries.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,16 +30,12 @@ class OrderedMap {
   bool has(const std::string& id) const { return find(id) != nullptr; }
 
   const T* find(const std::string& id) const {
-    for (const Entry& e : entries_) {
-      if (e.id == id) return &e.value;
-    }
-    return nullptr;
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &entries_[it->second].value;
   }
   T* find(const std::string& id) {
-    for (Entry& e : entries_) {
-      if (e.id == id) return &e.value;
-    }
-    return nullptr;
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &entries_[it->second].value;
   }
 
   // The value of the id, or `fallback` when absent.
@@ -48,24 +47,40 @@ class OrderedMap {
   // The id's value, added at the end with a default value when absent.
   T& operator[](const std::string& id) {
     if (T* v = find(id)) return *v;
+    index_.emplace(id, entries_.size());
     entries_.push_back({id, T()});
     return entries_.back().value;
+  }
+
+  // Adds the id at the end unless it is already there; true when added.
+  bool add(const std::string& id, T value) {
+    if (!index_.emplace(id, entries_.size()).second) return false;
+    entries_.push_back({id, std::move(value)});
+    return true;
+  }
+
+  void reserve(size_t n) {
+    entries_.reserve(n);
+    index_.reserve(n);
   }
 
   // Replaces the id's value in place, or adds it at the end.
   void set(const std::string& id, T value) { (*this)[id] = std::move(value); }
 
   bool erase(const std::string& id) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->id == id) {
-        entries_.erase(it);
-        return true;
-      }
-    }
-    return false;
+    auto it = index_.find(id);
+    if (it == index_.end()) return false;
+    const size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (size_t i = at; i < entries_.size(); ++i) index_[entries_[i].id] = i;
+    return true;
   }
 
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    index_.clear();
+  }
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
@@ -88,6 +103,7 @@ class OrderedMap {
 
  private:
   std::vector<Entry> entries_;
+  std::unordered_map<std::string, size_t> index_;  // id -> position in entries_
 };
 
 }  // namespace game

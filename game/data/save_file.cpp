@@ -3,11 +3,17 @@
 // number beyond the whole-number range is clamped, and nothing in the file can stop
 // the game from starting.
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 
+#include "engine/core/file_lock.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "game/data/game_data.h"
+#include "game/data/save_parse.h"
 
 namespace game {
 
@@ -15,25 +21,6 @@ namespace {
 
 const char* const CHEST_TIERS[] = {"normal", "rare", "legendary"};
 const char* const SLOTS[] = {"character", "outfit", "dance", "train", "board", "map"};
-
-// The whole-number value of a JSON number (any form: 12, 12.9, 1e3), held within
-// +-MAX_WHOLE; nullopt for anything that is not a number.
-std::optional<int64_t> whole_of(const Json& v) {
-  if (v.is_number_unsigned()) {
-    uint64_t u = v.get<uint64_t>();
-    return u > static_cast<uint64_t>(MAX_WHOLE) ? MAX_WHOLE : static_cast<int64_t>(u);
-  }
-  if (v.is_number_integer()) return clamp_whole(v.get<int64_t>());
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (std::isnan(d)) return std::nullopt;
-    constexpr double LIMIT = static_cast<double>(MAX_WHOLE);
-    if (d >= LIMIT) return MAX_WHOLE;
-    if (d <= -LIMIT) return -MAX_WHOLE;
-    return static_cast<int64_t>(d);  // toward zero
-  }
-  return std::nullopt;
-}
 
 const Json* member(const Json& object, const char* key) {
   auto it = object.find(key);
@@ -44,19 +31,6 @@ int64_t whole_or(const Json& object, const char* key, int64_t fallback) {
   const Json* v = member(object, key);
   if (!v) return fallback;
   return whole_of(*v).value_or(fallback);
-}
-
-bool flag_or_false(const Json& object, const char* key) {
-  const Json* v = member(object, key);
-  return v && v->is_boolean() && v->get<bool>();
-}
-
-MissionState mission_of(const Json& entry) {
-  MissionState m;
-  m.progress = whole_or(entry, "progress", 0);
-  m.done = flag_or_false(entry, "done");
-  m.claimed = flag_or_false(entry, "claimed");
-  return m;
 }
 
 }  // namespace
@@ -102,30 +76,151 @@ void GameData::apply_save_object(const Json& save) {
       if (v && v->is_string()) equipped.set(slot, v->get<std::string>());
     }
   }
-  if (const Json* m = member(save, "missions"); m && m->is_object() && !m->empty()) {
-    // Pool order first, then any other stored id, so a loaded map reads like a rolled one.
-    missions.clear();
-    for (const Record& def : MISSION_POOL) {
-      const std::string id = def.text("id");
-      const Json* entry = member(*m, id.c_str());
-      if (entry && entry->is_object()) missions.set(id, mission_of(*entry));
-    }
-    for (const auto& [id, entry] : m->items()) {
-      if (entry.is_object() && !missions.has(id)) missions.set(id, mission_of(entry));
-    }
+  if (const Json* m = member(save, "missions"); m && m->is_object()) _apply_missions(stored_missions(*m));
+}
+
+void GameData::_apply_missions(const StoredMissions& stored) {
+  if (stored.members == 0) return;
+  // Pool order first, then any other stored id, so a loaded map reads like a rolled one.
+  missions.clear();
+  const auto& entries = stored.entries;
+  missions.reserve(entries.size());
+  for (const Record& def : MISSION_POOL) {
+    const std::string id = def.text("id");
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                               [](const auto& e, const std::string& key) { return e.first < key; });
+    if (it != entries.end() && it->first == id) missions.add(id, it->second);
   }
+  for (const auto& [id, state] : entries) missions.add(id, state);
 }
 
 std::string GameData::save_path() const { return vr::user_data_path(SAVE_FILE); }
 
+namespace {
+
+std::string backup_path(const std::string& save) { return save + ".bak"; }
+std::string lock_path(const std::string& save) { return save + ".lock"; }
+
+// The parsed save, or nullopt with the reason when the file is there but unreadable.
+// `present` is false for a file that does not exist.
+std::optional<ParsedSave> read_save(const std::string& path, bool& present, std::string& why) {
+  std::string text;
+  present = true;
+  switch (vr::read_file_limited(path, GameData::MAX_SAVE_BYTES, text)) {
+    case vr::ReadStatus::Missing:
+      present = false;
+      return std::nullopt;
+    case vr::ReadStatus::TooLarge:
+      why = "larger than " + std::to_string(GameData::MAX_SAVE_BYTES >> 20) + " MB";
+      return std::nullopt;
+    case vr::ReadStatus::Failed:
+      why = "cannot be read";
+      return std::nullopt;
+    case vr::ReadStatus::Ok:
+      break;
+  }
+  auto save = parse_save(text);
+  if (!save) {
+    why = "not JSON";
+    return std::nullopt;
+  }
+  if (!save->rest.is_object()) {
+    why = "not a JSON object";
+    return std::nullopt;
+  }
+  return save;
+}
+
+// Moves an unreadable save out of the way under a name of its own, so the player (or
+// a support person) still has it; false when it stays where it is.
+bool move_aside(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  std::string target = path + ".bad-" + stamp;
+  for (int i = 2; vr::file_exists(target) || std::filesystem::is_symlink(target); ++i)
+    target = path + ".bad-" + stamp + "-" + std::to_string(i);
+  std::error_code ec;
+  std::filesystem::rename(path, target, ec);
+  if (ec) {
+    vr::log_warn("cannot move the unreadable save aside: " + ec.message());
+    return false;
+  }
+  vr::log_warn("the unreadable save was kept as " + target);
+  return true;
+}
+
+}  // namespace
+
+bool GameData::_hold_profile() const {
+  const std::string path = lock_path(save_path());
+  if (lock_ && lock_->path() == path) return true;
+  std::string why;
+  lock_ = vr::FileLock::acquire(path, &why);
+  if (lock_) {
+    lock_refused_ = false;
+    return true;
+  }
+  if (!lock_refused_) {
+    vr::log_warn("profile " + save_path() + " is in use (" + why + "); this game will not save");
+    lock_refused_ = true;
+  }
+  return false;
+}
+
+void GameData::_note_save_result(bool ok) const {
+  if (!ok && !save_failing_) save_failed_notice_ = true;
+  save_failing_ = !ok;
+}
+
+bool GameData::take_save_failed_notice() {
+  const bool notice = save_failed_notice_;
+  save_failed_notice_ = false;
+  return notice;
+}
+
 bool GameData::save_game() const {
-  // The writer reports a failure on stderr itself; the player is never told.
-  return vr::write_file_atomic(save_path(), vr::dump_json(save_object()));
+  if (!_hold_profile()) {
+    _note_save_result(false);
+    return false;
+  }
+  const std::string path = save_path();
+  // The file now in place is one this instance loaded or wrote, so it is good: it
+  // becomes the backup before the new one replaces it. A failed backup does not stop
+  // the save.
+  if (vr::file_exists(path)) vr::keep_backup(path, backup_path(path));
+  // The writer reports a failure on stderr itself.
+  const bool ok = vr::write_file_atomic(path, vr::dump_json(save_object()));
+  _note_save_result(ok);
+  return ok;
 }
 
 void GameData::load_game() {
-  if (auto text = vr::read_file(save_path())) {
-    if (auto save = vr::parse_json(*text)) apply_save_object(*save);
+  const std::string path = save_path();
+  const bool owner = _hold_profile();
+  if (owner) {
+    vr::remove_stale_temps(path);
+    vr::remove_stale_temps(backup_path(path));
+  }
+  bool present = false;
+  std::string why;
+  std::optional<ParsedSave> save = read_save(path, present, why);
+  if (!save && present) {
+    vr::log_warn("the save " + path + " is unreadable (" + why + ")");
+    // Only the instance that may write the profile moves files.
+    if (owner) move_aside(path);
+  }
+  if (!save) {
+    bool bak_present = false;
+    std::string bak_why;
+    save = read_save(backup_path(path), bak_present, bak_why);
+    if (save) vr::log_warn("loaded the last good save " + backup_path(path));
+  }
+  if (save) {
+    apply_save_object(save->rest);
+    if (save->missions) _apply_missions(*save->missions);
   }
   if (missions.empty()) _roll_missions();
 }

@@ -152,9 +152,9 @@ int geartest(Capture& c) {
 int soak(Capture& c) {
   Main& m = c.main();
   GameData& d = m.data();
-  const double minutes = vr::Switches::value_number("--soakmin", 20.0);
-  const int drawn = static_cast<int>(vr::Switches::value_number("--soakdraw", 600.0));
-  const int home_every = static_cast<int>(vr::Switches::value_number("--soakhome", 5.0));
+  const double minutes = vr::Switches::value_number("--soakmin", 20.0, 0.0, 24.0 * 60.0);
+  const int drawn = vr::Switches::value_int("--soakdraw", 600, 0, 1000000);
+  const int home_every = vr::Switches::value_int("--soakhome", 5, 1, 1000000);
   const int64_t total_frames = static_cast<int64_t>(minutes * 60.0 * SECOND);
   const int64_t t0 = now_us();
   const int64_t runs_at_start = d.runs;

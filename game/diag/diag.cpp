@@ -82,14 +82,7 @@ Choice choose() {
 }
 
 int video_frames() {
-  const auto v = vr::Switches::env("VZ_VIDEO");
-  if (!v) return 0;
-  const double n = vr::Switches::env_number("VZ_VIDEO", 0.0);
-  if (n < 1.0) {
-    vr::log_warn("VZ_VIDEO=" + *v + " is not a frame count; no video");
-    return 0;
-  }
-  return static_cast<int>(n);
+  return vr::Switches::env_int("VZ_VIDEO", 0, 1, 1000000);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ void set_shadows(Main& m, bool on) {
 int bench(Capture& c) {
   Main& m = c.main();
   GameData& d = m.data();
-  const int secs = static_cast<int>(vr::Switches::value_number("--benchsecs", 120.0));
+  const int secs = vr::Switches::value_int("--benchsecs", 120, 1, 86400);
   // A low-quality run: what a phone plays.
   d.quality = "low";
   set_shadows(m, d.shadows_enabled());
@@ -140,7 +140,7 @@ int perf(Capture& c) {
   const bool no_lights = vr::Switches::has("--nolights");
   const bool no_ui = vr::Switches::has("--noui");
   const bool no_shadow = vr::Switches::has("--noshadow");
-  const int secs = static_cast<int>(vr::Switches::value_number("--benchsecs", 10.0));
+  const int secs = vr::Switches::value_int("--benchsecs", 10, 1, 86400);
   vr::out_line(std::string("PERF options nolights=") + (no_lights ? "1" : "0") + " noui=" + (no_ui ? "1" : "0") +
                " noshadow=" + (no_shadow ? "1" : "0") + " seconds=" + std::to_string(secs));
   auto apply = [&] {

@@ -401,7 +401,7 @@ int rbcrowd(Capture& c) {
 int rborbit(Capture& c) {
   Stage stage(c);
   ActorBase* hero = stage.add_hero();
-  const int n = std::max(1, static_cast<int>(vr::Switches::env_number("VZ_ORBIT", 8.0)));
+  const int n = vr::Switches::env_int("VZ_ORBIT", 8, 1, 3600);
   const vec3 at = stage.base();
   const float dist = vr::Switches::env_flag("VZ_WIDE") ? 6.0f : 3.2f;
   bool ok = true;

@@ -272,7 +272,7 @@ int lobbyonly(Capture& c) {
 }
 
 int single_frame(Capture& c) {
-  const int n = static_cast<int>(vr::Switches::value_number("--frames", 3));
+  const int n = vr::Switches::value_int("--frames", 3, 1, 1000000);
   c.frames(n < 1 ? 1 : n);
   return c.shot("frame") ? 0 : 1;
 }

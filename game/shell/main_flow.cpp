@@ -22,6 +22,8 @@ void Main::process(float dt) {
     case GameState::LOBBY: _update_freeroam(dt); break;
     case GameState::RUN: break;  // the run drives itself
   }
+  // A save that failed is told once; the profile keeps trying at every change.
+  if (data_ && ui && data_->take_save_failed_notice()) ui->_toast(GameData::SAVE_FAILED_TEXT);
 }
 
 // The hero shows its face to the player: its front (local +z) toward the point.

@@ -103,7 +103,7 @@ void Main::_build_atmosphere() {
   env.ambient_sky_contribution = 0.0f;
   env.ambient_energy = 1.25f;
   if (auto lift = vr::Switches::env("VZ_AMBLIFT")) {
-    env.ambient_energy = static_cast<float>(vr::Switches::env_number("VZ_AMBLIFT", 1.25));
+    env.ambient_energy = static_cast<float>(vr::Switches::env_number("VZ_AMBLIFT", 1.25, 0.0, 100.0));
     _say("AMBLIFT energy=" + *lift);
   }
   env.changed();

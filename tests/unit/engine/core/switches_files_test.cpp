@@ -28,6 +28,30 @@ TEST_CASE("user arguments are those after the separator") {
   CHECK(Switches::has("--shot"));
 }
 
+TEST_CASE("switch numbers are range-checked: a bad value gets the default") {
+  struct Case {
+    const char* text;
+    double number;  // value_number("--n", 7, -100, 100)
+    int whole;      // value_int("--n", 3, 0, 1000)
+  } cases[] = {
+      {"12", 12, 12},        {"-2.5", -2.5, 3},     {"1e3", 7, 1000},   {"12.0", 12, 12},
+      {"1e30", 7, 3},        {"-1e30", 7, 3},       {"nan", 7, 3},      {"-nan", 7, 3},
+      {"inf", 7, 3},         {"1e400", 7, 3},       {"abc", 7, 3},      {"", 7, 3},
+      {"12abc", 7, 3},       {" 12", 7, 3},         {"0x10", 16, 16},   {"2147483648", 7, 3},
+      {"-1", -1, 3},         {"100", 100, 100},
+  };
+  for (const auto& c : cases) {
+    CAPTURE(c.text);
+    Switches::set_user_args({std::string("--n=") + c.text});
+    CHECK(Switches::value_number("--n", 7, -100, 100) == c.number);
+    CHECK(Switches::value_int("--n", 3, 0, 1000) == c.whole);
+    setenv("VZ_TEST_RANGE", c.text, 1);
+    if (*c.text) CHECK(Switches::env_int("VZ_TEST_RANGE", 3, 0, 1000) == c.whole);
+  }
+  unsetenv("VZ_TEST_RANGE");
+  Switches::set_user_args({});
+}
+
 TEST_CASE("environment switches") {
   setenv("VZ_TEST_FLAG", "1", 1);
   setenv("VZ_TEST_OFF", "0", 1);
@@ -74,7 +98,8 @@ TEST_CASE("an atomic write interrupted before the rename leaves the old file int
     CHECK(read_file(path).value_or("") == "old");
   }
   CHECK(read_file(path).value_or("") == "old");
-  CHECK_FALSE(file_exists(path + ".tmp"));  // the abandoned temporary is cleaned up
+  for (const auto& e : std::filesystem::directory_iterator(dir))  // the abandoned temporary is cleaned up
+    CHECK(e.path().filename() == "save.json");
   REQUIRE(write_file_atomic(path, "new"));
   CHECK(read_file(path).value_or("") == "new");
   // A folder that does not exist: failure, reported, no crash.

@@ -2,6 +2,9 @@
 // Every profile test gets its own empty data directory, so a save written by one test
 // never reaches another, and no developer switch leaks in from the environment.
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -36,3 +39,17 @@ inline game::GameData loaded_profile() {
   gd.load_game();
   return gd;
 }
+
+// While alive, no file this process writes may grow past `bytes` (writes fail with
+// EFBIG instead of raising SIGXFSZ).
+struct FileSizeLimit {
+  rlimit old{};
+  explicit FileSizeLimit(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim = old;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};

@@ -55,7 +55,6 @@ TEST_CASE("the save file is one sorted line of whole numbers") {
         R"("coins150":{"claimed":false,"done":false,"progress":0},"jump20":{"claimed":false,"done":false,"progress":-4},)"
         R"("run500":{"claimed":true,"done":true,"progress":600},"trainroof":{"claimed":false,"done":false,"progress":0}},)"
         R"("owned":{"trains:red":true},"runs":3,"settings":{"shadows":true,"show_fps":true,"sound":false}})");
-  CHECK_FALSE(vr::file_exists(dir.save_path() + ".tmp"));
 }
 
 TEST_CASE("save then load gives the same profile") {
@@ -185,28 +184,66 @@ TEST_CASE("an interrupted save leaves the previous one loadable") {
   REQUIRE(gd.save_game());
 
   // A crash between writing and renaming leaves a partial temporary file behind.
-  vr::write_file_atomic(dir.save_path() + ".tmp", R"({"gold":99,"chests":{"nor)");
+  const std::string leftover = vr::AtomicWriter::temp_prefix(dir.save_path()) + "1234-0-0";
+  vr::write_file_atomic(leftover, R"({"gold":99,"chests":{"nor)");
   CHECK(loaded_profile().gold == 10);
+  CHECK_FALSE(vr::file_exists(leftover));  // the next start clears it
 
-  // The next save replaces the leftover and wins.
   gd.gold = 20;
   REQUIRE(gd.save_game());
   CHECK(loaded_profile().gold == 20);
-  CHECK_FALSE(vr::file_exists(dir.save_path() + ".tmp"));
 }
 
-TEST_CASE("a save that cannot be written keeps the old file and reports false") {
+TEST_CASE("a save that cannot be written keeps the old file, tells the player once and retries") {
   ProfileDir dir;
   GameData gd = loaded_profile();
   gd.gold = 10;
   REQUIRE(gd.save_game());
-  // A folder where the temporary file should go makes every write fail, even as root.
-  std::filesystem::create_directory(dir.save_path() + ".tmp");
-  gd.gold = 20;
-  CHECK_FALSE(gd.save_game());
-  gd.equip("trains", "red");  // the player never sees the failure
-  CHECK(gd.equipped_id("trains") == "red");
+  CHECK_FALSE(gd.take_save_failed_notice());
+  {
+    // A file-size limit makes every write fail, even as root (a full disk, in effect).
+    FileSizeLimit limit(8);
+    gd.gold = 20;
+    CHECK_FALSE(gd.save_game());
+    gd.equip("trains", "red");  // fails again: the game goes on
+    CHECK(gd.equipped_id("trains") == "red");
+    CHECK(gd.take_save_failed_notice());
+    CHECK_FALSE(gd.take_save_failed_notice());  // once, not at every change
+  }
   CHECK(loaded_profile().gold == 10);
+  gd.gold = 30;  // the next change saves again
+  REQUIRE(gd.save_game());
+  CHECK_FALSE(gd.take_save_failed_notice());
+  CHECK(loaded_profile().gold == 30);
+}
+
+TEST_CASE("missions read from the file match those read from a parsed tree") {
+  // The loader streams the missions; apply_save_object reads a tree. Same rules.
+  const char* texts[] = {
+      R"({"missions": {"run500": {"progress": 7, "done": true, "claimed": "x"}, "b": 5, "a": {"progress": [1, {"x": 2}]}}})",
+      R"({"missions": {"zz": {"done": true, "done": 4}, "zz": {"progress": 2.9}, "jump20": {"claimed": true, "n": {"done": true}}}})",
+      R"({"missions": {"x": [ {"progress": 3} ], "y": {}}, "gold": 3})",
+      R"({"missions": {"x": {"progress": 1}}, "missions": 5})",
+      R"({"missions": 5, "missions": {"x": {"progress": 1e300}}})",
+      R"({"missions": {"q": null, "r": "s"}})",
+      R"({"missions": {}, "gold": {"missions": {"a": {}}}})",
+      R"({"owned": {"missions": true}, "missions": {"coins150": {"progress": -1e300, "done": false}}})",
+  };
+  const GameData rolled = [] {
+    ProfileDir d;
+    return loaded_profile();
+  }();
+  for (const char* text : texts) {
+    CAPTURE(text);
+    ProfileDir dir;
+    dir.write_save(text);
+    GameData streamed = loaded_profile();
+    GameData tree;
+    tree.apply_save_object(*vr::parse_json(text));
+    CHECK(streamed.missions == (tree.missions.empty() ? rolled.missions : tree.missions));
+    CHECK(streamed.gold == tree.gold);
+    CHECK(streamed.owned == tree.owned);
+  }
 }
 
 TEST_CASE("settings: a save without them loads the defaults, and odd fields are ignored") {

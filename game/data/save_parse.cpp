@@ -1,0 +1,212 @@
+#include "game/data/save_parse.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+std::optional<int64_t> whole_of(const Json& v) {
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    return u > static_cast<uint64_t>(MAX_WHOLE) ? MAX_WHOLE : static_cast<int64_t>(u);
+  }
+  if (v.is_number_integer()) return clamp_whole(v.get<int64_t>());
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (std::isnan(d)) return std::nullopt;
+    constexpr double LIMIT = static_cast<double>(MAX_WHOLE);
+    if (d >= LIMIT) return MAX_WHOLE;
+    if (d <= -LIMIT) return -MAX_WHOLE;
+    return static_cast<int64_t>(d);  // toward zero
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+bool flag_of(const Json* v) { return v && v->is_boolean() && v->get<bool>(); }
+
+// Sorts by id and keeps the last entry of every id, as a JSON reader keeps the last of
+// a repeated key.
+void sort_by_id(StoredMissions& m) {
+  auto& e = m.entries;
+  std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t out = 0;
+  for (size_t i = 0; i < e.size(); ++i) {
+    if (i + 1 < e.size() && e[i + 1].first == e[i].first) continue;
+    if (out != i) e[out] = std::move(e[i]);
+    ++out;
+  }
+  e.resize(out);
+}
+
+// A SAX reader that hands every event to nlohmann's tree builder, except those of a
+// top-level "missions" object, which it turns into mission states itself.
+class SaveSax final : public nlohmann::json_sax<Json> {
+ public:
+  explicit SaveSax(Json& root) : dom_(root, false) {}
+
+  std::optional<StoredMissions> missions;
+
+  bool null() override { return scalar(Json(nullptr), [&] { return dom_.null(); }); }
+  bool boolean(bool v) override { return scalar(Json(v), [&] { return dom_.boolean(v); }); }
+  bool number_integer(number_integer_t v) override { return scalar(Json(v), [&] { return dom_.number_integer(v); }); }
+  bool number_unsigned(number_unsigned_t v) override { return scalar(Json(v), [&] { return dom_.number_unsigned(v); }); }
+  bool number_float(number_float_t v, const string_t& s) override {
+    return scalar(Json(v), [&] { return dom_.number_float(v, s); });
+  }
+  bool string(string_t& v) override {
+    return scalar(Json(), [&] { return dom_.string(v); });  // no mission field is a string
+  }
+  bool binary(binary_t& v) override { return scalar(Json(), [&] { return dom_.binary(v); }); }
+
+  bool start_object(std::size_t n) override { return open(true, [&] { return dom_.start_object(n); }); }
+  bool start_array(std::size_t n) override { return open(false, [&] { return dom_.start_array(n); }); }
+  bool end_object() override { return close([&] { return dom_.end_object(); }); }
+  bool end_array() override { return close([&] { return dom_.end_array(); }); }
+
+  bool key(string_t& k) override {
+    if (!streaming_) {
+      if (depth_ == 1 && k == "missions") {
+        pending_ = true;  // forwarded only if its value is not an object
+        return true;
+      }
+      return dom_.key(k);
+    }
+    if (skip_ > 0) return true;
+    if (depth_ == base_) {
+      id_ = k;
+      ++stored_.members;
+    } else if (depth_ == base_ + 1) {
+      field_ = k;
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  // A value that is not an object or array.
+  template <class Forward>
+  bool scalar(const Json& v, Forward forward) {
+    if (!flush_pending()) return false;
+    if (!streaming_) return forward();
+    if (skip_ == 0 && depth_ == base_ + 1 && in_entry_) set_field(&v);
+    return true;
+  }
+
+  template <class Forward>
+  bool open(bool object, Forward forward) {
+    if (pending_ && object) {  // the missions object begins
+      pending_ = false;
+      streaming_ = true;
+      stored_ = StoredMissions{};
+      base_ = ++depth_;
+      return true;
+    }
+    if (!flush_pending()) return false;
+    if (!streaming_) {
+      ++depth_;
+      return forward();
+    }
+    if (skip_ == 0) {
+      if (depth_ == base_ && object) {
+        in_entry_ = true;
+        entry_ = MissionState{};
+      } else {
+        if (depth_ == base_ + 1 && in_entry_) set_field(nullptr);  // a field of the wrong type
+        skip_ = depth_ + 1;
+      }
+    }
+    ++depth_;
+    return true;
+  }
+
+  template <class Forward>
+  bool close(Forward forward) {
+    --depth_;
+    if (!streaming_) return forward();
+    if (skip_ > 0) {
+      if (depth_ + 1 == skip_) skip_ = 0;
+      return true;
+    }
+    if (depth_ == base_) {  // an entry ends
+      in_entry_ = false;
+      stored_.entries.emplace_back(std::move(id_), entry_);
+    } else if (depth_ + 1 == base_) {  // the missions object ends
+      streaming_ = false;
+      sort_by_id(stored_);
+      missions = std::move(stored_);
+    }
+    return true;
+  }
+
+  void set_field(const Json* v) {
+    if (field_ == "progress") {
+      entry_.progress = v ? whole_of(*v).value_or(0) : 0;
+    } else if (field_ == "done") {
+      entry_.done = flag_of(v);
+    } else if (field_ == "claimed") {
+      entry_.claimed = flag_of(v);
+    }
+  }
+
+  // A "missions" key whose value turned out not to be an object goes to the tree after
+  // all, and replaces any missions object read before it.
+  bool flush_pending() {
+    if (!pending_) return true;
+    pending_ = false;
+    missions.reset();
+    std::string k = "missions";
+    return dom_.key(k);
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int depth_ = 0;  // nesting depth before the next event
+  bool pending_ = false;
+  bool streaming_ = false;
+  int base_ = 0;  // depth of the missions object's members
+  int skip_ = 0;  // while > 0: inside a subtree of no interest that opened at depth skip_ - 1
+  bool in_entry_ = false;
+  std::string id_, field_;
+  MissionState entry_;
+  StoredMissions stored_;
+};
+
+}  // namespace
+
+MissionState mission_of(const Json& entry) {
+  MissionState m;
+  auto it = entry.find("progress");
+  m.progress = it == entry.end() ? 0 : whole_of(*it).value_or(0);
+  auto done = entry.find("done");
+  m.done = flag_of(done == entry.end() ? nullptr : &*done);
+  auto claimed = entry.find("claimed");
+  m.claimed = flag_of(claimed == entry.end() ? nullptr : &*claimed);
+  return m;
+}
+
+StoredMissions stored_missions(const Json& missions_object) {
+  StoredMissions m;
+  m.members = missions_object.size();
+  for (const auto& [id, entry] : missions_object.items())
+    if (entry.is_object()) m.entries.emplace_back(id, mission_of(entry));
+  return m;  // a JSON object's keys are already sorted
+}
+
+std::optional<ParsedSave> parse_save(const std::string& text) {
+  ParsedSave out;
+  SaveSax sax(out.rest);
+  bool ok = false;
+  try {
+    ok = Json::sax_parse(text, &sax, nlohmann::detail::input_format_t::json, /*strict=*/true);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok || out.rest.is_discarded()) return std::nullopt;
+  out.missions = std::move(sax.missions);
+  if (out.missions && out.rest.is_object()) out.rest.erase("missions");
+  return out;
+}
+
+}  // namespace game
