@@ -80,6 +80,14 @@ const unsigned char* view_bytes(const tinygltf::Model& model, int view_index, si
   return buf.data() + view.byteOffset;
 }
 
+// Whether `count` elements of `elem` bytes, `stride` apart, fit in `length` bytes from
+// `offset`, without overflow.
+bool fits(size_t offset, size_t count, size_t elem, size_t stride, size_t length) {
+  if (count == 0) return offset <= length;
+  if (offset > length || elem > length - offset) return false;
+  return count - 1 <= (length - offset - elem) / stride;
+}
+
 // Reads `count` elements of `comps` components from a view at `offset`.
 bool read_elements(const tinygltf::Model& model, int view_index, size_t offset, size_t count, int comps,
                    int ctype, bool normalized, size_t forced_stride, double* out) {
@@ -91,10 +99,7 @@ bool read_elements(const tinygltf::Model& model, int view_index, size_t offset, 
   if (forced_stride) stride = forced_stride;
   if (stride == 0) stride = elem;
   if (stride < elem || stride % static_cast<size_t>(csize) != 0) return false;
-  if (count == 0) return true;
-  if (offset > length) return false;
-  const size_t need = stride * (count - 1) + elem;
-  if (need > length - offset) return false;
+  if (!fits(offset, count, elem, stride, length)) return false;
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* p = base + offset + i * stride;
     for (int c = 0; c < comps; ++c)
@@ -113,7 +118,7 @@ int accessor_components(const tinygltf::Model& model, int accessor) {
 }
 
 bool read_accessor(const tinygltf::Model& model, int accessor, std::vector<double>& out, int& components,
-                   std::string& error) {
+                   std::string& error, DecodeBudget& budget) {
   out.clear();
   components = accessor_components(model, accessor);
   if (components == 0) {
@@ -124,6 +129,33 @@ bool read_accessor(const tinygltf::Model& model, int accessor, std::vector<doubl
   if (acc.count > MAX_ELEMENTS || component_size(acc.componentType) == 0) {
     error = "accessor " + std::to_string(accessor) + " is malformed";
     return false;
+  }
+  {
+    // Sizes first: nothing is allocated for an accessor its file cannot back.
+    const size_t csize = static_cast<size_t>(component_size(acc.componentType));
+    size_t elem = csize * static_cast<size_t>(components);
+    if ((acc.type == TINYGLTF_TYPE_MAT2 || acc.type == TINYGLTF_TYPE_MAT3) && csize < 4) {
+      const size_t rows = acc.type == TINYGLTF_TYPE_MAT2 ? 2 : 3;
+      elem = ((rows * csize + 3) & ~size_t{3}) * rows;
+    }
+    if (acc.bufferView >= 0) {
+      size_t length = 0, stride = 0;
+      if (!view_bytes(model, acc.bufferView, length, stride) ||
+          !fits(acc.byteOffset, acc.count, elem, std::max(stride, elem), length)) {
+        error = "accessor " + std::to_string(accessor) + " reaches past its buffer";
+        return false;
+      }
+    } else if (acc.count > budget.buffer_bytes / elem) {
+      error = "accessor " + std::to_string(accessor) + " has no buffer view and is larger than the file's buffers";
+      return false;
+    }
+    const size_t sparse = acc.sparse.isSparse && acc.sparse.count > 0 ? static_cast<size_t>(acc.sparse.count) : 0;
+    const size_t decoded = (acc.count + sparse) * static_cast<size_t>(components + 1) * sizeof(double);
+    if (sparse > acc.count || !budget.take(decoded)) {
+      error = sparse > acc.count ? "sparse accessor " + std::to_string(accessor) + " is malformed"
+                                 : DecodeBudget::REFUSAL;
+      return false;
+    }
   }
   const size_t comps = static_cast<size_t>(components);
   out.assign(acc.count * comps, 0.0);

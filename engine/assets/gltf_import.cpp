@@ -7,9 +7,12 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/assets/clip_player.h"
 #include "engine/assets/gltf_accessor.h"
+#include "engine/assets/gltf_precheck.h"
 #include "engine/core/files.h"
 #include "engine/core/image_io.h"
 #include "engine/core/log.h"
@@ -66,11 +69,22 @@ bool fs_write(std::string* err, const std::string&, const std::vector<unsigned c
 }
 
 // Images are decoded by our own reader; one that fails leaves an empty image, so the
-// model still loads without that texture.
-bool load_image(tinygltf::Image* image, const int, std::string*, std::string* warn, int, int,
-                const unsigned char* bytes, int size, void*) {
+// model still loads without that texture. One that would not fit the budget refuses
+// the file: its header is read before any pixel.
+bool load_image(tinygltf::Image* image, const int, std::string* err, std::string* warn, int, int,
+                const unsigned char* bytes, int size, void* user) {
+  auto* budget = static_cast<gltf::DecodeBudget*>(user);
+  int w = 0, h = 0;
+  if (size <= 0 || !image_dimensions(bytes, static_cast<size_t>(size), w, h)) {
+    if (warn) *warn += "an image could not be decoded\n";
+    return true;
+  }
+  if (!budget->take(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)) {
+    if (err) *err += std::string(gltf::DecodeBudget::REFUSAL) + "\n";
+    return false;
+  }
   Rgba8Image img;
-  if (size <= 0 || !decode_image(bytes, static_cast<size_t>(size), img)) {
+  if (!decode_image(bytes, static_cast<size_t>(size), img)) {
     if (warn) *warn += "an image could not be decoded\n";
     return true;
   }
@@ -131,15 +145,28 @@ void set_node_transform(Node3D& node, const mat4& m) {
   node.set_scale(s);
 }
 
-// Adds a child with a name unique among its siblings.
-template <class T>
-T* add_unique(Node* parent, std::unique_ptr<T> child) {
-  std::string base = child->name();
-  std::string name = base;
-  for (int i = 2; parent->find_child(name, false); ++i) name = base + "_" + std::to_string(i);
-  child->set_name(name);
-  return parent->add_child(std::move(child));
-}
+// Names made unique within one set ("a", "a_2", "a_3" ...) in constant time per name,
+// however many repeat.
+class NameSet {
+ public:
+  std::string unique(const std::string& base) {
+    if (used_.insert(base).second) return base;
+    int& i = next_[base];
+    if (i < 2) i = 2;
+    std::string name;
+    do name = base + "_" + std::to_string(i++);
+    while (!used_.insert(name).second);
+    return name;
+  }
+
+ private:
+  std::unordered_set<std::string> used_;
+  std::unordered_map<std::string, int> next_;
+};
+
+// Nodes nest no deeper than this (a character's skeleton needs a few dozen levels); a
+// deeper file is refused, which keeps every walk below short and the stack safe.
+constexpr int MAX_DEPTH = 256;
 
 struct Group {
   std::vector<int> bones;  // node indices, parents first
@@ -150,7 +177,8 @@ struct Group {
 
 class Importer {
  public:
-  Importer(const tinygltf::Model& m, std::string label) : m_(m), label_(std::move(label)) {}
+  Importer(const tinygltf::Model& m, std::string label, gltf::DecodeBudget& budget)
+      : m_(m), label_(std::move(label)), budget_(budget) {}
 
   std::unique_ptr<Node3D> run() {
     auto root = std::make_unique<Node3D>(label_);
@@ -171,8 +199,9 @@ class Importer {
       for (size_t n = 0; n < m_.nodes.size(); ++n)
         if (parent_[n] == -1) scene_roots.push_back(static_cast<int>(n));
     }
-    std::set<int> in_scene;
+    std::vector<char> in_scene(m_.nodes.size(), 0);
     for (int r : scene_roots) _collect(r, in_scene);
+    for (size_t gi = 0; gi < groups_.size(); ++gi) groups_at_[groups_[gi].anchor].push_back(gi);
     _place_skeletons(root_, -1, in_scene);
     for (int r : scene_roots)
       if (!_create(r, root_, mat4(1.0f), in_scene)) return _fail();
@@ -199,19 +228,36 @@ class Importer {
         }
         parent_[static_cast<size_t>(c)] = static_cast<int>(i);
       }
-    for (size_t i = 0; i < n; ++i) {  // no cycles: every chain upward ends
-      size_t steps = 0;
-      for (int p = parent_[i]; p != -1; p = parent_[static_cast<size_t>(p)])
-        if (++steps > n) {
-          error_ = "node hierarchy has a cycle";
+    // Depths from the roots down, breadth first: a node never reached sits on a cycle.
+    std::vector<int> depth(n, -1), queue;
+    queue.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+      if (parent_[i] == -1) {
+        depth[i] = 0;
+        queue.push_back(static_cast<int>(i));
+      }
+    for (size_t q = 0; q < queue.size(); ++q) {
+      const int v = queue[q];
+      for (int c : m_.nodes[static_cast<size_t>(v)].children) {
+        depth[static_cast<size_t>(c)] = depth[static_cast<size_t>(v)] + 1;
+        if (depth[static_cast<size_t>(c)] > MAX_DEPTH) {
+          error_ = "nodes nest deeper than " + std::to_string(MAX_DEPTH) + " levels";
           return false;
         }
+        queue.push_back(c);
+      }
+    }
+    if (queue.size() != n) {
+      error_ = "node hierarchy has a cycle";
+      return false;
     }
     return true;
   }
 
-  void _collect(int n, std::set<int>& out) {
-    if (!out.insert(n).second) return;
+  // Depth-limited by _link_nodes.
+  void _collect(int n, std::vector<char>& out) {
+    if (out[static_cast<size_t>(n)]) return;
+    out[static_cast<size_t>(n)] = 1;
     for (int c : m_.nodes[static_cast<size_t>(n)].children) _collect(c, out);
   }
 
@@ -301,17 +347,18 @@ class Importer {
     return m;
   }
 
-  void _place_skeletons(Node* at, int anchor, const std::set<int>& in_scene) {
-    for (Group& g : groups_) {
-      if (g.anchor != anchor || g.skeleton || !in_scene.count(g.bones[0])) continue;
-      g.skeleton = add_unique(at, std::make_unique<Skeleton3D>("Skeleton3D"));
-      std::set<std::string> used;
+  void _place_skeletons(Node* at, int anchor, const std::vector<char>& in_scene) {
+    auto here = groups_at_.find(anchor);
+    if (here == groups_at_.end()) return;
+    for (size_t gi : here->second) {
+      Group& g = groups_[gi];
+      if (g.skeleton || !in_scene[static_cast<size_t>(g.bones[0])]) continue;
+      g.skeleton = _add(at, std::make_unique<Skeleton3D>("Skeleton3D"));
+      NameSet used;
       for (int b : g.bones) {
         std::string name = m_.nodes[static_cast<size_t>(b)].name;
         if (name.empty()) name = "bone_" + std::to_string(b);
-        std::string unique = name;
-        for (int i = 2; used.count(unique); ++i) unique = name + "_" + std::to_string(i);
-        used.insert(unique);
+        const std::string unique = used.unique(name);
         int p = parent_[static_cast<size_t>(b)];
         auto it = p != -1 ? g.bone_of_node.find(p) : g.bone_of_node.end();
         int parent_bone = it != g.bone_of_node.end() ? it->second : -1;
@@ -322,7 +369,8 @@ class Importer {
     }
   }
 
-  bool _create(int n, Node* parent, const mat4& extra, const std::set<int>& in_scene) {
+  // Depth-limited by _link_nodes.
+  bool _create(int n, Node* parent, const mat4& extra, const std::vector<char>& in_scene) {
     const auto& gn = m_.nodes[static_cast<size_t>(n)];
     const int group = group_of_node_[static_cast<size_t>(n)];
     if (group >= 0) {
@@ -335,7 +383,7 @@ class Importer {
         auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
         if (!(mi->mesh = _mesh(gn.mesh))) return false;
         set_node_transform(*mi, at);
-        add_unique(g.skeleton, std::move(mi));
+        _add(g.skeleton, std::move(mi));
       }
       for (int c : gn.children)
         if (group_of_node_[static_cast<size_t>(c)] != group && !_create(c, g.skeleton, at, in_scene)) return false;
@@ -356,7 +404,7 @@ class Importer {
     }
     mat4 local = extra * node_local_matrix(gn);
     if (finite_matrix(local)) set_node_transform(*node, local);
-    Node3D* made = add_unique(parent, std::move(node));
+    Node3D* made = _add(parent, std::move(node));
     created_[static_cast<size_t>(n)] = made;
     _place_skeletons(made, n, in_scene);
     for (int c : gn.children)
@@ -377,7 +425,7 @@ class Importer {
       if (skin.joints.empty()) {  // a skin without joints: draw it unskinned where it stood
         Node* at = created_[static_cast<size_t>(n)] ? created_[static_cast<size_t>(n)] : _parent_node(n);
         if (!created_[static_cast<size_t>(n)]) set_node_transform(*mi, node_local_matrix(gn));
-        add_unique(at, std::move(mi));
+        _add(at, std::move(mi));
         continue;
       }
       Group& g = groups_[static_cast<size_t>(group_of_node_[static_cast<size_t>(skin.joints[0])])];
@@ -385,7 +433,7 @@ class Importer {
       std::vector<double> ibm;
       int comps = 0;
       if (skin.inverseBindMatrices >= 0) {
-        if (!gltf::read_accessor(m_, skin.inverseBindMatrices, ibm, comps, error_)) return false;
+        if (!_read(skin.inverseBindMatrices, ibm, comps)) return false;
         if (comps != 16 || ibm.size() < skin.joints.size() * 16) {
           error_ = "inverse bind matrices do not match the joints";
           return false;
@@ -404,7 +452,7 @@ class Importer {
       s->name = skin.name;
       mi->skin = std::move(s);
       mi->skeleton = g.skeleton;
-      add_unique(g.skeleton, std::move(mi));
+      _add(g.skeleton, std::move(mi));
     }
     return true;
   }
@@ -442,7 +490,7 @@ class Importer {
   }
 
   bool _read(int accessor, std::vector<double>& out, int& comps) {
-    return gltf::read_accessor(m_, accessor, out, comps, error_);
+    return gltf::read_accessor(m_, accessor, out, comps, error_, budget_);
   }
 
   // 1 with a surface, 0 for a primitive that is skipped, -1 on a malformed file.
@@ -617,12 +665,11 @@ class Importer {
     if (m_.animations.empty()) return true;
     auto player = std::make_unique<ClipPlayer>("AnimationPlayer");
     ClipLibrary& lib = player->default_library();
+    NameSet clip_names;
     for (size_t ai = 0; ai < m_.animations.size(); ++ai) {
       const auto& ga = m_.animations[ai];
       auto clip = std::make_shared<Clip>();
-      std::string name = clean_name(ga.name, "anim_" + std::to_string(ai));
-      std::string unique = name;
-      for (int i = 2; lib.has_clip(unique); ++i) unique = name + "_" + std::to_string(i);
+      const std::string unique = clip_names.unique(clean_name(ga.name, "anim_" + std::to_string(ai)));
       clip->name = unique;
       for (const auto& ch : ga.channels) {
         Track tr;
@@ -663,7 +710,7 @@ class Importer {
       }
       lib.add_clip(unique, std::move(clip));
     }
-    add_unique(root_, std::move(player));
+    _add(root_, std::move(player));
     return true;
   }
 
@@ -678,8 +725,18 @@ class Importer {
     return node_path_between(root_, created_[static_cast<size_t>(node)]);
   }
 
+  // Adds a child with a name unique among its siblings (all of them made here).
+  template <class T>
+  T* _add(Node* parent, std::unique_ptr<T> child) {
+    child->set_name(names_[parent].unique(child->name()));
+    return parent->add_child(std::move(child));
+  }
+
   const tinygltf::Model& m_;
   std::string label_;
+  gltf::DecodeBudget& budget_;
+  std::unordered_map<const Node*, NameSet> names_;
+  std::unordered_map<int, std::vector<size_t>> groups_at_;  // anchor node -> groups placed there
   std::string error_;
   Node3D* root_ = nullptr;
   std::vector<int> parent_;
@@ -709,10 +766,17 @@ std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, con
     guard.base = abs.string();
     if (!guard.base.empty() && guard.base.back() != '/') guard.base += '/';
   }
+  const gltf::Precheck pre = gltf::precheck(data, size);
+  if (!pre.refusal.empty()) {
+    log_warn("glTF: " + label + ": refused (" + pre.refusal + ")");
+    return nullptr;
+  }
+  gltf::DecodeBudget budget;
+  budget.buffer_bytes = pre.buffer_bytes;
   tinygltf::TinyGLTF loader;
   tinygltf::FsCallbacks cbs{&fs_file_exists, &fs_expand, &fs_read, &fs_write, &guard};
   loader.SetFsCallbacks(cbs);
-  loader.SetImageLoader(&load_image, nullptr);
+  loader.SetImageLoader(&load_image, &budget);
   tinygltf::Model model;
   std::string err, warn;
   bool ok = false;
@@ -731,7 +795,7 @@ std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, con
     log_warn("glTF: " + label + ": cannot read (" + (first.empty() ? "malformed file" : first) + ")");
     return nullptr;
   }
-  Importer imp(model, clean_name(label, "model"));
+  Importer imp(model, clean_name(label, "model"), budget);
   std::unique_ptr<Node3D> root;
   try {
     root = imp.run();

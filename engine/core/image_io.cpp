@@ -23,6 +23,12 @@ bool decode_image(const uint8_t* data, size_t size, Rgba8Image& out) {
   return true;
 }
 
+bool image_dimensions(const uint8_t* data, size_t size, int& width, int& height) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
+  int comp = 0;
+  return stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &comp) != 0 && width > 0 && height > 0;
+}
+
 bool read_image(const std::string& path, Rgba8Image& out) {
   auto bytes = read_file(path);
   if (!bytes) {

@@ -18,6 +18,8 @@ struct Rgba8Image {
 // False (with one warning line) when the file is missing or not a picture.
 bool read_image(const std::string& path, Rgba8Image& out);
 bool decode_image(const uint8_t* data, size_t size, Rgba8Image& out);
+// A picture's size from its header alone, before committing memory to its pixels.
+bool image_dimensions(const uint8_t* data, size_t size, int& width, int& height);
 bool write_png(const std::string& path, const Rgba8Image& img);
 
 }  // namespace vr
