@@ -34,7 +34,7 @@ const Mode PROBES[] = {
     {"--strip", modes::strip},       {"--rigspin", modes::rigspin},   {"--rigdemo", modes::rigdemo},
     {"--autorun", modes::autorun},   {"--rbprobe", modes::rbprobe},   {"--rbcrowd", modes::rbcrowd},
     {"--rbthumbs", nullptr},         {"--rborbit", modes::rborbit},   {"--rbfaces", modes::rbfaces},
-    {"--camreport", modes::camreport},
+    {"--camreport", modes::camreport}, {"--rbsheet", modes::rbsheet},
 };
 
 // The shot tours, in their order; with none of them "--shot" runs the default tour.

@@ -26,6 +26,7 @@ int rbcrowd(Capture& c);    // up to 12 avatars on the platform
 int rborbit(Capture& c);    // orbit shots around the hero (VZ_ORBIT)
 int rbfaces(Capture& c);    // RBF surface lines, one shot per hidden surface
 int camreport(Capture& c);  // CAMREPORT: the run camera's framing and the probes
+int rbsheet(Capture& c);    // contact sheets: every character idle, running, jumping, rolling
 
 // Shot tours.
 int sfxcheck(Capture& c);    // SFX peak, loudness and length

@@ -446,4 +446,93 @@ int rbfaces(Capture& c) {
   return ok ? 0 : 1;
 }
 
+namespace {
+
+// A frame region shrunk by k (box filter) into a sheet cell of w x h.
+void shrink_into(const vr::Rgba8Image& frame, int x0, int y0, int w, int h, int k, vr::Rgba8Image& sheet, int at_x,
+                 int at_y) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int sum[3] = {0, 0, 0};
+      for (int j = 0; j < k * k; ++j) {
+        const int sx = std::clamp(x0 + k * x + j % k, 0, frame.width - 1);
+        const int sy = std::clamp(y0 + k * y + j / k, 0, frame.height - 1);
+        const uint8_t* p = &frame.pixels[(static_cast<size_t>(sy) * frame.width + sx) * 4];
+        for (int ch = 0; ch < 3; ++ch) sum[ch] += p[ch];
+      }
+      uint8_t* d = &sheet.pixels[(static_cast<size_t>(at_y + y) * sheet.width + at_x + x) * 4];
+      for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>(sum[ch] / (k * k));
+      d[3] = 255;
+    }
+}
+
+}  // namespace
+
+int rbsheet(Capture& c) {
+  // Contact sheets: each column one character, the rows idle, run, jump and roll; the
+  // whole cast, then a procedural man and woman. VZ_SHEET_DIST, VZ_SHEET_LOOKY (the
+  // height looked at), VZ_SHEET_SHRINK and VZ_SHEET_TURN (degrees) change the framing.
+  Stage stage(c);
+  Main& m = c.main();
+  std::vector<std::pair<Record, bool>> who;
+  for (const std::string& id : m.data().RB_CAST.ids()) who.emplace_back(m.data().rig_params(id), false);
+  Record man = Character::defaults(), woman = Character::defaults();
+  woman.set("gender", int64_t{1});
+  woman.set("hair", int64_t{2});
+  man.set("hair", int64_t{1});
+  who.emplace_back(man, true);
+  who.emplace_back(woman, true);
+  const vec3 at = stage.base();
+  const float turn = vr::deg_to_rad(static_cast<float>(vr::Switches::env_number("VZ_SHEET_TURN", 25.0)));
+  const int per_sheet = 10, cell_w = 150, cell_h = 250;
+  const int shrink = std::max(1, static_cast<int>(vr::Switches::env_number("VZ_SHEET_SHRINK", 2.0)));
+  const float dist = static_cast<float>(vr::Switches::env_number("VZ_SHEET_DIST", 6.6));
+  const float look_y = static_cast<float>(vr::Switches::env_number("VZ_SHEET_LOOKY", 0.85));
+  const char* rows[] = {"idle", "run", "jump", "roll"};
+  bool ok = true;
+  vr::Rgba8Image sheet;
+  int sheet_no = 0, in_sheet = 0;
+  auto flush = [&]() {
+    if (in_sheet == 0) return;
+    ok = save_sheet(c, "rbsheet_" + std::to_string(sheet_no++), sheet) && ok;
+    in_sheet = 0;
+  };
+  for (const auto& [rec, procedural] : who) {
+    if (in_sheet == 0) {
+      sheet.width = cell_w * per_sheet;
+      sheet.height = cell_h * 4;
+      sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    }
+    ActorBase* a = stage.add(rec, at, procedural);
+    a->set_rotation(vec3(0.0f, turn, 0.0f));
+    stage.look(at + vec3(0.0f, look_y + 0.15f, dist), at + vec3(0.0f, look_y, 0.0f));
+    for (int r = 0; r < 4; ++r) {
+      const std::string row = rows[r];
+      // Idle settles, the run reaches its speed, the jump nears its top, the roll is
+      // half way over.
+      const int warm = row == "idle" ? 30 : row == "run" ? 20 : row == "jump" ? 28 : 17;
+      if (row == "jump") a->play("run", Capture::DT, 13.0f);
+      for (int i = 0; i < warm; ++i) {
+        if (row == "jump") a->jump();
+        else if (row == "roll") a->play("hit", Capture::DT, 0.0f);
+        else a->play(row, Capture::DT, row == "run" ? 13.0f : 0.0f);
+        c.undrawn(1);
+      }
+      c.frames(1);
+      vr::Rgba8Image frame;
+      if (c.save_shots && c.app().read_pixels(frame))
+        shrink_into(frame, frame.width / 2 - cell_w * shrink / 2, frame.height / 2 - cell_h * shrink / 2, cell_w, cell_h,
+                    shrink, sheet, in_sheet * cell_w, r * cell_h);
+      a->play("idle", Capture::DT, 0.0f);
+    }
+    a->hide();
+    vr::out_line(std::string("RBSHEET ") +
+                 (procedural ? "figure gender=" + std::to_string(rec.whole("gender", 0)) : rec.text("avatar")) +
+                 " sheet=" + std::to_string(sheet_no) + " column=" + std::to_string(in_sheet));
+    if (++in_sheet == per_sheet) flush();
+  }
+  flush();
+  return ok ? 0 : 1;
+}
+
 }  // namespace game::modes

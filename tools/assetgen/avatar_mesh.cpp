@@ -1,7 +1,9 @@
 #include "tools/assetgen/avatar_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace assetgen {
 
@@ -104,15 +106,38 @@ void SkinnedBuilder::ellipsoid(vec3 center, vec3 radii, int rings, int segments,
     for (int k = 0; k < segments; ++k) {
       uint32_t a = grid[static_cast<size_t>(r * cols + k)], b = grid[static_cast<size_t>(r * cols + k + 1)];
       uint32_t c = grid[static_cast<size_t>((r + 1) * cols + k)], d = grid[static_cast<size_t>((r + 1) * cols + k + 1)];
+      // The first row starts at the top pole; a row ending at theta = pi closes on the
+      // bottom one. Their other triangles would have no area.
       if (r > 0) triangle(a, c, b, center);
-      triangle(b, c, d, center);
+      const float phi_c = vr::TAU * static_cast<float>(k) / static_cast<float>(segments);
+      if (r + 1 < rings || theta_max(phi_c) < vr::PI - 1e-4f) triangle(b, c, d, center);
     }
 }
 
 vr::SurfaceArrays SkinnedBuilder::finish() {
   vr::SurfaceArrays out = std::move(a_);
   a_ = {};
-  vr::compute_normals(out);
+  // Area-weighted face normals, shared by every vertex at the same place, so that the
+  // seams of the lofts and ellipsoids (and their poles) shade smoothly.
+  std::vector<vec3> sum(out.positions.size(), vec3(0.0f));
+  for (size_t i = 0; i + 2 < out.indices.size(); i += 3) {
+    const uint32_t a = out.indices[i], b = out.indices[i + 1], c = out.indices[i + 2];
+    const vec3 n = glm::cross(out.positions[b] - out.positions[a], out.positions[c] - out.positions[a]);
+    sum[a] += n;
+    sum[b] += n;
+    sum[c] += n;
+  }
+  std::map<std::array<int64_t, 3>, vec3> at_place;
+  auto place = [](vec3 p) {
+    return std::array<int64_t, 3>{std::llround(p.x * 1e5), std::llround(p.y * 1e5), std::llround(p.z * 1e5)};
+  };
+  for (size_t i = 0; i < sum.size(); ++i) at_place[place(out.positions[i])] += sum[i];
+  out.normals.resize(out.positions.size());
+  for (size_t i = 0; i < sum.size(); ++i) {
+    const vec3 n = at_place[place(out.positions[i])];
+    const float l = glm::length(n);
+    out.normals[i] = l > 1e-12f ? n / l : vec3(0, 1, 0);
+  }
   return out;
 }
 

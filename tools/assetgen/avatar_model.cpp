@@ -87,30 +87,58 @@ vr::TexturePtr atlas(const std::string& name, const Color (&colors)[4], uint32_t
 
 float ellipse(float du, float dv, float ru, float rv) { return (du * du) / (ru * ru) + (dv * dv) / (rv * rv); }
 
+// Mixes b into a by t.
+Color mix(const Color& a, const Color& b, float t) {
+  return Color(vr::lerpf(a.r, b.r, t), vr::lerpf(a.g, b.g, t), vr::lerpf(a.b, b.b, t), 1.0f);
+}
+
+// The face wraps round the head: u runs round it (the middle of the face at 0.5), v from
+// the crown (0) to the chin (1). Features are drawn large and dark enough to read from
+// the hall camera, a few metres off.
 vr::TexturePtr face_texture(const AvatarLook& look) {
-  constexpr int S = 128;
+  constexpr int S = 256;
   vr::Image img(S, S);
   Dice d(look.name + "face");
-  const Color lip = vr::Color(look.skin.r * 0.78f + 0.1f, look.skin.g * 0.55f, look.skin.b * 0.55f);
-  const Color brow = look.hair.darkened(0.2f);
+  const bool female = look.gender == 1;
+  const Color lip = female ? Color(look.skin.r * 0.7f + 0.22f, look.skin.g * 0.45f + 0.05f, look.skin.b * 0.5f + 0.07f)
+                           : Color(look.skin.r * 0.8f + 0.06f, look.skin.g * 0.6f, look.skin.b * 0.58f);
+  const Color brow = look.hair.darkened(0.35f);
+  const Color lash(0.06f, 0.045f, 0.04f);
+  static const Color IRIS[] = {{0.28f, 0.17f, 0.08f}, {0.18f, 0.11f, 0.06f}, {0.22f, 0.38f, 0.5f}, {0.3f, 0.42f, 0.24f}};
+  const Color iris = IRIS[d.next() % 4];
   const bool stubble = look.gender == 0 && d.next() % 3 == 0;
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
       float u = (static_cast<float>(x) + 0.5f) / S, v = (static_cast<float>(y) + 0.5f) / S;
-      float n = 0.97f + 0.04f * static_cast<float>(d.next() % 100) / 99.0f;
+      float n = 0.98f + 0.03f * static_cast<float>(d.next() % 100) / 99.0f;
       Color c = look.skin;
       if (v < 0.16f) c = look.hair;  // scalp under the hair
-      float du = std::fabs(u - 0.5f);
-      if (stubble && v > 0.6f && v < 0.78f && du < 0.11f) c = vr::Color(c.r * 0.8f, c.g * 0.78f, c.b * 0.78f);
-      if (v > 0.5f && v < 0.6f && du < 0.012f) c = c.darkened(0.08f);  // nose ridge shade
-      if (look.gender == 1 && ellipse(du - 0.07f, v - 0.56f, 0.03f, 0.025f) < 1.0f) c = Color(c.r * 1.02f, c.g * 0.9f, c.b * 0.9f);
-      if (ellipse(du - 0.056f, v - 0.428f, 0.03f, 0.007f) < 1.0f) c = brow;
-      if (ellipse(du - 0.056f, v - 0.47f, 0.024f, 0.016f) < 1.0f) {
-        c = Color(0.94f, 0.93f, 0.9f);
-        if (ellipse(du - 0.056f, v - 0.472f, 0.011f, 0.014f) < 1.0f) c = Color(0.16f, 0.10f, 0.06f);
-        if (ellipse(du - 0.056f, v - 0.472f, 0.005f, 0.006f) < 1.0f) c = Color(0.03f, 0.03f, 0.03f);
+      const float du = std::fabs(u - 0.5f);
+      // Men only: a shadow of stubble over the jaw.
+      if (stubble && v > 0.6f && v < 0.78f && du < 0.11f) c = mix(c, c.darkened(0.2f), 0.8f);
+      if (female && ellipse(du - 0.072f, v - 0.565f, 0.03f, 0.022f) < 1.0f) c = mix(c, Color(0.95f, 0.55f, 0.55f), 0.18f);
+      // Nostrils.
+      if (ellipse(du - 0.011f, v - 0.607f, 0.005f, 0.004f) < 1.0f) c = c.darkened(0.35f);
+      // Brows, thinning toward the temples.
+      {
+        const float t = std::clamp((du - 0.03f) / 0.06f, 0.0f, 1.0f);
+        if (ellipse(du - 0.06f, v - 0.418f + 0.006f * t, 0.034f, (female ? 0.0075f : 0.0095f) * (1.0f - 0.45f * t)) < 1.0f)
+          c = brow;
       }
-      if (ellipse(du, v - 0.648f, 0.03f, 0.008f) < 1.0f) c = lip;
+      // Eyes: white, iris, pupil and a dark upper lid line.
+      const float ex = du - 0.058f, ey = v - 0.468f;
+      if (ellipse(ex, ey, 0.029f, 0.02f) < 1.0f) {
+        c = Color(0.95f, 0.94f, 0.91f);
+        if (ellipse(ex, ey + 0.001f, 0.0145f, 0.0185f) < 1.0f) c = iris;
+        if (ellipse(ex, ey + 0.001f, 0.0065f, 0.009f) < 1.0f) c = Color(0.02f, 0.02f, 0.02f);
+        if (ellipse(ex - 0.004f, ey + 0.007f, 0.003f, 0.004f) < 1.0f) c = Color(0.98f, 0.98f, 0.98f);  // glint
+      }
+      const float lid = ellipse(ex, ey, 0.032f, 0.024f);
+      if (lid < 1.0f && lid > (female ? 0.55f : 0.7f) && ey < -0.004f) c = lash;
+      // Mouth: two lips and the line between them.
+      const float m = ellipse(du, v - 0.655f, 0.037f, 0.0125f);
+      if (m < 1.0f) c = v < 0.655f ? lip.darkened(0.12f) : lip;
+      if (std::fabs(v - 0.655f) < 0.0022f && du < 0.035f) c = lip.darkened(0.55f);
       img.set_pixel(x, y, Color(c.r * n, c.g * n, c.b * n, 1.0f));
     }
   auto tex = vr::Texture::from_image(std::move(img));
@@ -179,7 +207,7 @@ class Figure {
     for (int side = 0; side < 2; ++side) {
       leg(b, side);
       foot(b, side);
-      arm(b, side, -0.045f, 0.318f, 1.0f, 0, true);
+      arm(b, side, 0.0f, 0.318f, 1.0f, 0, true);
       hand(b, side);
     }
     // Neck.
@@ -194,22 +222,31 @@ class Figure {
     SkinnedBuilder b;
     const vec3 c = head_center();
     const vec3 r = head_radii();
-    b.ellipsoid(c, r, 14, 24, [](float) { return vr::PI; }, [](float u, float v) { return vec2(u + 0.5f > 1.0f ? u - 0.5f : u + 0.5f, v); },
+    b.ellipsoid(c, r, 18, 32, [](float) { return vr::PI; }, [](float u, float v) { return vec2(u + 0.5f > 1.0f ? u - 0.5f : u + 0.5f, v); },
                 [&](vec3 p) { return neck_weights(p); });
     auto skin_uv = [](float, float) { return vec2(0.25f, 0.5f); };
     auto head_only = [](vec3) { return Weights{{HEAD, 1.0f}}; };
-    b.ellipsoid(c + vec3(0, -0.01f * h_, r.z * 0.98f), vec3(0.009f, 0.017f, 0.013f) * h_, 5, 8, [](float) { return vr::PI; }, skin_uv, head_only);
+    b.ellipsoid(c + vec3(0, -0.013f * h_, r.z * 0.95f), vec3(0.0075f, 0.015f, 0.011f) * h_, 6, 10, [](float) { return vr::PI; }, skin_uv,
+                head_only);
     for (float s : {1.0f, -1.0f})
       b.ellipsoid(c + vec3(s * r.x * 0.97f, -0.004f * h_, -0.004f * h_), vec3(0.008f, 0.017f, 0.011f) * h_, 5, 8,
                   [](float) { return vr::PI; }, skin_uv, head_only);
-    return b.finish();
+    vr::SurfaceArrays a = b.finish();
+    // The lower face of a round head turns away from lights above and reads as a dark
+    // jaw; its normals lean up, as on a face flatter than the ellipsoid.
+    for (size_t i = 0; i < a.positions.size(); ++i) {
+      const vec3 q = (a.positions[i] - c) / r;
+      const float lift = 0.55f * std::clamp(-q.y, 0.0f, 1.0f) * std::clamp(q.z, 0.0f, 1.0f);
+      if (lift > 0.0f) a.normals[i] = glm::normalize(a.normals[i] + vec3(0, lift, 0));
+    }
+    return a;
   }
 
   vr::SurfaceArrays clothes() {
     SkinnedBuilder b;
     b.loft(torso_rings(0.545f, 0.835f, 1.07f, 1.1f), 20, [](float al, float ar) { return swatch_uv(0, al, ar); },
            [&](vec3 p) { return torso_weights(p); }, false, false);
-    for (int side = 0; side < 2; ++side) arm(b, side, -0.05f, look_.long_sleeves ? 0.3f : 0.085f, 1.2f, 0, false);
+    for (int side = 0; side < 2; ++side) arm(b, side, 0.0f, look_.long_sleeves ? 0.3f : 0.085f, 1.18f, 0, false);
     if (look_.skirt) {
       // Flared wide enough at the hips that the thighs stay inside.
       const Key keys[] = {{0.6f, 0.1f, 0.078f}, {0.54f, 0.135f, 0.097f}, {0.45f, 0.152f, 0.112f}, {0.36f, 0.165f, 0.125f}};
@@ -374,49 +411,94 @@ class Figure {
            [=, this](vec3 p) { return blend(thigh + 2, thigh + 1, 0.3f * smooth01(p.y / h_, 0.04f, 0.06f)); }, true, true);
   }
 
-  // An arm tube from `from` to `to` (distance out from the shoulder, in heights).
-  void arm(SkinnedBuilder& b, int side, float from, float to, float grow, int unused, bool cap_end) const {
-    (void)unused;
-    const float s = side == 0 ? 1.0f : -1.0f;
-    const int clav = side == 0 ? L_CLAVICLE : R_CLAVICLE;
-    const vec3 shoulder = rig_.head[static_cast<size_t>(clav + 1)];
-    const std::vector<Key> keys = {{-0.05f, 0.05f, 0}, {0.0f, 0.045f, 0}, {0.06f, 0.038f, 0}, {0.15f, 0.031f, 0},
-                                   {0.17f, 0.029f, 0}, {0.2f, 0.03f, 0},  {0.28f, 0.024f, 0}, {0.318f, 0.02f, 0}};
-    std::vector<Ring> rings;
-    for (const Key& k : keys) {
-      if (k.y < from - 1e-4f || k.y > to + 1e-4f) continue;
-      float r = k.rx * h_ * grow * (look_.gender ? 0.9f : 1.0f) * look_.build;
-      rings.push_back({vec3(shoulder.x + s * k.y * h_, shoulder.y - 0.003f * h_, shoulder.z), vec3(0, 1, 0), vec3(0, 0, 1), r, r * 0.95f});
-    }
-    if (rings.size() < 2) {
-      Key a = lerp_keys(keys, from), c = lerp_keys(keys, to);
-      rings = {{vec3(shoulder.x + s * from * h_, shoulder.y, shoulder.z), vec3(0, 1, 0), vec3(0, 0, 1), a.rx * h_ * grow, a.rx * h_ * grow},
-               {vec3(shoulder.x + s * to * h_, shoulder.y, shoulder.z), vec3(0, 1, 0), vec3(0, 0, 1), c.rx * h_ * grow, c.rx * h_ * grow}};
-    }
-    const int swatch = grow > 1.0f ? 0 : 0;
-    b.loft(rings, 12, [=](float al, float ar) { return swatch_uv(swatch, al, ar); },
-           [=, this](vec3 p) {
-             const float d = (std::fabs(p.x) - std::fabs(shoulder.x)) / h_;
-             if (d < 0.09f) return blend(clav, clav + 1, smooth01(d, -0.03f, 0.02f));
-             if (d < 0.25f) return blend(clav + 1, clav + 2, smooth01(d, 0.15f, 0.19f));
-             return blend(clav + 2, clav + 3, smooth01(d, 0.305f, 0.325f));
-           },
-           false, cap_end);
+  // Radius of the arm `d` heights out from the shoulder, before the sleeve's growth.
+  float arm_radius(float d) const {
+    static const std::vector<Key> keys = {{0.0f, 0.046f, 0}, {0.06f, 0.039f, 0}, {0.15f, 0.031f, 0}, {0.17f, 0.029f, 0},
+                                          {0.2f, 0.03f, 0},  {0.28f, 0.024f, 0}, {0.318f, 0.02f, 0}};
+    return lerp_keys(keys, d).rx * h_ * (look_.gender ? 0.9f : 1.0f) * look_.build;
   }
 
+  // The arm's bind-pose axes: along it, and across it in the body's plane (pointing up
+  // and out); the third is +z.
+  static vec3 arm_across(int side) {
+    const vec3 along = arm_direction(side);
+    return glm::normalize(vec3(side == 0 ? -along.y : along.y, std::fabs(along.x), 0.0f));
+  }
+
+  // An arm tube from `from` to `to` (distance out from the shoulder, in heights) along
+  // the bound arm, and a ball over the shoulder joint that turns with the upper arm:
+  // round the joint, it covers the bend whichever way the arm goes.
+  void arm(SkinnedBuilder& b, int side, float from, float to, float grow, int swatch, bool cap_end) const {
+    const int clav = side == 0 ? L_CLAVICLE : R_CLAVICLE;
+    const vec3 shoulder = rig_.head[static_cast<size_t>(clav + 1)];
+    const vec3 along = arm_direction(side), across = arm_across(side);
+    std::vector<float> at = {from};
+    for (float d : {0.03f, 0.06f, 0.1f, 0.15f, 0.17f, 0.2f, 0.24f, 0.28f, 0.3f, 0.318f})
+      if (d > from + 1e-3f && d < to - 1e-3f) at.push_back(d);
+    at.push_back(to);
+    std::vector<Ring> rings;
+    for (float d : at) {
+      // A sleeve starts inside the shoulder ball, so its edge never stands proud.
+      const float r = arm_radius(d) * (d < 0.02f && grow > 1.0f ? 1.0f : grow);
+      rings.push_back({shoulder + along * (d * h_), across, vec3(0, 0, 1), r, r * 0.95f});
+    }
+    auto weights = [=, this](vec3 p) {
+      const float d = glm::dot(p - shoulder, along) / h_;
+      if (d < 0.09f) return blend(clav, clav + 1, smooth01(d, -0.02f, 0.05f));
+      if (d < 0.25f) return blend(clav + 1, clav + 2, smooth01(d, 0.15f, 0.19f));
+      return blend(clav + 2, clav + 3, smooth01(d, 0.305f, 0.325f));
+    };
+    b.loft(rings, 16, [=](float al, float ar) { return swatch_uv(swatch, al, ar); }, weights, false, cap_end);
+    // Kept low and flat on top so it rounds the shoulder off rather than raising it.
+    const float r = arm_radius(0.0f) * (1.0f + (grow - 1.0f) * 0.6f);
+    b.ellipsoid(shoulder - vec3(0, 0.012f * h_, 0), vec3(r, r * 0.78f, r * 0.95f), 8, 16, [](float) { return vr::PI; },
+                [=](float u, float v) { return swatch_uv(swatch, v, u); },
+                [=](vec3) { return Weights{{clav + 1, 1.0f}}; });
+  }
+
+  // A hand: palm, four fingers curled a little toward the palm and a thumb in front.
+  // Bound with the arm, the palm faces down and the thumb forward (+z).
   void hand(SkinnedBuilder& b, int side) const {
-    const float s = side == 0 ? 1.0f : -1.0f;
     const int hand = side == 0 ? L_HAND : R_HAND;
     const vec3 wrist = rig_.head[static_cast<size_t>(hand)];
+    const vec3 along = arm_direction(side), across = arm_across(side), fwd(0, 0, 1);
+    const float k = h_ * (look_.gender ? 0.9f : 1.0f);
+    auto uv = [](float al, float ar) { return swatch_uv(0, al, ar); };
+    auto bone = [=](vec3) { return Weights{{hand, 1.0f}}; };
+    // Toward the palm: down in the bind pose.
+    const vec3 palm_side = -across;
     struct F {
-      float d, ht, hw;
+      float d, thick, wide;
     };
-    const float k = look_.gender ? 0.9f : 1.0f;
-    const F keys[] = {{-0.01f, 0.014f, 0.02f}, {0.03f, 0.016f, 0.028f}, {0.06f, 0.012f, 0.028f}, {0.09f, 0.008f, 0.022f}, {0.1f, 0.004f, 0.012f}};
+    const F palm[] = {{-0.012f, 0.016f, 0.021f}, {0.015f, 0.017f, 0.027f}, {0.042f, 0.015f, 0.03f}, {0.056f, 0.012f, 0.029f}};
     std::vector<Ring> rings;
-    for (const F& f : keys)
-      rings.push_back({wrist + vec3(s * f.d * h_ * k, -0.004f * h_, 0), vec3(0, 1, 0), vec3(0, 0, 1), f.ht * h_ * k, f.hw * h_ * k});
-    b.loft(rings, 10, [](float al, float ar) { return swatch_uv(0, al, ar); }, [=](vec3) { return Weights{{hand, 1.0f}}; }, false, true);
+    for (const F& f : palm)
+      rings.push_back({wrist + along * (f.d * k) + palm_side * (0.003f * k), across, fwd, f.thick * k, f.wide * k});
+    b.loft(rings, 12, uv, bone, false, true);
+    // Fingers, from the thumb side: index, middle, ring, little.
+    const float lengths[] = {0.046f, 0.052f, 0.048f, 0.038f};
+    for (int f = 0; f < 4; ++f) {
+      const float z = (0.021f - 0.014f * static_cast<float>(f)) * k;
+      std::vector<Ring> finger;
+      for (int i = 0; i <= 4; ++i) {
+        const float t = static_cast<float>(i) / 4.0f;
+        const float d = 0.048f + lengths[f] * t;
+        const float curl = 0.012f * t * t;  // the tips turn toward the palm
+        const float r = (0.0072f - 0.0022f * t) * k;
+        finger.push_back({wrist + along * (d * k) + palm_side * ((0.002f + curl) * k) + fwd * z, across, fwd, r * 0.85f, r});
+      }
+      b.loft(finger, 8, uv, bone, false, true);
+    }
+    // The thumb leaves the palm's front edge and points along the hand.
+    std::vector<Ring> thumb;
+    const vec3 root = wrist + along * (0.012f * k) + fwd * (0.022f * k) + palm_side * (0.004f * k);
+    const vec3 tip_dir = glm::normalize(along * 0.85f + fwd * 0.45f + palm_side * 0.25f);
+    for (int i = 0; i <= 4; ++i) {
+      const float t = static_cast<float>(i) / 4.0f;
+      const float r = (0.0095f - 0.003f * t) * k;
+      thumb.push_back({root + tip_dir * (0.05f * k * t), glm::normalize(glm::cross(tip_dir, fwd)), glm::normalize(glm::cross(glm::cross(tip_dir, fwd), tip_dir)), r, r});
+    }
+    b.loft(thumb, 8, uv, bone, true, true);
   }
 
   const AvatarLook& look_;

@@ -30,7 +30,14 @@ const mat3 LEFT_ARM_FRAME(vec3(1, 0, 0), vec3(0, 0, -1), vec3(0, 1, 0));
 const mat3 RIGHT_ARM_FRAME(vec3(-1, 0, 0), vec3(0, 0, -1), vec3(0, -1, 0));
 const mat3 LEG_FRAME(vec3(0, -1, 0), vec3(0, 0, 1), vec3(-1, 0, 0));
 
+mat3 arm_frame(int side) {
+  const float a = side == 0 ? ARM_BIND : -ARM_BIND;
+  return (side == 0 ? LEFT_ARM_FRAME : RIGHT_ARM_FRAME) * glm::mat3_cast(glm::angleAxis(a, vec3(0, 1, 0)));
+}
+
 }  // namespace
+
+vec3 arm_direction(int side) { return arm_frame(side)[0]; }
 
 const char* bone_name(int bone) { return BONES[bone].name; }
 int bone_parent(int bone) { return BONES[bone].parent; }
@@ -70,12 +77,12 @@ RigPose make_rig(const Frame& f) {
   const float arm_y = 0.812f * h;
   for (int side = 0; side < 2; ++side) {
     const float s = side == 0 ? 1.0f : -1.0f;
-    const mat3& fr = side == 0 ? LEFT_ARM_FRAME : RIGHT_ARM_FRAME;
     const int base = side == 0 ? L_CLAVICLE : R_CLAVICLE;
-    set(base, vec3(s * 0.018f * h, arm_y, -0.005f * h), fr);
-    set(base + 1, vec3(s * shoulder_x, arm_y, -0.005f * h), fr);
-    set(base + 2, vec3(s * (shoulder_x + 0.17f * h), arm_y, -0.005f * h), fr);
-    set(base + 3, vec3(s * (shoulder_x + 0.318f * h), arm_y, -0.005f * h), fr);
+    const vec3 shoulder(s * shoulder_x, arm_y, -0.005f * h), along = arm_direction(side);
+    set(base, vec3(s * 0.018f * h, arm_y, -0.005f * h), side == 0 ? LEFT_ARM_FRAME : RIGHT_ARM_FRAME);
+    set(base + 1, shoulder, arm_frame(side));
+    set(base + 2, shoulder + along * (0.17f * h), arm_frame(side));
+    set(base + 3, shoulder + along * (0.318f * h), arm_frame(side));
     const float hip_x = 0.054f * h * f.hips;
     const int leg = side == 0 ? L_THIGH : R_THIGH;
     set(leg, vec3(s * hip_x, 0.515f * h, 0), LEG_FRAME);

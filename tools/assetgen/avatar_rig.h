@@ -4,6 +4,10 @@
 // that the game's pose rotations read naturally: on an arm, Y lowers it from the
 // T-pose and -Z bends the elbow forward; on a leg, +Z swings it forward and -Z bends
 // the knee back; on the spine, +Z bends forward.
+//
+// The clavicles keep the T-pose frame; the arms are bound hanging ARM_BIND radians
+// below it (an upper arm's rest rotation is Y(ARM_BIND) on the left, Y(-ARM_BIND) on the
+// right), so the skin bends little between the bind pose and the poses it is seen in.
 
 #include <array>
 #include <memory>
@@ -24,6 +28,8 @@ enum Bone {
   L_THIGH, L_CALF, L_FOOT, R_THIGH, R_CALF, R_FOOT,
   BONE_COUNT
 };
+
+constexpr float ARM_BIND = 1.15f;
 
 const char* bone_name(int bone);
 int bone_parent(int bone);
@@ -46,6 +52,8 @@ struct RigPose {
 };
 
 RigPose make_rig(const Frame& f);
+// Unit direction of an arm in the bind pose, side 0 left (+x), 1 right.
+vr::vec3 arm_direction(int side);
 // A Skeleton3D holding the rig at rest.
 std::unique_ptr<vr::Skeleton3D> make_skeleton(const RigPose& rig);
 

@@ -1,5 +1,8 @@
 #include <doctest/doctest.h>
 
+#include <map>
+#include <tuple>
+
 #include "engine/core/random.h"
 #include "engine/scene/scene_tree.h"
 #include "game/rig/clip_stride.h"
@@ -355,5 +358,77 @@ TEST_CASE("failure rows: missing model, unsafe name, model without skeleton, unr
     auto a = built({{"avatar", "Male_Adult_07"}});
     CHECK(a->clips().size() == 3);
     CHECK_FALSE(a->has_clip("walk"));
+  }
+}
+
+namespace {
+
+// Where the skin puts each vertex of a mesh in the skeleton's current pose (model space).
+std::vector<vec3> skinned(const vr::MeshInstance3D& mi, const vr::Skeleton3D& sk) {
+  std::vector<vec3> out;
+  const vr::SurfaceArrays& a = mi.mesh->surface_arrays(0);
+  for (size_t i = 0; i < a.positions.size(); ++i) {
+    vr::mat4 m(0.0f);
+    for (int k = 0; k < 4; ++k) {
+      const float w = a.weights[i][k];
+      if (w <= 0.0f) continue;
+      const vr::Skin::Bind& b = mi.skin->binds[a.bones[i][k]];
+      m += w * (sk.bone_global_pose(b.bone) * b.inverse_bind);
+    }
+    out.push_back(vec3(m * vr::vec4(a.positions[i], 1.0f)));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_CASE("avatar skin: relaxed arms leave no flap above the shoulders, and seams shade smoothly") {
+  RbDataFolder data({"idle"});
+  for (const auto& [name, gender] : {std::pair{"Male_Adult_03", 0}, std::pair{"Female_Adult_05", 1}, std::pair{"Male_Adult_11", 0}}) {
+    CAPTURE(std::string(name));
+    data.add_avatar(name, gender);
+    vr::SceneTree tree;
+    auto* a = tree.root()->add_child(built({{"avatar", name}}));
+    for (float at : {0.0f, 1.0f, 2.0f, 3.0f}) {
+    CAPTURE(at);
+    a->clip_player()->seek(at);
+    const vr::Skeleton3D& sk = *a->skeleton();
+    const float shoulder_y = sk.bone_global_pose(sk.find_bone("Bip01 L UpperArm"))[3].y;
+    const float shoulder_x = std::fabs(sk.bone_global_pose(sk.find_bone("Bip01 L UpperArm"))[3].x);
+    for (const char* mesh : {"Body", "Clothes"}) {
+      CAPTURE(std::string(mesh));
+      auto* mi = a->model()->find_child_as<vr::MeshInstance3D>(mesh);
+      REQUIRE(mi);
+      // Round the shoulders the posed skin folds nowhere: neighbouring triangles never
+      // turn more than a right angle against each other (a flap or a pinch does).
+      const std::vector<vec3> p = skinned(*mi, sk);
+      const vr::SurfaceArrays& s = mi->mesh->surface_arrays(0);
+      std::map<std::pair<uint32_t, uint32_t>, vec3> edge_normal;
+      int folds = 0;
+      for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+        const uint32_t v[3] = {s.indices[t], s.indices[t + 1], s.indices[t + 2]};
+        const vec3 mid = (p[v[0]] + p[v[1]] + p[v[2]]) / 3.0f;
+        if (std::fabs(mid.x) < shoulder_x * 0.7f || mid.y < shoulder_y - 0.12f) continue;
+        const vec3 n = glm::cross(p[v[1]] - p[v[0]], p[v[2]] - p[v[0]]);
+        if (glm::length(n) < 1e-10f) continue;
+        for (int e = 0; e < 3; ++e) {
+          const auto key = std::minmax(v[e], v[(e + 1) % 3]);
+          auto [it, added] = edge_normal.emplace(key, glm::normalize(n));
+          if (!added && glm::dot(it->second, glm::normalize(n)) < 0.0f) ++folds;
+        }
+      }
+      CHECK(folds == 0);
+      // Vertices that share a place share a normal (lofts and ellipsoids meet at seams).
+      std::map<std::tuple<long, long, long>, vec3> first;
+      int creased = 0;
+      for (size_t i = 0; i < s.positions.size(); ++i) {
+        const auto key = std::make_tuple(std::lround(s.positions[i].x * 1e5), std::lround(s.positions[i].y * 1e5),
+                                         std::lround(s.positions[i].z * 1e5));
+        auto [it, added] = first.emplace(key, s.normals[i]);
+        if (!added && glm::dot(it->second, s.normals[i]) < 0.999f) ++creased;
+      }
+      CHECK(creased == 0);
+    }
+    }
   }
 }
