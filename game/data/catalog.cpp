@@ -44,6 +44,12 @@ Record Catalog::character_cfg(const std::string& char_id, const std::string& out
   return cfg;
 }
 
+Record Catalog::dressed_params(const std::string& char_id, const std::string& outfit_id) const {
+  Record rec = rig_params(char_id);
+  if (const Record* outfit = OUTFITS.find(outfit_id)) rec.merge(outfit->record("over"));
+  return rec;
+}
+
 std::vector<std::string> Catalog::cast_ids() const { return CHARACTERS.ids(); }
 
 std::string Catalog::item_name(const std::string& cat, const std::string& id) const {

@@ -51,6 +51,10 @@ class Catalog {
   // "gender" only; any other id gives its procedural parameters ("lina"'s when it has
   // none) with "eyes" 0 and "walk" 0 added.
   Record rig_params(const std::string& char_id) const;
+  // rig_params with the outfit's colours added ("shirt", "shirt2", "shoes", as its
+  // "over" names them): what a figure wearing that outfit is built from. The default
+  // outfit, or an unknown one, adds nothing.
+  Record dressed_params(const std::string& char_id, const std::string& outfit_id) const;
   // A copy of the character's "cfg" (the first character's for an unknown id) with the
   // outfit's "over" written over it ("default"'s for an unknown outfit).
   Record character_cfg(const std::string& char_id, const std::string& outfit_id = "default") const;

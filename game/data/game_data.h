@@ -76,6 +76,8 @@ class GameData : public Catalog {
   // The id in the slot of one of the five categories; "" for any other category.
   std::string equipped_id(const std::string& cat) const;
   static std::string slot_of(const std::string& cat);
+  // The equipped character wearing the equipped outfit (the lobby hero and the runner).
+  Record hero_params() const { return dressed_params(equipped_id("characters"), equipped_id("outfits")); }
 
   // --- chests ---
   int64_t chest_count(const std::string& tier) const;  // 0 for an unknown tier

@@ -76,6 +76,14 @@ FigureLook figure_look(const Record& r) {
     k.trouser = t && t->is_color() ? t->color() : k.cloth.darkened(0.25f);
   }
   k.shoe = k.outfit == 2 ? Color(0.1f, 0.07f, 0.05f) : Color(0.155f, 0.105f, 0.065f);
+  // A worn outfit's colours win over the presets: shirt, trousers (its second colour), shoes.
+  auto worn = [&](const char* key, Color& into) {
+    const Value* v = r.find(key);
+    if (v && v->is_color()) into = v->color();
+  };
+  worn("shirt", k.cloth);
+  worn("shirt2", k.trouser);
+  worn("shoes", k.shoe);
   k.sole = Color(0.215f, 0.185f, 0.155f);
   k.sleeve = k.outfit == 0 ? k.skin_c : k.cloth;
   return k;

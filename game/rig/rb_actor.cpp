@@ -11,6 +11,7 @@
 #include "engine/core/switches.h"
 #include "game/rig/clip_stride.h"
 #include "game/rig/rb_materials.h"
+#include "game/rig/rb_outfit.h"
 
 namespace game {
 
@@ -134,6 +135,7 @@ void RbActor::build(const Record& record) {
   // 7-9: disc, hair cut-outs, then the exposure over whatever each surface now uses.
   shadow_ = add_child(rb_make_contact_disc());
   rb_fix_hair_alpha(model_);
+  rb_apply_outfit(model_, outfit_colors(record));
   rb_apply_exposure(model_, static_cast<float>(record.number("albedo_k", 1.0)), record.flag("flat_normals", false));
 }
 

@@ -130,7 +130,7 @@ void RunScene::_build_stage() {
 }
 
 void RunScene::_build_runner() {
-  Record rec = data_.rig_params(data_.equipped_id("characters"));
+  Record rec = data_.hero_params();
   if (auto avatar = vr::Switches::env("VZ_AVATAR")) rec.set("avatar", *avatar);
   is_procedural_runner_ = !is_avatar_record(rec);
   std::unique_ptr<ActorBase> actor = kit_.make_actor(rec);

@@ -207,6 +207,20 @@ bool InputScript::_command(const std::string& line) {
     app_.quit();
     return true;
   }
+  if (cmd == "gold") {  // a test's purse: the profile's gold becomes N
+    int64_t n = -1;
+    in >> n;
+    if (n < 0) return false;
+    main_.data().gold = n;
+    return true;
+  }
+  if (cmd == "buy") {  // what a tap on the item's shop card does
+    std::string cat, id;
+    in >> cat >> id;
+    if (!main_.ui || !main_.data().table(cat).has(id)) return false;
+    main_.ui->_on_card(cat, id);
+    return main_.data().equipped_id(cat) == id;
+  }
   if (cmd == "close") {  // the window's close button
     if (app_.close_requested)
       app_.close_requested();

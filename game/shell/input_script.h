@@ -14,6 +14,8 @@
 //   swipe X1 Y1 X2 Y2        press, drag and release finger 0 over three frames
 //   walk_to X Z [MAX]        steer the hero with the touch stick until it is within
 //                            0.3 m of (X, Z) in the hall
+//   gold N                   the profile's gold becomes N (tests buy with it)
+//   buy CAT ID               tap the item's shop card: buy when needed, then equip
 //   draw on|off              draw every frame (off by default: frames are stepped and
 //                            the interface laid out, but nothing is drawn until a shot)
 //   shot PATH                draw one frame and save it as PNG

@@ -117,7 +117,8 @@ std::unique_ptr<vr::Control> LobbyUI::_card_art(const std::string& cat, const st
   art->set_name("Art");
   art->custom_minimum_size.y = ART_HEIGHT;
   if (cat == "characters") {
-    const Record cfg = data_->rig_params(id);
+    // Each figure wears the outfit the player has on, so a purchase shows here too.
+    const Record cfg = data_->dressed_params(id, data_->equipped_id("outfits"));
     vr::TexturePtr thumb = cfg.has("avatar") ? _thumbnail(cfg.text("avatar")) : nullptr;
     if (thumb) {
       auto pic = std::make_unique<vr::TextureRect>("Thumbnail");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/scene_tree.h"
+#include "game/data/game_data.h"
 #include "rig_test_util.h"
 
 using namespace game;
@@ -249,4 +250,19 @@ TEST_CASE("weapons: a holder on the right forearm, replaced and removed") {
   ch.set_weapon("");
   CHECK(ch.weapon_node == nullptr);
   CHECK(ch.fore_r->find_child("weapon", false) == nullptr);
+}
+
+TEST_CASE("a worn outfit's colours dress the figure; without one the presets stay") {
+  game::GameData gd;
+  for (const char* who : {"lina", "phantom"}) {
+    CAPTURE(who);
+    const game::FigureLook plain = game::figure_look(gd.dressed_params(who, "default"));
+    CHECK(plain.cloth == game::figure_look(gd.rig_params(who)).cloth);
+    const game::FigureLook royal = game::figure_look(gd.dressed_params(who, "royal"));
+    CHECK(royal.cloth == vr::Color(0.36f, 0.24f, 0.78f));
+    CHECK(royal.trouser == vr::Color(0.16f, 0.1f, 0.34f));
+    CHECK(royal.shoe == vr::Color(0.98f, 0.84f, 0.35f));
+    CHECK(royal.skin_c == plain.skin_c);  // skin and hair are the character's own
+    CHECK(game::figure_look(gd.dressed_params(who, "no_such_outfit")).cloth == plain.cloth);
+  }
 }
