@@ -25,10 +25,21 @@ void Actor::build(const Record& record) {
 void Actor::play(const std::string& state, float dt, float speed) {
   if (!rig_) return;
   if (state != state_) {
+    // A spin may have left the body turned inside the actor.
+    if (state_ == "dance" && figure_ && figure_->root) figure_->root->set_rotation(vr::vec3(0.0f));
     state_ = state;
     rig_->set_state(state);
   }
   rig_->update(dt, speed);
+}
+
+void Actor::dance(int index, float dt) {
+  if (!figure_) return;
+  if (state_ != "dance") {
+    state_ = "dance";
+    if (rig_) rig_->set_state("dance");
+  }
+  figure_->dance(dt, index);
 }
 
 void Actor::jump() {

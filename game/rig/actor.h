@@ -21,6 +21,8 @@ class Actor : public ActorBase {
   void jump() override;
   // The figure's own gait, without the animator.
   void anim(float dt, float speed, bool grounded = true) override;
+  // The figure's own dance; the animator rests meanwhile.
+  void dance(int index, float dt) override;
 
   vr::Node3D* ch() override { return figure_; }
   AnimRig* rig() override { return rig_; }

@@ -7,6 +7,7 @@
 //                          "attack"; any other name plays the idle
 //   jump()                 every frame in the air: a fixed airborne pose
 //   anim(dt, speed, grounded) an alternative direct drive of the own gait
+//   dance(index, dt)       every frame of a dance, standing in place
 //
 // An actor's origin lies on the ground between its feet and its front points along
 // local +z. Animation moves only inner joints, never the origin.
@@ -29,6 +30,9 @@ class ActorBase : public vr::Node3D {
   virtual void play(const std::string& state, float dt, float speed = 0.0f) = 0;
   virtual void jump() = 0;
   virtual void anim(float dt, float speed, bool grounded = true) = 0;
+  // One frame of dance number `index` (the dances table's order); the next play returns
+  // to the ground animations. Without a dance of its own an actor idles.
+  virtual void dance(int /*index*/, float dt) { play("idle", dt, 0.0f); }
 
   // The figure that is posed: a procedural actor's Character, an avatar actor itself.
   virtual vr::Node3D* ch() = 0;

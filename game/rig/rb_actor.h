@@ -47,6 +47,8 @@ class RbActor : public ActorBase {
   void play(const std::string& state, float dt, float speed = 0.0f) override;
   void jump() override;
   void anim(float dt, float speed, bool grounded = true) override;
+  // Dances pose the bones in code over the paused clip.
+  void dance(int index, float dt) override;
   vr::Node3D* ch() override { return ch_; }
   // The idle arm and leg pose (build without clips, jump, thumbnails).
   void idle_pose();
@@ -96,6 +98,7 @@ class RbActor : public ActorBase {
   std::string pose_groups_;  // VZ_POSE as read at build
   bool started_ = false;
   float phase_ = 0.0f;
+  float dance_t_ = 0.0f;
 };
 
 // An unbuilt avatar actor (the actor factory builds it).

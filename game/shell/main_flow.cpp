@@ -120,6 +120,7 @@ void Main::_on_run_finished(int64_t score, int64_t coins, double distance, int64
   d.runs = add_whole(d.runs, 1);
   const int64_t jumps = run ? run->jumps : 0;
   const double roof = run ? run->roof_distance : 0.0;
+  new_best = score > d.best_score;
   d.record_run(score, coins, chests, distance, jumps, roof);
   d.save_game();
   if (ui) ui->show_hud(false);
@@ -141,6 +142,10 @@ void Main::_go_home() {
   _show_interface_meshes(true);
   if (cam) cam->make_current();
   state = GameState::LOBBY;
+  // Home with a new best: the hero greets the player with its dance.
+  still_t = 0.0f;
+  best_dance = new_best ? BEST_DANCE_SECONDS : 0.0f;
+  new_best = false;
 }
 
 void Main::_open_one_chest() {

@@ -68,13 +68,21 @@ void Main::_update_freeroam(float dt) {
     hero_pos += step * (HERO_SPEED * dt);
     hero_pos.x = std::clamp(hero_pos.x, WALK_MIN_X, WALK_MAX_X);
     hero_pos.z = std::clamp(hero_pos.z, WALK_MIN_Z, WALK_MAX_Z);
+    still_t = 0.0f;
+    best_dance = 0.0f;  // any move ends a dance
     if (hero) {
       hero->set_position(hero_pos);
       _face_toward(hero_pos + step);
       hero->play("run", dt, HERO_SPEED);
     }
   } else if (hero) {
-    hero->play("idle", dt, 0.0f);
+    still_t += dt;
+    if (best_dance > 0.0f || still_t >= DANCE_AFTER) {
+      best_dance = std::max(0.0f, best_dance - dt);
+      hero->dance(dance_index(), dt);
+    } else {
+      hero->play("idle", dt, 0.0f);
+    }
   }
 
   if (fixed_cam) {
@@ -89,6 +97,16 @@ void Main::_update_freeroam(float dt) {
   _place_camera(cam_pos, cam_look);
 
   _check_kiosks();
+}
+
+int Main::dance_index() const {
+  const std::string id = data_->equipped_id("dances");
+  int i = 0;
+  for (const auto& e : data_->DANCES) {
+    if (e.id == id) return i;
+    ++i;
+  }
+  return 0;
 }
 
 void Main::_check_kiosks() {

@@ -53,6 +53,8 @@ class Main : public vr::Node {
   static constexpr float FOLLOW_RATE_POS = 5.0f, FOLLOW_RATE_LOOK = 6.0f;
   static constexpr float KIOSK_REACH = 4.2f;
   static constexpr int64_t PAUSE_GUARD_MS = 250;
+  static constexpr float DANCE_AFTER = 4.0f;       // seconds standing still before the hero dances
+  static constexpr float BEST_DANCE_SECONDS = 6.0f;  // the dance that greets a new best
   static constexpr float SKIN_GRADE = 0.7f;
   static constexpr float CAMERA_FOV = 46.0f;
   static constexpr vr::vec3 HERO_START{1.2f, 0.636f, 1.2f};
@@ -95,6 +97,11 @@ class Main : public vr::Node {
   int touch_id = -1;
   vr::vec2 touch_start{0.0f};
   std::string near_kiosk;
+  float still_t = 0.0f;     // seconds the hero has stood still
+  float best_dance = 0.0f;  // seconds left of the new-best dance
+  bool new_best = false;    // the last booked run raised the best score
+  // The equipped dance's place in the dances table (0 when unknown).
+  int dance_index() const;
   // A fixed lobby camera pose instead of the follow (capture modes only).
   bool fixed_cam = false;
   vr::vec3 fixed_cam_pos{0.0f}, fixed_cam_look{0.0f};

@@ -61,3 +61,18 @@ TEST_CASE("a bought outfit recolours the hero in the hall and in a run") {
   CHECK(changed_pixels(dir + "/run_plain.png", dir + "/run_dressed.png") > 2000);
   std::filesystem::remove_all(dir);
 }
+
+TEST_CASE("the equipped dance starts after 4 s standing still") {
+  const std::string dir = vr_test::make_temp_dir("dance_e2e");
+  play(dir, "dance",
+       "frames 5\ntap enter\nuntil LOBBY 300\ngold 9000\nbuy dances legendary\n"
+       "frames 120\nshot " + dir + "/still_a.png\nframes 7\nshot " + dir + "/still_b.png\n"
+       "frames 130\nshot " + dir + "/dance_a.png\nframes 7\nshot " + dir + "/dance_b.png\n",
+       dir + "/profile");
+  // Standing, the idle barely breathes; dancing, the pose changes frame to frame.
+  const int still = changed_pixels(dir + "/still_a.png", dir + "/still_b.png");
+  const int dancing = changed_pixels(dir + "/dance_a.png", dir + "/dance_b.png");
+  CHECK(dancing > 1500);
+  CHECK(dancing > 4 * still);
+  std::filesystem::remove_all(dir);
+}
