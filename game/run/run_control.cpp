@@ -22,6 +22,7 @@ vr::vec3 at(double x, double y, double z) {
 bool RunScene::unhandled_input(const vr::InputEvent& e) {
   // Paused, nothing reaches the runner: no jump is counted and the gate stays shut.
   if (!alive || paused) return false;
+  if (_board_input(e)) return true;  // a board key; a tap also goes on as a swipe
   switch (e.type) {
     case vr::InputType::Key:
       if (!e.pressed) return false;  // auto-repeats are presses too
@@ -31,9 +32,11 @@ bool RunScene::unhandled_input(const vr::InputEvent& e) {
         case vr::Key::Right:
         case vr::Key::D: _move(+1); return true;
         case vr::Key::Up:
-        case vr::Key::W: _jump(); return true;
+        case vr::Key::W:
+        case vr::Key::PadA: _jump(); return true;
         case vr::Key::Down:
-        case vr::Key::S: _roll(); return true;
+        case vr::Key::S:
+        case vr::Key::PadB: _roll(); return true;
         default: return false;
       }
     case vr::InputType::TouchPress:
@@ -98,6 +101,7 @@ void RunScene::_say_frame() {
 void RunScene::process(float dt_f) {
   if (!alive || paused) return;
   const double dt = dt_f;
+  tap_clock += dt;
   steps_.update(*this, speed, dt);
   ++frame_count;
   if (frame_count % 60 == 0) _say_frame();
@@ -130,6 +134,7 @@ void RunScene::process(float dt_f) {
     else
       player->play("run", dt_f, static_cast<float>(speed));
   }
+  _board_step(dt);
   _place_camera();
   _follow_chasers(dt);
   _move_world(dt);

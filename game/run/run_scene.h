@@ -24,6 +24,7 @@
 #include "engine/scene/signal.h"
 #include "game/data/game_data.h"
 #include "game/rig/actor_base.h"
+#include "game/run/run_board.h"
 #include "game/run/run_constants.h"
 #include "game/run/run_kit.h"
 #include "game/run/run_records.h"
@@ -45,6 +46,8 @@ class RunScene : public vr::Node3D {
 
   vr::Signal<int64_t, int64_t, int64_t> hud_changed;          // score, coins, chests
   vr::Signal<int64_t, int64_t, double, int64_t> finished;     // score, coins, distance, chests
+  // The board's state and the whole seconds left of its ride, when either changes.
+  vr::Signal<BoardState, int> board_changed;
 
   // --- run state ---
   double speed = START_SPEED;
@@ -109,6 +112,21 @@ class RunScene : public vr::Node3D {
   // Keeps a copy of every printed line (tests read them).
   void keep_lines(bool on) { keep_lines_ = on; }
 
+  // --- the board (run_board.cpp) ---
+  BoardState board_state = BoardState::None;
+  vr::Node3D* board = nullptr;  // the model under the runner's feet, shown while riding
+  double ride_t = 0.0;          // seconds of ride left
+  double blink_t = 0.0;         // seconds of the broken board's safe blinking left
+  double tap_clock = 0.0;       // seconds since set-up, for the double tap
+  double last_tap = -1.0;
+  // Starts the run's one ride when the board is ready; false otherwise.
+  bool _start_ride();
+  // Called by a crash: true when the board takes it (or the runner is blinking).
+  bool _board_takes_hit();
+  void _board_step(double dt);
+  bool _board_input(const vr::InputEvent& e);
+  void _build_board();
+
   // --- commands (from input) ---
   void _move(int dir);
   void _jump();
@@ -168,6 +186,8 @@ class RunScene : public vr::Node3D {
   bool keep_lines_ = false;
   bool is_procedural_runner_ = false;
   SetupTimes setup_times_;
+  int board_shown_secs_ = -1;
+  BoardState shown_board_state_ = BoardState::None;
 };
 
 }  // namespace game

@@ -63,6 +63,7 @@ void RunScene::setup() {
   props = add<vr::Node3D>("props");
   t0 = Clock::now();
   _build_runner();
+  _build_board();
   cam = add<vr::Camera3D>("cam");
   cam->fov = 62.0f;
   cam->set_position(vr::vec3(0.0f, 2.78f, 5.6f));

@@ -120,6 +120,7 @@ void RunScene::_emit_hud() { hud_changed.emit(_score(), coins, chests); }
 
 void RunScene::_die() {
   if (!alive) return;
+  if (_board_takes_hit()) return;
   alive = false;
   if (vr::SceneTree* t = tree()) {
     // The guard and the dog close in on the runner.

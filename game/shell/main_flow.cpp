@@ -105,6 +105,10 @@ void Main::_start_run() {
   run->hud_changed.connect([this](int64_t score, int64_t coins, int64_t chests) {
     if (ui) ui->set_hud(score, coins, chests);
   });
+  run->board_changed.connect([this](BoardState s, int secs) {
+    if (ui) ui->set_board(s, secs);
+  });
+  if (ui) ui->set_board(run->board_state, 0);
   RunScene* self = run;
   run->finished.connect([this, self](int64_t score, int64_t coins, double distance, int64_t chests) {
     if (run == self) _on_run_finished(score, coins, distance, chests);

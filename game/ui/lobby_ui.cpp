@@ -40,6 +40,7 @@ void LobbyUI::build() {
   _build_splash();
   _build_stick();
   _build_hud();
+  _build_board_hud();
   _build_result();
   _build_missions();
   _build_chest_panel();

@@ -21,6 +21,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "game/data/game_data.h"
+#include "game/run/run_board.h"
 
 namespace vr {
 class Control;
@@ -72,6 +73,8 @@ class LobbyUI : public vr::Node {
   void show_hud(bool on);
   void set_hud(int64_t score, int64_t coins, int64_t chests);
   void show_pause(bool on);
+  // The board line: hidden without a board or once spent; a broken board flashes.
+  void set_board(BoardState state, int seconds);
   void show_result(bool on, int64_t score = 0, int64_t coins = 0, int64_t chests = 0, int64_t best = 0);
 
   // --- missions and chests ---
@@ -149,6 +152,9 @@ class LobbyUI : public vr::Node {
   vr::Label* chest_count_lbl = nullptr;
   vr::BoxContainer* setting_rows = nullptr;
   vr::Label* fps_lbl = nullptr;
+  vr::Label* hud_board = nullptr;
+  vr::Control* hud_board_chip = nullptr;
+  vr::Control* board_flash = nullptr;
 
   GameData& data() const { return *data_; }
 
@@ -173,6 +179,7 @@ class LobbyUI : public vr::Node {
   void _build_settings();
   void _build_quit();
   void _build_fps_corner();
+  void _build_board_hud();
   void _refresh_fps_corner();
   std::unique_ptr<vr::Button> _gear_button();
 

@@ -1,0 +1,129 @@
+// The board: equipped, it waits under the runner for the run's one ride; riding, the
+// first crash breaks it instead of ending the run, and the runner blinks through
+// everything for a moment before play goes on.
+
+#include <cmath>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/visual_instance.h"
+#include "game/run/run_scene.h"
+#include "game/sfx/sfx.h"
+
+namespace game {
+
+namespace {
+
+struct BoardLook {
+  vr::Color deck;
+  float metallic, emission;
+};
+
+BoardLook look_of(const std::string& id) {
+  if (id == "neon") return {vr::Color(0.2f, 0.95f, 0.72f), 0.0f, 0.8f};
+  if (id == "gold") return {vr::Color(0.98f, 0.8f, 0.28f), 0.85f, 0.0f};
+  return {vr::Color(0.55f, 0.36f, 0.18f), 0.0f, 0.0f};  // "wood" and any other
+}
+
+vr::MeshInstance3D* piece(vr::Node3D& parent, vr::vec3 size, vr::vec3 at, const vr::MaterialPtr& mat) {
+  auto* mi = parent.add<vr::MeshInstance3D>(vr::make_box_mesh(size), mat, "BoardPiece");
+  mi->set_position(at);
+  return mi;
+}
+
+}  // namespace
+
+void RunScene::_build_board() {
+  const std::string id = data_.equipped_id("boards");
+  if (id.empty() || id == "none" || !data_.BOARDS.has(id)) return;
+  const BoardLook look = look_of(id);
+  auto deck = std::make_shared<vr::StandardMaterial>();
+  deck->albedo_color = look.deck;
+  deck->metallic = look.metallic;
+  deck->roughness = look.metallic > 0.0f ? 0.3f : 0.7f;
+  if (look.emission > 0.0f) {
+    deck->emission_enabled = true;
+    deck->emission = look.deck;
+    deck->emission_energy = look.emission;
+  }
+  auto wheel = std::make_shared<vr::StandardMaterial>();
+  wheel->albedo_color = vr::Color(0.08f, 0.08f, 0.09f);
+  wheel->roughness = 0.6f;
+  // Beside the runner rather than under it, so merging the figure never takes it in;
+  // the ride keeps it under the runner's soles.
+  board = add<vr::Node3D>("Board");
+  piece(*board, vr::vec3(0.42f, 0.05f, 1.1f), vr::vec3(0.0f, -0.02f, 0.0f), deck);
+  for (float z : {-0.36f, 0.36f})
+    for (float x : {-0.16f, 0.16f}) piece(*board, vr::vec3(0.07f, 0.09f, 0.09f), vr::vec3(x, -0.085f, z), wheel);
+  board->hide();
+  board_state = BoardState::Ready;
+}
+
+bool RunScene::_board_input(const vr::InputEvent& e) {
+  if (board_state != BoardState::Ready) return false;
+  if (e.type == vr::InputType::Key) {
+    if (!e.pressed || e.echo || (e.key != vr::Key::B && e.key != vr::Key::PadX)) return false;
+    _start_ride();
+    return true;
+  }
+  if (e.type == vr::InputType::TouchPress) {
+    if (last_tap >= 0.0 && tap_clock - last_tap <= BOARD_DOUBLE_TAP) {
+      _start_ride();
+      last_tap = -1.0;
+    } else {
+      last_tap = tap_clock;
+    }
+  }
+  return false;
+}
+
+bool RunScene::_start_ride() {
+  if (board_state != BoardState::Ready || !alive) return false;
+  board_state = BoardState::Riding;
+  ride_t = BOARD_RIDE_SECONDS;
+  started = true;
+  if (board) {
+    board->set_position(vr::vec3(static_cast<float>(px), static_cast<float>(py + FOOT_OFFSET), 0.0f));
+    board->show();
+  }
+  vr::Sfx::play("board");
+  _say("BOARD ride");
+  return true;
+}
+
+bool RunScene::_board_takes_hit() {
+  if (board_state == BoardState::Broken) return true;  // blinking: nothing hits
+  if (board_state != BoardState::Riding) return false;
+  board_state = BoardState::Broken;
+  ride_t = 0.0;
+  blink_t = BOARD_BLINK_SECONDS;
+  if (board) board->hide();
+  vr::Sfx::play("hit");
+  _say("BOARD broken");
+  board_changed.emit(board_state, 0);
+  return true;
+}
+
+void RunScene::_board_step(double dt) {
+  if (board_state == BoardState::Riding) {
+    ride_t = std::max(0.0, ride_t - dt);
+    if (board) board->set_position(vr::vec3(static_cast<float>(px), static_cast<float>(py + FOOT_OFFSET), 0.0f));
+    if (ride_t <= 0.0) {
+      board_state = BoardState::Spent;
+      if (board) board->hide();
+    }
+  } else if (board_state == BoardState::Broken) {
+    blink_t = std::max(0.0, blink_t - dt);
+    // Five blinks a second, then the runner is solid again.
+    if (player) player->set_visible(blink_t <= 0.0 || std::fmod(blink_t, 0.2) < 0.1);
+    if (blink_t <= 0.0) board_state = BoardState::Spent;
+  }
+  const int secs = static_cast<int>(std::ceil(ride_t));
+  if (secs != board_shown_secs_ || board_state != shown_board_state_) {
+    board_shown_secs_ = secs;
+    shown_board_state_ = board_state;
+    board_changed.emit(board_state, secs);
+  }
+}
+
+}  // namespace game

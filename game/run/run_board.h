@@ -1,0 +1,18 @@
+#pragma once
+// The board a run may ride: what state it is in, as the HUD shows it.
+
+namespace game {
+
+enum class BoardState {
+  None,    // no board equipped: nothing of the board exists in the run
+  Ready,   // equipped and not used yet this run (double tap, B, or the pad's X)
+  Riding,  // under the runner's feet; the next crash breaks it instead
+  Broken,  // it took a crash; the runner blinks and nothing hits for a moment
+  Spent,   // the ride ran out, or the broken board's blinking ended
+};
+
+constexpr double BOARD_RIDE_SECONDS = 10.0;
+constexpr double BOARD_BLINK_SECONDS = 1.5;
+constexpr double BOARD_DOUBLE_TAP = 0.3;  // seconds between the two presses of a double tap
+
+}  // namespace game
