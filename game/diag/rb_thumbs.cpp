@@ -79,8 +79,12 @@ int run_rb_thumbs() {
     auto actor = std::make_unique<RbActor>();
     actor->build(record);
     RbActor* a = root->add_child(std::move(actor));
-    // The still idle pose, not a moment of the breathing clip.
-    if (a->clip_player()) a->clip_player()->pause();
+    // The still idle pose over the idle clip's first moment, never a random one, so
+    // every build draws the same pictures.
+    if (a->clip_player()) {
+      a->clip_player()->seek(0.0f);
+      a->clip_player()->pause();
+    }
     a->idle_pose();
     a->set_rotation(vr::vec3(0, 0.3f, 0));
     app.step_frames(2, 1.0f / 60.0f);

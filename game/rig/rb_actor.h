@@ -1,6 +1,6 @@
 #pragma once
 // RbActor: the actor kind for the cast of rigged avatars. It loads the avatar model,
-// maps the nineteen bones it poses, tames the materials, adds a white contact disc and
+// maps the nineteen bones it poses, tames the materials, adds a dark contact disc and
 // plays the shared clips, retargeted by bone name. Without clips it stands in an idle
 // pose and can swing its limbs procedurally.
 //

@@ -84,7 +84,8 @@ vr::MaterialPtr disc_material() {
     }
   auto m = std::make_shared<StandardMaterial>();
   m->name = "rb_contact_disc";
-  m->albedo_color = vr::Color(1, 1, 1, 0.34f);
+  // Dark like a figure's: unshaded white reads as a glow round the feet, not as contact.
+  m->albedo_color = vr::Color(0, 0, 0, 0.34f);
   m->albedo_texture = vr::Texture::from_image(std::move(img));
   m->albedo_texture->repeat = false;
   m->unshaded = true;

@@ -18,7 +18,7 @@ int rb_fix_hair_alpha(vr::Node* model);
 // flat_normals no normal map, on every surface with a StandardMaterial.
 void rb_apply_exposure(vr::Node* model, float albedo_k, bool flat_normals);
 
-// The white soft contact disc: 0.62 x 0.4, 0.02 above the origin, always shown.
+// The dark soft contact disc: 0.62 x 0.4, 0.02 above the origin, always shown.
 std::unique_ptr<vr::MeshInstance3D> rb_make_contact_disc();
 
 }  // namespace game

@@ -298,13 +298,13 @@ TEST_CASE("materials: exposure on private copies, hair cut out whatever the lett
   CHECK(g.a == doctest::Approx(1.0f));
   CHECK(surface_material(kept->model(), "Body") != surface_material(grey->model(), "Body"));
 
-  // The disc: white, soft, always shown, 0.02 above the ground.
+  // The disc: a dark soft shadow, always shown, 0.02 above the ground.
   REQUIRE(grey->shadow());
   CHECK(grey->shadow()->visible());
   CHECK(grey->shadow()->position().y == doctest::Approx(0.02f));
   auto disc = std::dynamic_pointer_cast<vr::StandardMaterial>(grey->shadow()->material_override);
   REQUIRE(disc);
-  CHECK(disc->albedo_color.r == 1.0f);
+  CHECK(disc->albedo_color.r + disc->albedo_color.g + disc->albedo_color.b < 0.1f);
   CHECK(disc->albedo_color.a == doctest::Approx(0.34f));
   CHECK(disc->unshaded);
   CHECK_FALSE(disc->depth_write);
