@@ -93,20 +93,13 @@ bool claim_first(Capture& c) {
 // A fixed lobby camera before the kiosk nearest the hero, from the side its counter
 // faces (its own +z), far enough back to take in its neighbours.
 void lobby_camera_on_kiosks(Main& m) {
-  vr::Node3D* best = nullptr;
+  size_t best = m.kiosk_nodes.size();
   float best_d = 1e9f;
-  for (vr::Node3D* k : m.kiosk_nodes) {
-    const float d = glm::length(k->global_position() - m.hero_pos);
-    if (d < best_d) best_d = d, best = k;
+  for (size_t i = 0; i < m.kiosk_nodes.size(); ++i) {
+    const float d = glm::length(m.kiosk_nodes[i]->global_position() - m.hero_pos);
+    if (d < best_d) best_d = d, best = i;
   }
-  if (!best) return;
-  const vr::vec3 at = best->global_position();
-  vr::vec3 front = vr::vec3(best->global_transform()[2]);
-  front.y = 0.0f;
-  front = glm::length(front) > 1e-3f ? glm::normalize(front) : vr::vec3(0, 0, 1);
-  m.fixed_cam = true;
-  m.fixed_cam_pos = at + front * 14.0f + vr::vec3(0, 3.4f, 0);
-  m.fixed_cam_look = at + vr::vec3(0, 1.5f, 0);
+  m.fixed_cam = m.kiosk_view(best, m.fixed_cam_pos, m.fixed_cam_look);
 }
 
 }  // namespace

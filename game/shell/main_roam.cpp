@@ -6,11 +6,19 @@
 #include "engine/scene/scene_tree.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
+#include "game/world/station.h"
 
 namespace game {
 
 using vr::vec2;
 using vr::vec3;
+
+namespace {
+// Room kept between the camera and a prop it pulls in front of (the near plane and the
+// lens), and the least share of the follow distance it keeps.
+constexpr float SIGHT_MARGIN = 0.3f;
+constexpr float SIGHT_MIN_FRACTION = 0.05f;
+}  // namespace
 
 bool Main::unhandled_input(const vr::InputEvent& e) {
   if (e.type == vr::InputType::Key) return _on_key(e);
@@ -93,6 +101,10 @@ void Main::_update_freeroam(float dt) {
     const vec3 goal_look = hero_pos + vec3(0, LOOK_HEIGHT, 0);
     cam_pos += (goal_pos - cam_pos) * std::min(1.0f, FOLLOW_RATE_POS * dt);
     cam_look += (goal_look - cam_look) * std::min(1.0f, FOLLOW_RATE_LOOK * dt);
+    // A column or kiosk between the hero and the camera: the camera comes in in front of
+    // it at once (never through it), and eases back out once the view is clear.
+    const float clear = Station::clear_fraction(goal_look, cam_pos, sight_blockers_, SIGHT_MARGIN);
+    if (clear < 1.0f) cam_pos = goal_look + (cam_pos - goal_look) * std::max(clear, SIGHT_MIN_FRACTION);
   }
   _place_camera(cam_pos, cam_look);
 

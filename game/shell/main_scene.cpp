@@ -143,6 +143,7 @@ void Main::_build_hall() {
   kiosk_nodes = Station::build_kiosks(*lobby_root);
   kiosk_titles_.clear();
   for (vr::Node3D* k : kiosk_nodes) kiosk_titles_.push_back(k->meta_string("title"));
+  sight_blockers_ = Station::sight_blockers(*lobby_root);
 }
 
 const Record& Main::_train_record() const {

@@ -147,6 +147,9 @@ class Main : public vr::Node {
   void _update_freeroam(float dt);
   void _check_kiosks();
   void _place_camera(vr::vec3 pos, vr::vec3 look);
+  // A camera pose before kiosk `index` (table order) that shows its counter with nothing
+  // of the hall in between; false when there is no such kiosk.
+  bool kiosk_view(size_t index, vr::vec3& pos, vr::vec3& look) const;
   // Shows or hides every mesh instance under the interface layer (the shop portraits).
   void _show_interface_meshes(bool on);
   // The eased flight fraction for a linear progress t.
@@ -173,6 +176,9 @@ class Main : public vr::Node {
   GameData* data_;
   RunKit kit_;
   std::vector<std::string> kiosk_titles_;
+  // The hall's columns, kiosks and planters as boxes: the follow camera never stands
+  // behind one of them from the hero.
+  std::vector<vr::Aabb> sight_blockers_;
   std::vector<std::string> lines_;
   bool keep_lines_ = false;
   bool hide_hero_ = false;

@@ -97,6 +97,7 @@ void Station::_build_walls_and_roof(vr::Node3D& hall) {
     for (int i = 0; i < 8; ++i) {
       const float z = -38.0f + 12.0f * static_cast<float>(i);
       auto* c = hall.add_child(Geo::mk_cyl(0.42f, HALL_H, column));
+      c->set_name("Column");
       c->set_position(vec3(x, mid, z));
       hall.add_child(box(vec3(1.3f, 0.35f, 1.3f), trim, vec3(x, 0.2f, z)));
       hall.add_child(box(vec3(1.1f, 0.3f, 1.1f), trim, vec3(x, 12.6f, z)));
@@ -110,16 +111,20 @@ void Station::_build_walls_and_roof(vr::Node3D& hall) {
 }
 
 void Station::_build_far_wall(vr::Node3D& hall) {
-  // Title sign.
-  hall.add_child(box(vec3(5.4f, 2.5f, 0.3f), m(Color(0.08f, 0.09f, 0.14f), 0.5f), vec3(8.6f, 7.5f, -47.4f)));
+  // Title sign. The lines keep inside the board: one too wide for it (the outline
+  // included) is set a little smaller.
+  constexpr float BOARD_W = 5.4f, BOARD_MARGIN = 0.3f;
+  hall.add_child(box(vec3(BOARD_W, 2.5f, 0.3f), m(Color(0.08f, 0.09f, 0.14f), 0.5f), vec3(8.6f, 7.5f, -47.4f)));
   auto* arabic = hall.add_child(make_label3d("أبطال الفيسكو", 96, Color(0.98f, 0.78f, 0.28f)));
   arabic->set_name("TitleLabel");
   arabic->set_position(vec3(8.6f, 7.9f, -47.18f));
   set_label_pixel_size(*arabic, 0.0072f);
+  fit_label_width(*arabic, BOARD_W - 2.0f * BOARD_MARGIN);
   auto* latin = hall.add_child(make_label3d("VESKO RUN", 96, Color(0.78f, 0.82f, 0.9f)));
   latin->set_name("TitleLatin");
   latin->set_position(vec3(8.6f, 7.0f, -47.18f));
   set_label_pixel_size(*latin, 0.0042f);
+  fit_label_width(*latin, BOARD_W - 2.0f * BOARD_MARGIN);
 
   // Poster with its own light.
   const vec3 poster(8.8f, 5.0f, -47.38f);

@@ -12,6 +12,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/render/aabb.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual_instance.h"
@@ -28,12 +29,16 @@ class Station {
   static constexpr float PLATFORM_X = -2.4f;
   static constexpr float PLATFORM_Y = 0.62f;
 
+  // What a kiosk's shelves show of what it sells.
+  enum class KioskStock { Outfits, Characters, Trains, Dances, Missions };
+
   // One row of the kiosk table.
   struct KioskSpec {
     const char* title;
     vr::Color accent;
     vr::vec2 xz;      // position on the platform
     float turn_deg;   // about y
+    KioskStock stock;
   };
   static const std::vector<KioskSpec>& kiosk_table();
 
@@ -54,10 +59,20 @@ class Station {
 
   static void build_hall(vr::Node3D& root);
   static void build_props(vr::Node3D& root);
+  // A few of the kiosk's wares on its three shelves (w wide kiosk), as one group.
+  static std::unique_ptr<vr::Node3D> make_shelf_goods(KioskStock stock, vr::Color accent, float w = 3.6f);
   // The five kiosks in table order, each carrying its "title" metadata; also added to root.
   static std::vector<vr::Node3D*> build_kiosks(vr::Node3D& root);
   // make_train(t, length) placed at (-7.6, 0, z) and added to root.
   static vr::Node3D* build_train_at(vr::Node3D& root, const Record& t, float z, float length = 30.0f);
+  // Boxes (world space) of what may hide the hero from the lobby camera: columns,
+  // kiosk pieces and planters under root. Built once; the camera tests against them.
+  static std::vector<vr::Aabb> sight_blockers(const vr::Node3D& root);
+  // The fraction of the way from `from` to `to` that is clear of every box grown by
+  // `margin` (1 when nothing is in the way).
+  static float clear_fraction(vr::vec3 from, vr::vec3 to, const std::vector<vr::Aabb>& blockers,
+                              float margin = 0.0f);
+
   // A px x px black disc whose alpha falls from 0.9 at the centre to 0 at the rim.
   // A new texture every call.
   static vr::TexturePtr soft_disc(int px);
@@ -73,6 +88,10 @@ class Station {
 
 // World units per font pixel of a label made by make_label3d.
 void set_label_pixel_size(vr::Node3D& label, float units_per_pixel);
+// Width of such a label in world units, its outline included (0 for other nodes).
+float label_world_width(const vr::Node3D& label);
+// Sets the label smaller when it is wider than `width` world units.
+void fit_label_width(vr::Node3D& label, float width);
 
 // A fresh emissive material: albedo `albedo`, glowing `emission` at `energy`.
 vr::StandardMaterialPtr station_glow_material(vr::Color albedo, vr::Color emission, float energy,

@@ -36,4 +36,16 @@ void set_label_pixel_size(vr::Node3D& label, float units_per_pixel) {
   if (auto* l = dynamic_cast<vr::Label3D*>(&label)) l->set_pixel_size(units_per_pixel);
 }
 
+float label_world_width(const vr::Node3D& label) {
+  const auto* l = dynamic_cast<const vr::Label3D*>(&label);
+  return l ? l->world_size().x + 2.0f * l->outline_size() * l->pixel_size() : 0.0f;
+}
+
+void fit_label_width(vr::Node3D& label, float width) {
+  auto* l = dynamic_cast<vr::Label3D*>(&label);
+  const float now = label_world_width(label);
+  if (!l || now <= width || now <= 0.0f) return;
+  l->set_pixel_size(l->pixel_size() * width / now);
+}
+
 }  // namespace game

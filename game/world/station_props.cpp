@@ -17,11 +17,11 @@ using vr::vec3;
 
 const std::vector<Station::KioskSpec>& Station::kiosk_table() {
   static const std::vector<KioskSpec> table = {
-      {"متجر الأزياء", Color(0.98f, 0.62f, 0.24f), {8.4f, -9.0f}, 0.0f},
-      {"مركز الشخصيات", Color(0.35f, 0.72f, 0.98f), {8.6f, -20.0f}, 0.0f},
-      {"كراج القطارات", Color(0.95f, 0.36f, 0.36f), {1.6f, -16.0f}, 0.0f},
-      {"ساحة الرقص", Color(0.7f, 0.45f, 0.98f), {14.2f, -7.0f}, -90.0f},
-      {"لوحة المهام", Color(0.3f, 0.85f, 0.68f), {14.2f, 5.0f}, -90.0f},
+      {"متجر الأزياء", Color(0.98f, 0.62f, 0.24f), {8.4f, -9.0f}, 0.0f, KioskStock::Outfits},
+      {"مركز الشخصيات", Color(0.35f, 0.72f, 0.98f), {8.6f, -20.0f}, 0.0f, KioskStock::Characters},
+      {"كراج القطارات", Color(0.95f, 0.36f, 0.36f), {1.6f, -16.0f}, 0.0f, KioskStock::Trains},
+      {"ساحة الرقص", Color(0.7f, 0.45f, 0.98f), {14.2f, -7.0f}, -90.0f, KioskStock::Dances},
+      {"لوحة المهام", Color(0.3f, 0.85f, 0.68f), {14.2f, 5.0f}, -90.0f, KioskStock::Missions},
   };
   return table;
 }
@@ -67,6 +67,19 @@ vr::TexturePtr Station::soft_disc(int px) {
 
 // ---------------------------------------------------------------- props
 
+namespace {
+
+// Three benches of the two rows would stand in a kiosk: two in the trains kiosk and in
+// front of its counter, one in the dance kiosk's side. They move sideways, clear of it:
+// the near two out to the platform edge, facing the tracks; the far one toward the middle.
+float bench_x(float row_x, float z) {
+  if (row_x < 5.0f && (z == -13.0f || z == -17.0f)) return -1.0f;
+  if (row_x > 5.0f && z == -9.0f) return 11.2f;
+  return row_x;
+}
+
+}  // namespace
+
 std::unique_ptr<vr::Node3D> Station::_bench() {
   auto g = std::make_unique<vr::Node3D>("Bench");
   const auto wood = m(Color(0.34f, 0.24f, 0.16f), 0.8f);
@@ -110,7 +123,7 @@ void Station::build_props(vr::Node3D& root) {
   for (float x : {13.5f, 0.9f}) {
     for (float z : {-9.0f, -13.0f, -17.0f, -21.0f}) {
       auto* b = props->add_child(_bench());
-      b->set_position(vec3(x, PLATFORM_Y, z));
+      b->set_position(vec3(bench_x(x, z), PLATFORM_Y, z));
       if (x < 5.0f) b->set_rotation(vec3(0, vr::PI, 0));  // the near row faces the other way
     }
   }
@@ -154,6 +167,7 @@ std::vector<vr::Node3D*> Station::build_kiosks(vr::Node3D& root) {
   std::vector<vr::Node3D*> out;
   for (const KioskSpec& row : kiosk_table()) {
     auto* k = root.add_child(make_kiosk(row.title, row.accent));
+    k->add_child(make_shelf_goods(row.stock, row.accent));
     k->set_position(vec3(row.xz.x, PLATFORM_Y, row.xz.y));
     k->set_rotation(vec3(0, vr::deg_to_rad(row.turn_deg), 0));
     k->set_meta("title", std::string(row.title));

@@ -116,14 +116,10 @@ TEST_CASE("the hall from three places along the walk, and each kiosk close up") 
   const auto& table = game::Station::kiosk_table();
   for (size_t i = 0; i < table.size(); ++i) {
     CAPTURE(table[i].title);
-    vr::Node3D* k = s.main->kiosk_nodes[i];
-    // In front of the counter, eye height, looking at the sign.
-    const vec3 front = vr::transform_dir(k->global_transform(), vec3(0, 0, 1));
-    const vec3 base = k->global_position();
+    // Before the counter, with nothing of the hall in between.
     s.main->hero->hide();
-    s.main->fixed_cam = true;
-    s.main->fixed_cam_pos = base + front * 9.0f + vec3(0, 3.3f, 0);
-    s.main->fixed_cam_look = base + vec3(0, 2.3f, 0);
+    s.main->fixed_cam = s.main->kiosk_view(i, s.main->fixed_cam_pos, s.main->fixed_cam_look);
+    REQUIRE(s.main->fixed_cam);
     s.shoot("kiosk" + std::to_string(i + 1));
     // The accent shows: counter top, light strip, sign bar and the lit title.
     CHECK(s.accent_pixels(table[i].accent) > 300);

@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
+#include "game/world/station.h"
 #include "tests/unit/game/shell/shell_fixture.h"
 
 using namespace shell_test;
@@ -186,4 +187,29 @@ TEST_CASE("the camera follows: about 99.5 % of a sudden jump in one second") {
     s.step(1);
     CHECK(s.main->cam->position() == vec3(1, 2, 3));
   }
+}
+
+TEST_CASE("the follow camera never stands behind a column from the hero, and eases back out") {
+  Lobby s;
+  const std::vector<vr::Aabb> blockers = game::Station::sight_blockers(*s.main->lobby_root);
+  auto look = [&] { return s.main->hero_pos + vec3(0, Main::LOOK_HEIGHT, 0); };
+  // Walking up the column row at x 9.5: the column at z -2 comes between.
+  s.place(vec3(9.5f, 0.636f, 3.0f));
+  s.step(90);
+  s.key(vr::Key::W, true);
+  float closest = 1e9f;
+  for (int i = 0; i < 120; ++i) {
+    s.step(1);
+    // Props are no obstacles: only once the hero has walked out of the column (and a
+    // step beyond) can any camera see it.
+    if (s.main->hero_pos.z > -2.42f - 0.6f) continue;
+    CHECK(game::Station::clear_fraction(look(), s.main->cam_pos, blockers) >= 1.0f);
+    closest = std::min(closest, glm::distance(look(), s.main->cam_pos));
+  }
+  s.key(vr::Key::W, false);
+  CHECK(closest < glm::length(Main::LOBBY_OFFSET - vec3(0, Main::LOOK_HEIGHT, 0)) - 1.0f);
+  // On open floor it goes back to its usual place behind the hero.
+  s.place(vec3(5.0f, 0.636f, -8.0f));
+  s.step(120);
+  CHECK(glm::distance(s.main->cam_pos, s.main->hero_pos + Main::LOBBY_OFFSET) < 0.05f);
 }

@@ -235,3 +235,103 @@ TEST_CASE("props: eight benches, three planters with nine leaves, two gate cabin
   CHECK(planters == 3);
   CHECK(cabinets == 2);
 }
+
+namespace {
+
+// The floor plan (x, z) of a box.
+struct Plan {
+  float x0, z0, x1, z1;
+  bool overlaps(const Plan& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
+};
+Plan plan_of(const vr::Aabb& b) { return {b.min.x, b.min.z, b.max.x, b.max.z}; }
+
+}  // namespace
+
+TEST_CASE("no bench stands in a kiosk or in the room before its counter") {
+  vr::Node3D root;
+  Station::build_props(root);
+  auto kiosks = Station::build_kiosks(root);
+  std::vector<Plan> keep_clear;
+  for (vr::Node3D* k : kiosks) {
+    // The kiosk itself and the metre in front of its counter, along its own +z.
+    keep_clear.push_back(plan_of(bounds_of(*k).transformed(k->global_transform())));
+    vr::Aabb front;
+    front.expand(vec3(-1.8f, 0, 1.4f));
+    front.expand(vec3(1.8f, 1, 2.4f));
+    keep_clear.push_back(plan_of(front.transformed(k->global_transform())));
+  }
+  auto* props = root.find_child_as<vr::Node3D>("Props");
+  int benches = 0;
+  for (auto& c : props->children()) {
+    auto* n = static_cast<vr::Node3D*>(c.get());
+    if (n->name() != "Bench") continue;
+    ++benches;
+    const Plan bench = plan_of(bounds_of(*n).transformed(n->global_transform()));
+    CAPTURE(n->position().x);
+    CAPTURE(n->position().z);
+    for (const Plan& p : keep_clear) CHECK_FALSE(bench.overlaps(p));
+  }
+  CHECK(benches == 8);
+}
+
+TEST_CASE("every kiosk's shelves hold a few of its wares, inside the kiosk") {
+  vr::Node3D root;
+  auto kiosks = Station::build_kiosks(root);
+  for (vr::Node3D* k : kiosks) {
+    CAPTURE(k->meta_string("title"));
+    auto* goods = k->find_child_as<vr::Node3D>("ShelfGoods", false);
+    REQUIRE(goods);
+    const auto pieces = meshes_of(*goods);
+    CHECK(pieces.size() >= 6);
+    // On the shelves (1.5 to 2.9 up, at the back wall), within the side walls.
+    const vr::Aabb b = bounds_of(*k, [&](vr::MeshInstance3D& mi) {
+      for (auto* p : pieces)
+        if (p == &mi) return true;
+      return false;
+    });
+    CHECK(b.min.y >= 1.5f);
+    CHECK(b.max.y <= 2.9f);
+    CHECK(b.min.x >= -1.7f);
+    CHECK(b.max.x <= 1.7f);
+    CHECK(b.min.z >= -1.4f);
+    CHECK(b.max.z <= -0.8f);
+  }
+}
+
+TEST_CASE("the hall's title lines fit their board") {
+  vr::Node3D root;
+  Station::build_hall(root);
+  for (const char* name : {"TitleLabel", "TitleLatin"}) {
+    CAPTURE(name);
+    auto* l = root.find_child_as<vr::Label3D>(name);
+    REQUIRE(l);
+    const float w = game::label_world_width(*l);
+    CHECK(w > 1.0f);
+    CHECK(w <= 5.4f - 0.6f + 1e-3f);
+  }
+}
+
+TEST_CASE("sight lines: columns and kiosk walls block, the open front of a kiosk does not") {
+  vr::Node3D root;
+  Station::build_hall(root);
+  Station::build_props(root);
+  Station::build_kiosks(root);
+  const std::vector<vr::Aabb> blockers = Station::sight_blockers(root);
+  CHECK(blockers.size() > 16);
+  struct Case {
+    vec3 from, to;
+    bool blocked;
+    const char* what;
+  };
+  const vec3 eye(0, 1.99f, 0);
+  const Case cases[] = {
+      {vec3(9.5f, 0, -5.0f) + eye, vec3(9.5f, 0.9f, 0.2f) + eye, true, "a column between hero and camera"},
+      {vec3(6.0f, 0, -5.0f) + eye, vec3(6.0f, 0.9f, 0.2f) + eye, false, "open floor"},
+      {vec3(8.4f, 0, -12.0f) + eye, vec3(8.4f, 0.9f, -6.8f) + eye, true, "the outfits kiosk's back wall"},
+      {vec3(8.4f, 0, -9.5f) + eye, vec3(8.4f, 0.9f, -4.3f) + eye, false, "inside the kiosk, out over its counter"},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    CHECK((Station::clear_fraction(c.from, c.to, blockers, 0.3f) < 1.0f) == c.blocked);
+  }
+}
