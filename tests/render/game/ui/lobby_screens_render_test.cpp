@@ -153,6 +153,13 @@ void render_all(int w, int h) {
   s.shot("missions");
   s.lobby->show_missions(false);
 
+  s.lobby->show_settings(true);
+  s.shot("settings");
+  s.lobby->show_settings(false);
+  s.lobby->show_quit(true);
+  s.shot("quit");
+  s.lobby->show_quit(false);
+
   s.lobby->show_chest_panel(true);
   s.lobby->show_chest_reward(s.data.open_chest("legendary"));
   s.shot("chests");
