@@ -43,8 +43,13 @@ void LobbyUI::_build_hud() {
   inset->set_margins(12, 7, 12, 9);
   inset->mouse_filter = MouseFilter::Pass;
   auto lines = kit::vbox(0);
-  put(lines.get(), kit::label("النقاط", 15, kit::MUTED, "regular"));
-  hud_score = put(lines.get(), kit::label("0", 30, kit::WHITE, "black"));
+  // Caption and score keep to the chip's right edge, where the row starts.
+  auto caption = kit::label("النقاط", 15, kit::MUTED, "regular");
+  caption->horizontal_alignment = vr::TextAlign::Right;
+  put(lines.get(), std::move(caption));
+  auto score_value = kit::label("0", 30, kit::WHITE, "black");
+  score_value->horizontal_alignment = vr::TextAlign::Right;
+  hud_score = put(lines.get(), std::move(score_value));
   // The score changes every running frame: draw its digits into the atlas now, not on
   // the run's first frame.
   if (vr::FontPtr f = kit::font("black")) vr::numeric_glyphs(*f);

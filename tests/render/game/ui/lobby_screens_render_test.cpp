@@ -153,6 +153,17 @@ void render_all(int w, int h) {
   s.shot("missions");
   s.lobby->show_missions(false);
 
+  // A toast reads on its dark backing over the bright backdrop.
+  s.lobby->_toast("ما عندكش ذهب كافي");
+  s.shot("toast");
+  const vec2 centre = s.lobby->root->size() * 0.5f;
+  Rgb backing = s.canvas_at(centre + vec2(150, 0));
+  Rgb backdrop = s.canvas_at(centre + vec2(0, 120));
+  CAPTURE(rgb_text(backdrop));
+  CHECK_MESSAGE(backing.luma() + 25 < backdrop.luma(), rgb_text(backing));
+  for (size_t i = s.lobby->root->child_count(); i-- > 0;)
+    if (s.lobby->root->child(i)->name() == "Toast") s.lobby->root->child(i)->hide();
+
   s.lobby->show_settings(true);
   s.shot("settings");
   s.lobby->show_settings(false);
