@@ -222,6 +222,9 @@ TEST_CASE("character cards with avatar thumbnails: the picture covers the art ar
   Rect2 r = thumb->global_rect();
   Rgb edge = s.canvas_at(r.position + vec2(3, r.size.y / 2));
   CHECK_MESSAGE(std::abs(edge.b - edge.r) > 40, rgb_text(edge));  // the backdrop, not the card
+  // Its corners are cut round like the art area's: the very corner shows the card.
+  Rgb corner = s.canvas_at(r.position + vec2(1.5f, 1.5f));
+  CHECK_MESSAGE(std::abs(corner.b - corner.r) < 30, rgb_text(corner));
   set_data_root(binary_dir());
 }
 
