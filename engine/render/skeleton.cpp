@@ -72,7 +72,9 @@ void Skeleton3D::reset_pose() {
 void Skeleton3D::_update_globals() const {
   globals_.resize(bones_.size());
   // Bones may be listed before their parents (imported files); resolve recursively.
-  std::vector<char> done(bones_.size(), 0);
+  // The marks live with the skeleton: a posed figure resolves every frame.
+  std::vector<char>& done = resolved_;
+  done.assign(bones_.size(), 0);
   for (size_t i = 0; i < bones_.size(); ++i) {
     // Walk up to the first resolved ancestor, then fill back down.
     size_t chain[256];

@@ -61,6 +61,7 @@ class Skeleton3D : public Node3D {
 
   std::vector<Bone> bones_;
   mutable std::vector<mat4> globals_;
+  mutable std::vector<char> resolved_;  // scratch of _update_globals
   mutable bool globals_dirty_ = true;
   uint32_t pose_version_ = 1;
 };

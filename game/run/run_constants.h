@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "engine/core/color.h"
+
 namespace game {
 
 inline constexpr std::array<double, 3> LANES = {-2.6, 0.0, 2.6};
@@ -19,6 +21,22 @@ inline constexpr double SPEED_PER_METRE = 0.012;
 inline constexpr double ROLL_TIME = 0.62;
 inline constexpr double LANE_SLIDE_RATE = 11.0;
 
+// The runner's motion advances in fixed steps of this length whatever the frame rate;
+// drawn frames show the state between the last two steps. A frame longer than the cap
+// (a stall) is cut there: the run slows down for it instead of jumping ahead.
+inline constexpr double PHYSICS_STEP = 1.0 / 60.0;
+inline constexpr double FRAME_TIME_CAP = 0.25;
+
+// The stage: what the strips must cover, and their periods (the scenery kit builds
+// each strip so that it repeats with its period).
+inline constexpr double STAGE_END = 40.0;
+inline constexpr double STAGE_FAR = -220.0;
+inline constexpr double PLATFORM_FAR = -120.0;
+inline constexpr double TRACK_PERIOD = 12.0;
+inline constexpr double WALL_PERIOD = 48.0;
+inline constexpr double POLE_PERIOD = 16.0;
+inline constexpr double PLATFORM_PERIOD = 99.0;
+
 // Camera defaults; each may be replaced by a switch at set-up.
 inline constexpr double CAM_DIST_DEFAULT = 9.2;
 inline constexpr double CAM_HEIGHT_DEFAULT = 3.4;
@@ -26,6 +44,13 @@ inline constexpr double CAM_LOOK_Y_DEFAULT = 1.2;
 inline constexpr double CAM_LOOK_Z_DEFAULT = -4.0;
 inline constexpr double CAM_FOV_DEFAULT = 62.0;
 inline constexpr double CAM_FOV_PER_SPEED = 0.15;
+// The camera's pose behind the start gate, and how long it takes to ease from there to
+// its running pose once the gate opens.
+inline constexpr double CAM_GATE_Y = 2.5;
+inline constexpr double CAM_GATE_Z = 5.4;
+inline constexpr double CAM_GATE_LOOK_Y = 1.25;
+inline constexpr double CAM_GATE_LOOK_Z = -3.0;
+inline constexpr double CAM_EASE_TIME = 0.4;
 
 // Swipes shorter than this (design-canvas pixels) give no command.
 inline constexpr float SWIPE_MIN = 46.0f;
@@ -38,6 +63,10 @@ inline constexpr int COIN_SLOTS = 90;
 inline constexpr int TUNNEL_POOL = 2;
 inline constexpr int CHEST_POOL = 8;
 inline constexpr double TRAIN_BASE_LEN = 16.0;
+// Pooled models are drawn this many frames at the start, out of sight under the ground.
+inline constexpr int PRIME_FRAMES = 2;
+inline constexpr double PRIME_Y = -30.0;
+inline constexpr double PRIME_Z = -150.0;
 
 // Obstacle lengths and heights.
 inline constexpr double BARRIER_LEN = 0.4;
@@ -71,6 +100,12 @@ inline constexpr double COIN_SPACING = 1.5;
 inline constexpr double PICKUP_SPIN = 3.0;         // radians per second
 inline constexpr double RECYCLE_Z = 24.0;
 
+// Placing: the least room between pieces of one lane, and how far back a piece may be
+// moved to find it before it is left out.
+inline constexpr double SPAWN_CLEARANCE = 0.5;
+inline constexpr double SPAWN_SHIFT_STEP = 1.0;
+inline constexpr double SPAWN_SHIFT_MAX = 4.0;
+
 // Patterns and tunnels.
 inline constexpr double SPAWN_START = -70.0;
 inline constexpr double SPAWN_HORIZON = -230.0;
@@ -88,6 +123,35 @@ inline constexpr double CHASER_X_FACTOR = 0.75;
 inline constexpr double DOG_SIDE = -0.55;
 inline constexpr double DOG_BACK = 1.6;
 inline constexpr double DOG_Y = 0.05;
+// The guard never runs inside a train: a train's body reaches this far either side of its
+// lane, the guard this far around himself, and he looks this many seconds ahead for
+// trains coming at him. His other spots: just right of the runner's own lane, and the
+// verge right of the tracks.
+inline constexpr double TRAIN_HALF_WIDTH = 1.21;
+inline constexpr double COP_RADIUS = 0.35;
+inline constexpr double COP_LOOKAHEAD = 0.45;
+inline constexpr double COP_BESIDE = 0.9;
+inline constexpr double COP_VERGE_X = 4.3;
+inline constexpr double COP_SLIDE_RATE = 9.0;
+
+// The crash: the runner staggers back and falls over this long, the camera shakes for
+// the first part of it.
+inline constexpr double CRASH_FALL_TIME = 0.5;
+inline constexpr double CRASH_FALL_ANGLE = 1.35;  // radians, backwards
+inline constexpr double CRASH_STAGGER = 0.35;     // metres back
+inline constexpr double SHAKE_TIME = 0.35;
+inline constexpr double SHAKE_SIZE = 0.14;        // metres at the start
+
+// The start hint over the track, and how fast it fades once the gate opens.
+inline constexpr const char* HINT_TEXT = "اسحب للبدء";
+inline constexpr double HINT_FADE_TIME = 0.35;
+inline constexpr float HINT_FONT_PX = 72.0f;
+inline constexpr float HINT_PIXEL_SIZE = 0.0052f;
+inline constexpr float HINT_OUTLINE_PX = 10.0f;
+inline constexpr vr::Color HINT_COLOR{1.0f, 0.93f, 0.55f, 1.0f};
+inline constexpr vr::Color HINT_OUTLINE{0.05f, 0.05f, 0.1f, 0.85f};
+inline constexpr double HINT_Y = 2.95;
+inline constexpr double HINT_Z = -3.0;
 
 // The end of a run.
 inline constexpr float CLOSE_IN_TIME = 0.35f;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/render/label3d.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
 
@@ -42,6 +43,7 @@ bool RunScene::unhandled_input(const vr::InputEvent& e) {
     case vr::InputType::TouchPress:
       swipe_id = e.finger;
       swipe_start = e.position;
+      swipe_done = false;
       return true;
     case vr::InputType::TouchRelease:
       if (e.finger != swipe_id) return false;
@@ -49,6 +51,7 @@ bool RunScene::unhandled_input(const vr::InputEvent& e) {
       return true;
     case vr::InputType::TouchDrag: {
       if (e.finger != swipe_id) return false;
+      if (swipe_done) return true;  // one gesture, one command, however far it goes on
       const vr::vec2 d = e.position - swipe_start;
       if (glm::length(d) <= SWIPE_MIN) return true;
       if (std::fabs(d.x) > std::fabs(d.y))
@@ -57,7 +60,7 @@ bool RunScene::unhandled_input(const vr::InputEvent& e) {
         _jump();  // upward on screen
       else
         _roll();
-      swipe_start = e.position;  // one long drag can give several commands
+      swipe_done = true;
       return true;
     }
     case vr::InputType::PointerMove:
@@ -99,7 +102,14 @@ void RunScene::_say_frame() {
 }
 
 void RunScene::process(float dt_f) {
-  if (!alive || paused) return;
+  if (prime_frames_ > 0) _prime_pools();
+  // Under the pause overlay the figures hold still too, clips included.
+  if (paused != figures_held_) _hold_figures(paused);
+  if (paused) return;
+  if (!alive) {
+    _crash_frame(dt_f);
+    return;
+  }
   const double dt = dt_f;
   tap_clock += dt;
   steps_.update(*this, speed, dt);
@@ -110,36 +120,96 @@ void RunScene::process(float dt_f) {
     // Behind the start gate: run in place, nothing scrolls.
     if (player) player->play("run", dt_f, 6.0f);
     if (cam) {
-      cam->set_position(vr::vec3(0.0f, 2.5f, 5.4f));
-      cam->look_at(vr::vec3(0.0f, 1.25f, -3.0f));
+      cam->set_position(at(0.0, CAM_GATE_Y, CAM_GATE_Z));
+      cam->look_at(at(0.0, CAM_GATE_LOOK_Y, CAM_GATE_LOOK_Z));
     }
     return;
   }
 
-  speed = std::min(MAX_SPEED, START_SPEED + SPEED_PER_METRE * distance);
-  distance += speed * dt;
-  px += (lane_x(lane) - px) * std::min(1.0, LANE_SLIDE_RATE * dt);
-  vy += GRAVITY * dt;
-  py += vy * dt;
-  _update_support();
-  if (on_roof) roof_distance += speed * dt;
-  if (roll_t > 0.0) roll_t = std::max(0.0, roll_t - dt);
+  // Fixed steps until the motion has caught up with the frame, the last one possibly
+  // a little ahead of it; the frame then shows the state in between.
+  step_time += std::min(dt, FRAME_TIME_CAP);
+  while (step_time > 1e-7 && alive) {
+    _step(PHYSICS_STEP);
+    step_time -= PHYSICS_STEP;
+  }
+  const double alpha = alive ? std::clamp(1.0 + step_time / PHYSICS_STEP, 0.0, 1.0) : 1.0;
+  _present(alpha, dt_f);
+  _emit_hud();
+}
 
-  if (player) {
-    player->set_position(at(px, py + FOOT_OFFSET, 0.0));
+void RunScene::_step(double h) {
+  prev_px = px;
+  prev_py = py;
+  prev_distance = distance;
+  ++steps_taken;
+  speed = std::min(MAX_SPEED, START_SPEED + SPEED_PER_METRE * distance);
+  distance += speed * h;
+  px += (lane_x(lane) - px) * std::min(1.0, LANE_SLIDE_RATE * h);
+  vy += GRAVITY * h;
+  py += vy * h;
+  const bool was_grounded = grounded;
+  _update_support();
+  if (grounded && !was_grounded) vr::Sfx::play("land");
+  if (on_roof) roof_distance += speed * h;
+  if (roll_t > 0.0) roll_t = std::max(0.0, roll_t - h);
+  _board_step(h);
+  _follow_chasers(h);
+  _move_world(h);
+  _check_hits();
+}
+
+void RunScene::_present(double alpha, float dt) {
+  draw_px = prev_px + (px - prev_px) * alpha;
+  draw_py = prev_py + (py - prev_py) * alpha;
+  draw_distance = prev_distance + (distance - prev_distance) * alpha;
+  since_gate += dt;
+
+  if (player) player->set_position(at(draw_px, draw_py + FOOT_OFFSET, 0.0));
+  if (board && board_state == BoardState::Riding) board->set_position(at(draw_px, draw_py + FOOT_OFFSET, 0.0));
+  if (player && alive) {
     if (roll_t > 0.0)
-      player->play("hit", dt_f, 0.0f);
+      player->play("hit", dt, 0.0f);
     else if (!grounded)
       player->jump();
     else
-      player->play("run", dt_f, static_cast<float>(speed));
+      player->play("run", dt, static_cast<float>(speed));
   }
-  _board_step(dt);
-  _place_camera();
-  _follow_chasers(dt);
-  _move_world(dt);
-  _check_hits();
-  _emit_hud();
+  _place_camera(dt);
+  if (cop_rig) cop_rig->play("run", dt, static_cast<float>(speed));
+  if (dog && kit_.dog_run_cycle) kit_.dog_run_cycle(*dog, dt, static_cast<float>(speed));
+  for (const StageStrip& s : stage) {
+    vr::vec3 p = s.node->position();
+    p.z = static_cast<float>(stage_offset(draw_distance, s.period));
+    s.node->set_position(p);
+  }
+  // Obstacles and pickups stand where the last step put them; a frame shown before
+  // that step's end sees them that much further back.
+  const double back = (1.0 - alpha) * PHYSICS_STEP * speed;
+  if (back > 1e-9) {
+    for (const Obstacle& o : obstacles) {
+      vr::vec3 p = o.node->position();
+      p.z = static_cast<float>(o.z - back * (o.fast ? FAST_TRAIN_FACTOR : 1.0));
+      o.node->set_position(p);
+    }
+    for (const Pickup& k : pickups) {
+      if (k.got) continue;
+      if (k.kind == PickupKind::Coin) {
+        _coin_write(k.slot, -back);
+      } else {
+        vr::vec3 p = k.node->position();
+        p.z = static_cast<float>(k.z - back);
+        k.node->set_position(p);
+      }
+    }
+  }
+  _fade_hint();
+}
+
+double RunScene::stage_offset(double distance, double period) {
+  if (period <= 0.0) return 0.0;
+  const double o = std::fmod(distance, period);
+  return o < 0.0 ? o + period : o;
 }
 
 void RunScene::_update_support() {
@@ -163,11 +233,57 @@ void RunScene::_update_support() {
   }
 }
 
-void RunScene::_place_camera() {
+void RunScene::_place_camera(float) {
   if (!cam) return;
-  cam->fov = static_cast<float>(cam_fov + CAM_FOV_PER_SPEED * (speed - START_SPEED));
-  cam->set_position(at(0.55 * px, cam_height + 0.35 * py, cam_dist));
-  cam->look_at(at(0.8 * px, cam_look_y + 0.5 * py, cam_look_z));
+  // From the gate pose to the running pose, eased, instead of a cut.
+  const double u = std::min(1.0, since_gate / CAM_EASE_TIME);
+  const double e = u * u * (3.0 - 2.0 * u);
+  const double fov = cam_fov + CAM_FOV_PER_SPEED * (speed - START_SPEED);  // not eased: the same at the gate
+  const vr::vec3 run_pos = at(0.55 * draw_px, cam_height + 0.35 * draw_py, cam_dist);
+  const vr::vec3 run_look = at(0.8 * draw_px, cam_look_y + 0.5 * draw_py, cam_look_z);
+  const vr::vec3 gate_pos = at(0.0, CAM_GATE_Y, CAM_GATE_Z);
+  const vr::vec3 gate_look = at(0.0, CAM_GATE_LOOK_Y, CAM_GATE_LOOK_Z);
+  const float k = static_cast<float>(e);
+  cam_pos_ = glm::mix(gate_pos, run_pos, k);
+  cam_look_ = glm::mix(gate_look, run_look, k);
+  cam->fov = static_cast<float>(fov);
+  cam->set_position(cam_pos_);
+  cam->look_at(cam_look_);
+}
+
+void RunScene::_prime_pools() {
+  // The first frames draw every pooled model once, deep under the track where the
+  // ground hides it, so that no model is first uploaded in the middle of the run.
+  const bool first = prime_frames_ == PRIME_FRAMES;
+  --prime_frames_;
+  for (std::vector<vr::Node3D*>* stack : {&pool.train, &pool.barrier, &pool.beam, &pool.tunnel, &pool.chest})
+    for (vr::Node3D* n : *stack) {
+      if (first) {
+        n->set_position(at(0.0, PRIME_Y, PRIME_Z));
+        n->show();
+      } else if (prime_frames_ == 0) {
+        n->hide();
+      }
+    }
+}
+
+void RunScene::_hold_figures(bool hold) {
+  figures_held_ = hold;
+  const vr::ProcessMode mode = hold ? vr::ProcessMode::Disabled : vr::ProcessMode::Inherit;
+  for (vr::Node* n : {static_cast<vr::Node*>(player), static_cast<vr::Node*>(cops), static_cast<vr::Node*>(dog)})
+    if (n) n->set_process_mode(mode);
+}
+
+void RunScene::_fade_hint() {
+  if (!start_hint || !start_hint->visible()) return;
+  const double left = 1.0 - std::min(1.0, since_gate / HINT_FADE_TIME);
+  if (left <= 0.0) {
+    start_hint->hide();
+    return;
+  }
+  const float a = static_cast<float>(left);
+  start_hint->set_color(vr::Color(HINT_COLOR.r, HINT_COLOR.g, HINT_COLOR.b, a));
+  start_hint->set_outline(HINT_OUTLINE_PX, vr::Color(HINT_OUTLINE.r, HINT_OUTLINE.g, HINT_OUTLINE.b, HINT_OUTLINE.a * a));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/rig/actor_base.h"
 #include "game/rig/chase_dog.h"
 #include "game/rig/rig_merge.h"
+#include "game/run/run_constants.h"
 #include "game/run/run_kit.h"
 #include "game/world/static_batch.h"
 #include "game/world/world_kit.h"
@@ -45,3 +46,9 @@ RunKit RunKit::standard() {
 }
 
 }  // namespace game
+
+// The run moves each stage strip by its period; the kit builds the strips with them.
+static_assert(game::TRACK_PERIOD == game::WorldKit::TRACK_PERIOD);
+static_assert(game::WALL_PERIOD == game::WorldKit::WALL_PERIOD);
+static_assert(game::POLE_PERIOD == game::WorldKit::POLE_PERIOD);
+static_assert(game::PLATFORM_PERIOD == game::WorldKit::PLATFORM_PERIOD);

@@ -98,12 +98,12 @@ void RunScene::_build_pools() {
   pickups.reserve(COIN_SLOTS + CHEST_POOL);
 }
 
-void RunScene::_coin_write(int slot) {
+void RunScene::_coin_write(int slot, double dz) {
   if (!coin_mm || slot < 0 || slot >= coin_mm->instance_count()) return;
   const CoinSlot& s = coin_slots[static_cast<size_t>(slot)];
   vr::mat4 m(1.0f);
   if (s.used) {
-    m = glm::translate(m, at(s.x, s.y, s.z));
+    m = glm::translate(m, at(s.x, s.y, s.z + dz));
     m = glm::rotate(m, static_cast<float>(s.rot), vr::vec3(0, 1, 0));
   } else {
     m = glm::translate(m, vr::vec3(0.0f, -60.0f, 0.0f));
@@ -121,11 +121,79 @@ vr::Node3D* RunScene::_take_model(ObstacleKind kind) {
   return n;
 }
 
+double RunScene::_closest_meeting(double z, double f, const Obstacle& o) {
+  // Both move toward the runner at their own share of the run speed until the first of
+  // them reaches the recycle line; in metres of world travel s their gap changes
+  // linearly, so its smallest size is at either end or zero in between.
+  const double fo = o.fast ? FAST_TRAIN_FACTOR : 1.0;
+  const double travel = std::max(0.0, std::min((RECYCLE_Z - z) / f, (RECYCLE_Z - o.z) / fo));
+  const double d0 = z - o.z, d1 = d0 + (f - fo) * travel;
+  if ((d0 <= 0.0) != (d1 <= 0.0)) return 0.0;
+  return std::min(std::fabs(d0), std::fabs(d1));
+}
+
+bool RunScene::_would_meet(ObstacleKind kind, int lane, double z, double len, bool fast) const {
+  if (kind == ObstacleKind::Tunnel) return false;  // over every lane, through which trains run
+  const double f = fast ? FAST_TRAIN_FACTOR : 1.0;
+  for (const Obstacle& o : obstacles) {
+    if (o.lane != lane || o.kind == ObstacleKind::Tunnel) continue;
+    if (_closest_meeting(z, f, o) < (len + o.len) / 2.0 + SPAWN_CLEARANCE) return true;
+  }
+  return false;
+}
+
+bool RunScene::_coin_in_train(int lane, double z, double y) const {
+  if (y >= ROOF_H - ROOF_CATCH) return false;  // a coin over a roof is meant to be there
+  for (const Obstacle& o : obstacles) {
+    if (o.kind != ObstacleKind::Train || o.lane != lane) continue;
+    if (_closest_meeting(z, 1.0, o) < o.len / 2.0 + SPAWN_CLEARANCE) return true;
+  }
+  return false;
+}
+
+void RunScene::_release_coins_in(const Obstacle& train) {
+  // Coins laid earlier where a new train will run would sit inside its body.
+  size_t kept = 0;
+  for (const Pickup& k : pickups) {
+    const bool inside = k.kind == PickupKind::Coin && !k.got && k.lane == train.lane && k.y < ROOF_H - ROOF_CATCH &&
+                        _closest_meeting(k.z, 1.0, train) < train.len / 2.0 + SPAWN_CLEARANCE;
+    if (!inside) {
+      pickups[kept++] = k;
+      continue;
+    }
+    coin_slots[static_cast<size_t>(k.slot)].used = false;
+    _coin_write(k.slot);
+    pool.coin.push_back(k.slot);
+  }
+  pickups.resize(kept);
+}
+
 void RunScene::_place_obstacle(ObstacleKind kind, int lane, double z, double len, double roof, bool fast) {
+  if (_would_meet(kind, lane, z, len, fast)) {
+    // A fast train that would run into what lies ahead of it runs at the world's speed;
+    // anything else moves a little further off, or is left out.
+    if (fast && !_would_meet(kind, lane, z, len, false)) {
+      fast = false;
+      ++spawns_slowed;
+    } else {
+      bool placed = false;
+      for (double shift = SPAWN_SHIFT_STEP; shift <= SPAWN_SHIFT_MAX + 1e-9 && !placed; shift += SPAWN_SHIFT_STEP)
+        if (!_would_meet(kind, lane, z - shift, len, fast)) {
+          z -= shift;
+          placed = true;
+        }
+      if (!placed) {
+        ++spawns_skipped;
+        return;
+      }
+      ++spawns_shifted;
+    }
+  }
   vr::Node3D* n = _take_model(kind);
   if (!n) return;  // an empty pool skips the piece
   n->set_position(at(kind == ObstacleKind::Tunnel ? 0.0 : lane_x(lane), 0.0, z));
   obstacles.push_back(Obstacle{n, lane, z, len, kind, roof, fast});
+  if (kind == ObstacleKind::Train) _release_coins_in(obstacles.back());
 }
 
 void RunScene::_spawn_train(int lane, double z, bool fast) {
@@ -153,6 +221,7 @@ void RunScene::_spawn_coin_line(int lane, double z, int count, bool high) {
   const double y = high ? HIGH_COIN_Y : COIN_Y;
   for (int i = 0; i < count; ++i) {
     if (pool.coin.empty()) return;  // out of slots: the rest of the line is dropped
+    if (_coin_in_train(lane, z - COIN_SPACING * i, y)) continue;
     const int slot = pool.coin.back();
     pool.coin.pop_back();
     CoinSlot& s = coin_slots[static_cast<size_t>(slot)];

@@ -15,6 +15,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+vr::vec3 at(double x, double y, double z) {
+  return vr::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+
 double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
@@ -69,6 +73,7 @@ void RunScene::setup() {
   cam->set_position(vr::vec3(0.0f, 2.78f, 5.6f));
   cam->make_current();
   _build_chasers();
+  _build_hint();
   setup_times_.actors = ms_since(t0);
 
   t0 = Clock::now();
@@ -118,16 +123,40 @@ void RunScene::_build_atmosphere() {
 }
 
 void RunScene::_build_stage() {
+  // Each strip reaches one period further ahead than the track's view, so however far
+  // it is moved (less than a period) it still covers z -220 to 40 (the platform -120).
+  auto strip = [this](const char* name, double period, double covered) {
+    auto* group = world->add<vr::Node3D>(name);
+    stage.push_back(StageStrip{group, period});
+    const double len = period * std::ceil((covered + period) / period);
+    return std::pair<vr::Node3D*, float>(group, static_cast<float>(STAGE_END - len));
+  };
   _say("R1 tracks");
-  kit_.build_tracks(*world, -220.0f, 40.0f);
+  auto [tracks, tracks_from] = strip("tracks", TRACK_PERIOD, STAGE_END - STAGE_FAR);
+  kit_.build_tracks(*tracks, tracks_from, STAGE_END);
   _say("R2 walls");
-  kit_.build_walls(*world, -220.0f, 40.0f);
+  auto [walls, walls_from] = strip("walls", WALL_PERIOD, STAGE_END - STAGE_FAR);
+  kit_.build_walls(*walls, walls_from, STAGE_END);
   _say("R3 poles");
-  kit_.build_poles(*world, -220.0f, 40.0f);
+  auto [poles, poles_from] = strip("poles", POLE_PERIOD, STAGE_END - STAGE_FAR);
+  kit_.build_poles(*poles, poles_from, STAGE_END);
   _say("R5 platform");
-  kit_.build_platform(*world, -1, -120.0f, 40.0f);
-  kit_.batch(*world);
+  auto [platform, platform_from] = strip("platform", PLATFORM_PERIOD, STAGE_END - PLATFORM_FAR);
+  kit_.build_platform(*platform, -1, platform_from, STAGE_END);
+  for (const StageStrip& s : stage) kit_.batch(*s.node);
   _say("R6 player");
+}
+
+void RunScene::_build_hint() {
+  auto label = std::make_unique<vr::Label3D>();
+  label->set_font_size(HINT_FONT_PX);
+  label->set_pixel_size(HINT_PIXEL_SIZE);
+  label->set_color(HINT_COLOR);
+  label->set_outline(HINT_OUTLINE_PX, HINT_OUTLINE);
+  label->set_text(HINT_TEXT);
+  label->set_name("start_hint");
+  label->set_position(at(0.0, HINT_Y, HINT_Z));
+  start_hint = add_child(std::move(label));
 }
 
 void RunScene::_build_runner() {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/scene/scene_tree.h"
+#include "game/rig/rb_actor.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
 
@@ -14,13 +15,32 @@ namespace game {
 void RunScene::_follow_chasers(double dt) {
   const double target = roll_t > 0.0 ? COP_Z_ROLLING : COP_Z;
   cop_z += (target - cop_z) * COP_FOLLOW_RATE * dt;  // not clamped: a slow drift
+  cop_x += (_guard_spot() - cop_x) * std::min(1.0, COP_SLIDE_RATE * dt);
   const float side = static_cast<float>(CHASER_X_FACTOR * px);
-  if (cops) cops->set_position(vr::vec3(side + static_cast<float>(COP_SIDE), 0.0f, static_cast<float>(cop_z)));
-  if (cop_rig) cop_rig->play("run", static_cast<float>(dt), static_cast<float>(speed));
-  if (dog) {
-    dog->set_position(vr::vec3(side + static_cast<float>(DOG_SIDE), static_cast<float>(DOG_Y), static_cast<float>(DOG_BACK)));
-    if (kit_.dog_run_cycle) kit_.dog_run_cycle(*dog, static_cast<float>(dt), static_cast<float>(speed));
+  if (cops) cops->set_position(vr::vec3(static_cast<float>(cop_x), 0.0f, static_cast<float>(cop_z)));
+  if (dog) dog->set_position(vr::vec3(side + static_cast<float>(DOG_SIDE), static_cast<float>(DOG_Y), static_cast<float>(DOG_BACK)));
+}
+
+bool RunScene::_spot_clear(double x) const {
+  // A train near enough across, whose body is at the guard's z now or will be before
+  // he could step aside.
+  for (const Obstacle& o : obstacles) {
+    if (o.kind != ObstacleKind::Train) continue;
+    if (std::fabs(x - lane_x(o.lane)) >= TRAIN_HALF_WIDTH + COP_RADIUS) continue;
+    const double ahead = COP_LOOKAHEAD * speed * (o.fast ? FAST_TRAIN_FACTOR : 1.0);
+    const double front = o.z + o.len / 2.0, back = o.z - o.len / 2.0;
+    if (front + ahead > cop_z - COP_RADIUS && back < cop_z + COP_RADIUS) return false;
   }
+  return true;
+}
+
+double RunScene::_guard_spot() const {
+  // Right of the runner as usual; else just right of the runner's own lane, or the verge.
+  const double usual = CHASER_X_FACTOR * px + COP_SIDE;
+  const double spots[] = {usual, lane_x(lane) + COP_BESIDE, COP_VERGE_X, lane_x(lane) - COP_BESIDE};
+  for (double x : spots)
+    if (_spot_clear(x)) return x;
+  return COP_VERGE_X;
 }
 
 void RunScene::_move_world(double dt) {
@@ -142,6 +162,9 @@ void RunScene::_die() {
     }
   }
   if (player) player->play("hit", 0.016f, 0.0f);
+  const auto* avatar = dynamic_cast<const RbActor*>(player);
+  crash_clip_ = avatar && avatar->has_clip("crash");
+  since_crash = 0.0;
   vr::Sfx::play("hit");
   if (vr::SceneTree* t = tree()) {
     const int64_t final_score = _score(), final_coins = coins, final_chests = chests;
@@ -152,6 +175,39 @@ void RunScene::_die() {
           finished.emit(final_score, final_coins, final_distance, final_chests);
         },
         true, this);
+  }
+}
+
+}  // namespace game
+
+namespace game {
+
+void RunScene::_crash_frame(float dt) {
+  // The runner staggers back and falls (or plays its own crash clip), the camera shakes.
+  if (since_crash >= CRASH_FALL_TIME + SHAKE_TIME) return;
+  since_crash += dt;
+  if (player) {
+    if (crash_clip_) {
+      player->play("crash", dt, 0.0f);
+    } else {
+      const double u = std::min(1.0, since_crash / CRASH_FALL_TIME);
+      const double fall = u * u;  // slow at first, like a body tipping over
+      const double back = CRASH_STAGGER * std::sin(std::min(1.0, u * 1.6) * vr::PI * 0.5);
+      player->set_position(vr::vec3(static_cast<float>(draw_px), static_cast<float>(draw_py + FOOT_OFFSET),
+                                    static_cast<float>(back)));
+      vr::vec3 r = player->rotation();
+      r.x = static_cast<float>(-CRASH_FALL_ANGLE * fall);
+      player->set_rotation(r);
+    }
+  }
+  if (cam) {
+    const double left = std::max(0.0, 1.0 - since_crash / SHAKE_TIME);
+    const double a = SHAKE_SIZE * left * left;
+    const double t = since_crash;
+    const vr::vec3 jolt(static_cast<float>(a * std::sin(t * 71.0)), static_cast<float>(a * 0.7 * std::sin(t * 53.0 + 1.3)),
+                        0.0f);
+    cam->set_position(cam_pos_ + jolt);
+    cam->look_at(cam_look_ + jolt * 0.5f);
   }
 }
 

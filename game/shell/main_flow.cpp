@@ -88,6 +88,7 @@ void Main::_start_run() {
     run = nullptr;
   }
   if (ui) {
+    ui->show_pause(false);  // a new run starts unpaused, whatever the last one was left in
     ui->show_result(false);
     ui->show_lobby(false);
     ui->show_shop(false);
@@ -127,6 +128,8 @@ void Main::_on_run_finished(int64_t score, int64_t coins, double distance, int64
   new_best = score > d.best_score;
   d.record_run(score, coins, chests, distance, jumps, roof);
   d.save_game();
+  if (run) run->paused = false;
+  if (ui) ui->show_pause(false);
   if (ui) ui->show_hud(false);
   _show_interface_meshes(true);
   if (ui) ui->show_result(true, score, coins, chests, d.best_score);
@@ -138,6 +141,7 @@ void Main::_go_home() {
     run = nullptr;
   }
   if (ui) {
+    ui->show_pause(false);
     ui->show_result(false);
     ui->show_hud(false);
     ui->show_lobby(true);
@@ -173,7 +177,8 @@ void Main::_on_pause() {
   // A second press within the guard is a bounce; it does not move the guard either.
   if (now - _pause_last_ms < PAUSE_GUARD_MS) return;
   _pause_last_ms = now;
-  if (state != GameState::RUN || !run) return;
+  // A crashed run has nothing left to pause: its end comes on its own clock.
+  if (state != GameState::RUN || !run || (!run->alive && !run->paused)) return;
   run->paused = !run->paused;
   if (ui) ui->show_pause(run->paused);
   _say(std::string("PAUSE toggled paused=") + (run->paused ? "true" : "false"));

@@ -53,7 +53,14 @@ class WorldKit {
   // Applies a map theme record; absent keys leave the current values.
   static void apply_theme(vr::WorldEnvironment& we, vr::DirectionalLight3D& sun, const Record& th);
 
-  // --- the run's fixed stage ---
+  // --- the run's stage ---
+  // Each strip repeats itself along z with its period (measured from z_from), so the
+  // run can stream it past by moving it the distance modulo the period. A range whose
+  // length is a whole number of periods keeps every textured piece whole.
+  static constexpr float TRACK_PERIOD = 12.0f;     // sleepers, ballast and verge pieces
+  static constexpr float WALL_PERIOD = 48.0f;      // panels, pilasters, wall texture
+  static constexpr float POLE_PERIOD = 16.0f;
+  static constexpr float PLATFORM_PERIOD = 99.0f;  // furniture, columns, slab pieces
   // A box cut along z into round(size.z / seg) pieces (at least one) sharing `material`.
   static std::unique_ptr<vr::Node3D> long_box(vr::vec3 size, vr::MaterialPtr material, vr::vec3 pos,
                                               float seg = 12.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/switches.h"
@@ -96,7 +97,7 @@ void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to) {
 
   auto grass = grass_material();
   for (float s : {-1.0f, 1.0f}) root.add_child(long_box(vec3(3.9f, 0.1f, len), grass, vec3(6.8f * s, -0.03f, mid)));
-  root.add_child(box(vec3(19.0f, 0.06f, len), grass, vec3(0, -0.24f, mid)));
+  root.add_child(long_box(vec3(19.0f, 0.06f, len), grass, vec3(0, -0.24f, mid), TRACK_PERIOD));
 
   auto head = mc(Color(0.3f, 0.31f, 0.33f), 0.34f, 0.85f);
   auto running = mc(Color(0.72f, 0.74f, 0.78f), 0.16f, 0.95f);
@@ -118,16 +119,21 @@ void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to) {
   mm->use_colors = true;
   int per_lane = static_cast<int>(std::floor(len / 0.6f));
   mm->set_instance_count(per_lane * static_cast<int>(LANES.size()));
-  int idx = 0;
-  for (float lane : LANES)
+  // The jitter and tint repeat with the strip's period, so a moved strip looks the same.
+  const int per_period = static_cast<int>(std::lround(TRACK_PERIOD / 0.6f));
+  int idx = 0, lane_start = 0;
+  for (float lane : LANES) {
     for (int i = 0; i < per_lane; ++i, ++idx) {
-      float jz = (static_cast<float>(idx * 29 % 13) / 13.0f - 0.5f) * 0.024f;
-      float jl = 0.94f + 0.12f * static_cast<float>(idx * 53 % 17) / 17.0f;
-      float v = 0.92f + 0.16f * static_cast<float>(idx * 37 % 11) / 11.0f;
+      const int key = lane_start + i % per_period;
+      float jz = (static_cast<float>(key * 29 % 13) / 13.0f - 0.5f) * 0.024f;
+      float jl = 0.94f + 0.12f * static_cast<float>(key * 53 % 17) / 17.0f;
+      float v = 0.92f + 0.16f * static_cast<float>(key * 37 % 11) / 11.0f;
       vec3 p(lane, 0.02f, z_from + 0.6f * static_cast<float>(i) + jz);
       mm->set_instance_transform(idx, vr::compose_transform(p, vec3(0), vec3(1, 1, jl)));
       mm->set_instance_color(idx, Color(v, 0.97f * v, 0.94f * v));
     }
+    lane_start += per_lane;
+  }
   auto sleepers = std::make_unique<vr::MultiMeshInstance3D>("sleepers");
   sleepers->multimesh = mm;
   sleepers->material_override = sleeper;
@@ -155,16 +161,30 @@ void WorldKit::build_walls(vr::Node3D& root, float z_from, float z_to) {
     root.add_child(box(vec3(0.45f, 3.4f, len), wall, vec3(8.6f * s, 1.7f, mid)));
     root.add_child(box(vec3(0.62f, 0.14f, len), stone, vec3(8.6f * s, 3.45f, mid)));
 
+    // One period of irregular panels, repeated along the wall.
     PanelRandom rng(7717u + static_cast<uint64_t>(std::floor((s + 2.0f) * 131.0f)));
-    float z = z_from + 2.0f + 2.0f * rng.next();
-    while (z < z_to - 3.0f) {
-      root.add_child(box(vec3(0.05f, 1.15f, 2.1f), recess, vec3(8.36f * s, 2.05f, z)));
-      root.add_child(box(vec3(0.06f, 0.09f, 2.22f), frame, vec3(8.35f * s, 2.66f, z)));
-      root.add_child(box(vec3(0.06f, 0.09f, 2.22f), frame, vec3(8.35f * s, 1.44f, z)));
-      for (float dz : {-1.08f, 1.08f})
-        root.add_child(box(vec3(0.06f, 1.3f, 0.09f), frame, vec3(8.35f * s, 2.05f, z + dz)));
+    std::vector<float> period;
+    const float first = 2.0f + 2.0f * rng.next();
+    for (float z = first; z + 3.2f <= WALL_PERIOD + first;) {
+      period.push_back(z);
       z += 3.2f + 1.5f * rng.next();
       if (rng.next() < 0.13f) z += 2.2f + 1.2f * rng.next();
+    }
+    // The gap over the seam to the next period's first panel keeps the usual spacing.
+    if (WALL_PERIOD + first - period.back() > 8.1f) period.push_back((WALL_PERIOD + first + period.back()) * 0.5f);
+    for (float base = z_from;; base += WALL_PERIOD) {
+      bool placed = false;
+      for (float offset : period) {
+        const float pz = base + offset;
+        if (pz >= z_to - 3.0f) break;
+        placed = true;
+        root.add_child(box(vec3(0.05f, 1.15f, 2.1f), recess, vec3(8.36f * s, 2.05f, pz)));
+        root.add_child(box(vec3(0.06f, 0.09f, 2.22f), frame, vec3(8.35f * s, 2.66f, pz)));
+        root.add_child(box(vec3(0.06f, 0.09f, 2.22f), frame, vec3(8.35f * s, 1.44f, pz)));
+        for (float dz : {-1.08f, 1.08f})
+          root.add_child(box(vec3(0.06f, 1.3f, 0.09f), frame, vec3(8.35f * s, 2.05f, pz + dz)));
+      }
+      if (!placed) break;
     }
 
     for (float pz = z_from; pz < z_to; pz += 12.0f)
@@ -195,7 +215,8 @@ void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_
   auto slab = texmat("pack:Concrete034/Color.jpg", 0.88f, 0.02f, vec2(2.0f, 12.0f / 2.6f),
                      "pack:Concrete034/NormalGL.jpg", 0.8f, Color(0.058f, 0.056f, 0.053f));
   if (idcol_on()) make_flat(*slab, Color(1, 0, 0));
-  root.add_child(long_box(vec3(5.4f, 0.55f, len), slab, vec3(x, 0.28f, mid)));
+  // Slab pieces a whole fraction of the period long keep the concrete seamless when moved.
+  root.add_child(long_box(vec3(5.4f, 0.55f, len), slab, vec3(x, 0.28f, mid), PLATFORM_PERIOD / 8.0f));
   root.add_child(box(vec3(0.35f, 0.06f, len), mc(Color(0.16f, 0.15f, 0.12f), 0.9f), vec3(x - 2.6f * sd, 0.56f, mid)));
   root.add_child(
       box(vec3(0.3f, 0.035f, len), mc(Color(0.2f, 0.19f, 0.16f), 0.95f), vec3(x - 2.05f * sd, 0.565f, mid)));

@@ -95,7 +95,7 @@ TEST_CASE("switches change the runner, the guard, the dog, merging and the camer
     RunFixture f;
     quiet(*f.run);
     f.start();
-    f.step();
+    f.step(30);  // past the camera's ease from the gate
     CHECK(f.run->cam->position().z == doctest::Approx(12.0));
     CHECK(f.run->cam->fov == doctest::Approx(70.0 + 0.15 * (f.run->speed - START_SPEED)));
   }
@@ -210,20 +210,26 @@ TEST_CASE("a swipe longer than 46 pixels gives one command by its direction") {
   }
 }
 
-TEST_CASE("swipes follow one finger and a long drag gives several commands") {
+TEST_CASE("swipes follow one finger and one touch gives one command however long it drags") {
   RunFixture f;
   quiet(*f.run);
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 0, {100, 600}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 1, {300, 600}));  // another finger
   f.step();
   CHECK(f.run->lane == 1);
-  // One drag to the left in two long pieces: two lane changes (the second held at 0).
-  f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {40, 600}));
-  f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {20, 600}));   // 20 px on: nothing
-  f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {-20, 600}));  // 60 px on
+  // One drag to the left in long pieces, then upward: only the first piece counts.
+  for (float x : {40.0f, 20.0f, -20.0f, -80.0f}) f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {x, 600}));
+  f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {-80, 400}));
   f.step();
   CHECK(f.run->lane == 0);
-  CHECK(f.run->swipe_start == vr::vec2(-20, 600));
+  CHECK(f.run->jumps == 0);
+  // A new touch gives its own command.
+  f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, {-80, 400}));
+  f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 0, {300, 600}));
+  f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {400, 600}));
+  f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {500, 600}));
+  f.step();
+  CHECK(f.run->lane == 1);
   // A new finger takes over; releasing it ends the swipe.
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 2, {300, 300}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, {0, 0}));
@@ -233,7 +239,7 @@ TEST_CASE("swipes follow one finger and a long drag gives several commands") {
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 2, {400, 300}));
   f.step();
   CHECK(f.run->swipe_id == -1);
-  CHECK(f.run->lane == 0);
+  CHECK(f.run->lane == 1);
 }
 
 TEST_CASE("jumps, rolls and their interplay") {

@@ -46,7 +46,7 @@ TEST_CASE("pools are built in order as stacks of batched, hidden models") {
   CHECK(m[25] == "chest:normal");
   CHECK(m[31] == "chest:rare");
   CHECK(m[32] == "chest:legendary");
-  CHECK(f.log->batches == 1 + 33);  // the stage, then every model on its own
+  CHECK(f.log->batches == 4 + 33);  // the four stage strips, then every model on its own
 
   f.run->_clear_placed();
   CHECK(f.run->pool.train.size() == 8);
@@ -162,7 +162,7 @@ TEST_CASE("empty pools skip pieces silently and keep the rest of the pattern") {
   }
   SUBCASE("pattern 1 with all trains out still places its coins and barrier") {
     RunFixture f(1, false);
-    while (!f.run->pool.train.empty()) f.run->_spawn_train(1, -200, false);
+    for (int i = 0; !f.run->pool.train.empty(); ++i) f.run->_spawn_train(1, -150.0 - 20.0 * i, false);
     const size_t before = f.run->obstacles.size();
     place_pattern(*f.run, 1, -100);
     CHECK(f.run->obstacles.size() == before + 1);
@@ -246,5 +246,81 @@ TEST_CASE("patterns arrive 26 m apart whatever the speed; the first tunnel after
     }
     CHECK(lane1 == 6);
     CHECK(lane0 == 5);
+  }
+}
+
+TEST_CASE("5000 m of placing: no piece runs into another of its lane, no coin in a train, a lane free everywhere") {
+  vr::seed_random(2026);
+  RunFixture f(2026);
+  RunScene& r = *f.run;
+  int64_t overlaps = 0, coins_inside = 0, blocked = 0, samples = 0, fast = 0;
+  double metres = 0.0;
+  auto train_covers = [&](int lane, double z) {
+    for (const Obstacle& o : r.obstacles)
+      if (o.kind == ObstacleKind::Train && o.lane == lane && std::fabs(o.z - z) < o.len / 2.0) return true;
+    return false;
+  };
+  while (metres < 5000.0) {
+    r.speed = std::min(MAX_SPEED, START_SPEED + SPEED_PER_METRE * metres);
+    r._move_world(PHYSICS_STEP);
+    metres += r.speed * PHYSICS_STEP;
+    for (size_t i = 0; i < r.obstacles.size(); ++i) {
+      const Obstacle& a = r.obstacles[i];
+      fast += a.fast;
+      if (a.lane < 0) continue;
+      for (size_t j = i + 1; j < r.obstacles.size(); ++j) {
+        const Obstacle& b = r.obstacles[j];
+        if (b.lane == a.lane && std::fabs(a.z - b.z) < (a.len + b.len) / 2.0) ++overlaps;
+      }
+    }
+    for (const Pickup& k : r.pickups)
+      if (k.kind == PickupKind::Coin && k.y < ROOF_H && train_covers(k.lane, k.z)) ++coins_inside;
+    for (double z = -230.0; z < 10.0; z += 1.0, ++samples)
+      if (train_covers(0, z) && train_covers(1, z) && train_covers(2, z)) ++blocked;
+  }
+  MESSAGE("overlaps=" << overlaps << " coins_inside=" << coins_inside << " blocked=" << blocked << "/" << samples
+                      << " shifted=" << r.spawns_shifted << " skipped=" << r.spawns_skipped
+                      << " slowed=" << r.spawns_slowed);
+  CHECK(overlaps == 0);
+  CHECK(coins_inside == 0);
+  CHECK(blocked == 0);
+  CHECK(fast > 0);  // fast trains still come
+}
+
+TEST_CASE("placing keeps pieces of one lane apart") {
+  RunFixture f(1, false);
+  RunScene& r = *f.run;
+  r.speed = 20.0;
+  SUBCASE("a piece on a train's body moves off it or is left out") {
+    r._spawn_train(1, -100.0, false);
+    r._spawn_barrier(1, -100.0);  // inside: no room within the shifts
+    r._spawn_barrier(1, -106.0);  // 3 m back clears the train's end
+    REQUIRE(r.obstacles.size() == 2);
+    CHECK(r.obstacles[1].z == doctest::Approx(-109.0));
+    CHECK(r.spawns_skipped == 1);
+    r._spawn_barrier(0, -100.0);  // another lane: as placed
+    CHECK(r.obstacles.back().z == -100.0);
+  }
+  SUBCASE("a fast train that would catch what runs ahead of it keeps the world's speed") {
+    r._spawn_barrier(0, -120.0);
+    r._spawn_train(0, -200.0, true);
+    REQUIRE(r.obstacles.size() == 2);
+    CHECK_FALSE(r.obstacles[1].fast);
+    r._spawn_train(1, -200.0, true);  // nothing ahead in its lane
+    CHECK(r.obstacles.back().fast);
+  }
+  SUBCASE("coins keep out of train bodies, over roofs they stay") {
+    r._spawn_train(2, -100.0, false);
+    r._spawn_coin_line(2, -88.0, 8);  // -88 to -98.5: the last ones fall inside
+    int placed = 0;
+    for (const Pickup& k : r.pickups) placed += k.lane == 2;
+    CHECK(placed == 3);
+    const size_t before = r.pickups.size();
+    r._spawn_coin_line(2, -100.0, 2, false);
+    CHECK(r.pickups.size() == before);
+    // A new train clears coins laid where it will run.
+    r._spawn_coin_line(1, -60.0, 4);
+    r._spawn_train(1, -62.0, false);
+    for (const Pickup& k : r.pickups) CHECK(k.lane != 1);
   }
 }

@@ -249,3 +249,30 @@ TEST_CASE("the end of a run: HUD in the crash frame, chasers close in, finished 
   CHECK(f.huds.size() == huds);
   CHECK(f.finishes.size() == 1);
 }
+
+TEST_CASE("the guard keeps out of trains, beside the runner or behind his shoulder") {
+  struct Row {
+    int runner_lane;
+    std::vector<int> train_lanes;
+  };
+  const Row rows[] = {{0, {1}}, {1, {2}}, {1, {0, 2}}, {2, {0, 1}}, {0, {1, 2}}, {2, {}}};
+  for (const Row& row : rows) {
+    CAPTURE(row.runner_lane);
+    CleanRun f;
+    f.run->lane = row.runner_lane;
+    f.run->px = lane_x(row.runner_lane);
+    for (int l : row.train_lanes) f.run->_spawn_train(l, -20.0, false);
+    int inside = 0;
+    for (int i = 0; i < 150 && f.run->alive; ++i) {
+      f.step();
+      const vr::vec3 g = f.run->cops->position();
+      for (const Obstacle& o : f.run->obstacles)
+        if (std::fabs(g.x - lane_x(o.lane)) < TRAIN_HALF_WIDTH + 0.25 && std::fabs(g.z - o.z) < o.len / 2.0 + 0.3) ++inside;
+    }
+    CHECK(f.run->alive);
+    CHECK(inside == 0);
+    // Never on the platform, never far off the runner.
+    CHECK(f.run->cop_x > -2.3);
+    CHECK(std::fabs(f.run->cop_x - f.run->px) < 5.0);
+  }
+}

@@ -218,6 +218,31 @@ TEST_CASE("a finished run is booked: coins, chests as normal, runs, best, saved"
   CHECK(saved["runs"] == 1);
 }
 
+TEST_CASE("pausing in the crash window leaves neither the overlay nor the flag to the next run") {
+  Shell s;
+  s.enter_lobby();
+  s.main->ui->play_pressed.emit();
+  s.main->run->started = true;
+  s.step(2);
+  s.main->run->_die();
+  s.now_ms += 1000;
+  s.main->ui->pause_pressed.emit();  // II tapped while the guard closes in
+  CHECK_FALSE(s.main->ui->pause_panel->visible());
+  s.step(60);  // the run ends on its own clock
+  REQUIRE(s.main->ui->result->is_visible_in_tree());
+  s.main->ui->retry_pressed.emit();
+  CHECK_FALSE(s.main->ui->pause_panel->visible());
+  CHECK_FALSE(s.main->run->paused);
+
+  // A run left paused some other way starts its successor unpaused and uncovered too.
+  s.main->run->paused = true;
+  s.main->ui->show_pause(true);
+  s.main->run->finished.emit(1, 0, 1.0, 0);
+  s.main->ui->retry_pressed.emit();
+  CHECK_FALSE(s.main->ui->pause_panel->visible());
+  CHECK_FALSE(s.main->run->paused);
+}
+
 TEST_CASE("retry replaces the run without the lobby; home brings the lobby back") {
   Shell s;
   s.enter_lobby();
