@@ -5,6 +5,7 @@
 #include <doctest/doctest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/app/app.h"
@@ -93,4 +94,99 @@ TEST_CASE("a scripted run, drawn") {
   CHECK(run->coins >= 4);
   CHECK(finished);
   renderer.shutdown();
+}
+
+namespace {
+
+// A drawn run on the game's own builders in a small window, nothing placed and
+// nothing new coming, the gate open.
+struct DrawnRun {
+  vr::App app;
+  GameData data;
+  RunScene* run = nullptr;
+
+  DrawnRun() {
+    vr::set_data_root(vr_test::binary_dir());
+    vr::AppConfig cfg;
+    cfg.width = 108;
+    cfg.height = 192;
+    cfg.hidden = true;
+    REQUIRE(app.init(cfg));
+    vr::seed_random(5);
+    run = app.tree().root()->add<RunScene>(RunKit::standard(), data);
+    run->setup();
+    run->_clear_placed();
+    run->spawn_cursor = -1e9;
+    run->tunnel_dist = -1e9;
+    run->started = true;
+  }
+  vr::Rgba8Image frame() {
+    vr::Rgba8Image img;
+    REQUIRE(app.read_pixels(img));
+    return img;
+  }
+};
+
+// Pixels of the box (fractions of the frame) whose colours differ by more than a
+// faint shimmer.
+int changed_pixels(const vr::Rgba8Image& a, const vr::Rgba8Image& b, float x0, float y0, float x1, float y1) {
+  int n = 0;
+  for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
+    for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d += std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c]));
+      n += d > 24;
+    }
+  return n;
+}
+
+}  // namespace
+
+TEST_CASE("the stage streams past: two frames half a second apart differ along the track") {
+  DrawnRun r;
+  r.run->distance = 800.0;  // about 22.6 m/s
+  for (vr::Node3D* n : {static_cast<vr::Node3D*>(r.run->player), r.run->cops, r.run->dog}) n->hide();
+  r.app.step_frames(30, DT);  // past the camera's ease
+  const vr::Rgba8Image a = r.frame();
+  r.app.step_frames(30, DT);
+  const vr::Rgba8Image b = r.frame();
+  const int box = static_cast<int>(0.6f * a.width) * static_cast<int>(0.35f * a.height);
+  const int changed = changed_pixels(a, b, 0.2f, 0.6f, 0.8f, 0.95f);
+  MESSAGE("track pixels changed: " << changed << " of " << box);
+  CHECK(changed > box / 10);
+}
+
+TEST_CASE("the guard shows beside the runner in every lane, trains or not") {
+  DrawnRun r;
+  r.app.step_frames(30, DT);
+  // Only the guard differs between the two frames compared: the runner and the dog
+  // (who animate) are hidden, the stage and the trains are put back each time.
+  r.run->player->hide();
+  r.run->dog->hide();
+  const double d = r.run->distance;
+  auto frame_at_rest = [&] {
+    r.run->distance = d;
+    for (Obstacle& o : r.run->obstacles) o.z = 0.0;
+    r.app.step_frames(1, DT);
+    return r.frame();
+  };
+  for (int lane = 0; lane < 3; ++lane) {
+    CAPTURE(lane);
+    r.run->_clear_placed();
+    r.run->lane = lane;
+    r.run->px = lane_x(lane);
+    // Trains alongside in every other lane, held level with the guard.
+    for (int other = 0; other < 3; ++other)
+      if (other != lane) r.run->_spawn_train(other, 0.0, false);
+    for (int i = 0; i < 30; ++i) frame_at_rest();
+    REQUIRE(r.run->alive);
+    const vr::Rgba8Image with = frame_at_rest();
+    r.run->cops->hide();
+    const vr::Rgba8Image without = frame_at_rest();
+    r.run->cops->show();
+    const int guard = changed_pixels(with, without, 0.0f, 0.3f, 1.0f, 1.0f);
+    MESSAGE("lane " << lane << ": guard pixels " << guard);
+    CHECK(guard > 60);
+  }
 }
