@@ -1,0 +1,78 @@
+// Drawn running frames allocate nothing once set-up is done: a whole run with the
+// game's own builders, the skinned avatars of the runner and the guard on screen, each
+// frame stepped and drawn. Global operator new is counted in this program.
+
+#include <doctest/doctest.h>
+
+#include "engine/app/app.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "game/data/game_data.h"
+#include "game/rig/rb_actor.h"
+#include "game/run/run_scene.h"
+#include "tests/support/counting_allocator.h"
+#include "tests/support/test_support.h"
+
+using namespace game;
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+// Keeps the runner alive without changing anything else: an obstacle about to reach
+// the runner is moved out of every lane; it scrolls and recycles as usual.
+void clear_the_way(RunScene& r) {
+  for (Obstacle& o : r.obstacles)
+    if (o.z > -12.0) o.lane = -1;
+}
+
+}  // namespace
+
+#ifndef __SANITIZE_ADDRESS__
+TEST_CASE("600 drawn running frames with two avatars on screen allocate nothing") {
+  vr::set_data_root(vr_test::binary_dir());
+  vr::App app;
+  vr::AppConfig cfg;
+  cfg.width = 144;
+  cfg.height = 256;
+  cfg.hidden = true;
+  cfg.vsync = false;
+  REQUIRE(app.init(cfg));
+
+  vr::seed_random(21);
+  GameData data;
+  auto* run = app.tree().root()->add<RunScene>(RunKit::standard(), data);
+  run->setup();
+  REQUIRE(dynamic_cast<RbActor*>(run->player));
+  REQUIRE(dynamic_cast<RbActor*>(run->cop_rig));
+  app.step_frames(2, DT);  // behind the gate
+  app.inject(vr::InputEvent::key_event(vr::Key::Up, true));
+  app.step_frames(30, DT);
+
+  const vr::Key keys[] = {vr::Key::Left, vr::Key::Up, vr::Key::Right, vr::Key::Down, vr::Key::Right, vr::Key::Left};
+  long total = 0;
+  int frames_with = 0, step_line_frames = 0;
+  for (int i = 0; i < 600; ++i) {
+    if (i % 40 == 0) app.inject(vr::InputEvent::key_event(keys[(i / 40) % 6], true));
+    clear_the_way(*run);
+    const int steps_before = run->footsteps().step_count();
+    vr_test::alloc_count = 0;
+    vr_test::alloc_counting = true;
+    app.step_frames(1, DT);
+    vr_test::alloc_counting = false;
+    // The footstep ticker's progress line is formatted afresh by the audio side.
+    const int steps = run->footsteps().step_count();
+    if (steps != steps_before && (steps == 1 || steps % 25 == 0)) {
+      ++step_line_frames;
+      continue;
+    }
+    total += vr_test::alloc_count.load();
+    frames_with += vr_test::alloc_count.load() > 0;
+  }
+  MESSAGE("allocations=" << total << " in " << frames_with << " frames; distance=" << run->distance);
+  CHECK(run->alive);
+  CHECK(run->distance > 100.0);
+  CHECK(step_line_frames <= 2);
+  CHECK(total == 0);
+}
+#endif
