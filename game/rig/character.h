@@ -119,6 +119,7 @@ class Character : public vr::Node3D {
   // character_head.cpp
   void _build_head();
   void _build_eyes(float head_jaw_w, float eye_gap);
+  void _build_beard(float jaw_w);
   void _build_mouth_and_nose();
   void _build_hair();
 };

@@ -45,12 +45,19 @@ void Character::_build_legs() {
 void Character::_build_pelvis() {
   const FigureLook& k = look;
   const float bw = k.bw, vb = k.vb;
+  // The hip band is as deep as the waist above it, not round: a round band stands out
+  // in front of and behind the thighs as they swing.
   _cyl(root, 0.15f * bw * k.hip_k, 0.163f * bw * k.hip_k, 0.17f, 18, k.trouser, vec3(0, k.hip_y + 0.02f * vb, 0),
-       0.9f);
+       0.9f)
+      ->set_scale(vec3(1.0f, 1.0f, 0.7f * k.bd));
   _sph(root, 0.15f * bw * k.hip_k, 0.2f, k.trouser, vec3(0, k.hip_y + 0.08f * vb, 0), vec3(k.hip_k, 0.9f, 0.78f),
        0.9f);
-  _box(root, vec3(0.138f * bw, 0.15f, 0.15f * k.bd), k.trouser, vec3(0, k.hip_y - 0.03f * vb, 0), 0.9f);
-  _box(root, vec3(0.09f, 0.26f, 0.13f), k.trouser.darkened(0.1f), vec3(0, k.hip_y - 0.17f * vb, 0), 0.9f);
+  // Crotch and inseam fill the fork of the legs: rounded and kept between the thighs,
+  // so that no corner shows past the trousers when the legs part.
+  const float crotch_r = 0.069f * bw;
+  _sph(root, crotch_r, 0.15f, k.trouser, vec3(0, k.hip_y - 0.03f * vb, 0), vec3(1.0f, 1.0f, 0.075f * k.bd / crotch_r),
+       0.9f);
+  _sph(root, 0.045f, 0.2f, k.trouser.darkened(0.1f), vec3(0, k.hip_y - 0.12f * vb, 0), vec3(1.0f, 1.0f, 1.1f), 0.9f);
 }
 
 void Character::_build_torso() {

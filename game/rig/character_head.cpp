@@ -1,4 +1,5 @@
 // The figure's neck, head, layered face, beard and hair.
+#include <algorithm>
 #include <cmath>
 
 #include "game/rig/character.h"
@@ -43,9 +44,13 @@ void Character::_build_head() {
   const FigureLook& k = look;
   const bool f = k.female();
   const float neck_r = f ? 0.043f : 0.05f;
-  _cyl(torso, 1.1f * neck_r, 1.4f * neck_r, 0.107f + k.neck_extra, 12, k.skin_c,
-       vec3(0, k.shoulder_y + 0.0485f + k.neck_extra / 2 - torso_y(), -0.006f), 0.8f);
   const HeadFactors hf = head_factors(k.face, f);
+  // The neck rises from the shoulders up into the skull, so the head sits on it from
+  // every side (the skull and jaw end well above where the neck used to stop).
+  const float neck_bottom = k.shoulder_y - 0.005f;
+  const float neck_top = k.shoulder_y + 0.114f + k.neck_extra + 0.09f * hf.head_h;
+  _cyl(torso, 1.1f * neck_r, 1.4f * neck_r, neck_top - neck_bottom, 12, k.skin_c,
+       vec3(0, (neck_top + neck_bottom) / 2 - torso_y(), -0.006f), 0.8f);
   head_pivot = _joint(torso, "head", vec3(0, k.shoulder_y + 0.114f + k.neck_extra - torso_y(), 0));
   head_pivot->set_scale(vec3(hf.head_w, hf.head_h, 1.0f));
 
@@ -63,9 +68,20 @@ void Character::_build_head() {
   }
   _build_eyes(jw, hf.eye_gap);
   _build_mouth_and_nose();
-  if (!f && (k.face == 3 || k.face == 4))
-    _box(head_pivot, vec3(0.15f * jw, 0.058f, 0.07f), HAIR[0], vec3(0, 0.048f, 0.02f), 0.9f);
+  if (!f && (k.face == 3 || k.face == 4)) _build_beard(jw);
   _build_hair();
+}
+
+void Character::_build_beard(float jw) {
+  // Round the chin, along both sides of the jaw up to the ears, and over the lip; the
+  // mouth stays clear. Always the darkest hair colour.
+  const Color c = HAIR[0];
+  auto piece = [&](vec3 radii, vec3 at) {
+    _sph(head_pivot, radii.x, 2.0f * radii.y, c, at, vec3(1.0f, 1.0f, radii.z / radii.x), 0.9f)->set_name("beard");
+  };
+  piece(vec3(0.047f * jw, 0.031f, 0.045f), vec3(0, 0.046f, 0.029f));
+  for (float s : {-1.0f, 1.0f}) piece(vec3(0.027f * jw, 0.044f, 0.05f), vec3(s * 0.058f * jw, 0.07f, 0.011f));
+  piece(vec3(0.022f, 0.0052f, 0.008f), vec3(0, 0.0797f, FACE_Z - 0.001f));
 }
 
 void Character::_build_eyes(float /*jaw_w*/, float eye_gap) {
@@ -142,18 +158,26 @@ void Character::_build_hair() {
   const Color hc = HAIR[static_cast<size_t>(k.hair)];
   const float cap_z = -0.026f;
   Node3D* h = head_pivot;
+  // A cap whose back came level with the skull's would let the skin show through in
+  // patches at the back of the head: each cap is moved back until it clears the skull
+  // there by a margin (its front stays behind the face).
+  constexpr float SKULL_BACK = -0.022f - 0.096f, CLEAR = 0.007f;
+  auto cap = [&](float r, float height, float y, float z, vec3 scale, float rough) {
+    const float depth = r * scale.z;
+    _sph(h, r, height, hc, vec3(0, y, std::min(z, SKULL_BACK - CLEAR + depth)), scale, rough);
+  };
   switch (style) {
     case 0:
-      _sph(h, 0.106f, 0.202f, hc, vec3(0, 0.158f, cap_z), vec3(0.99f, 1.06f, 0.94f), 0.95f);
+      cap(0.106f, 0.202f, 0.158f, cap_z, vec3(0.99f, 1.06f, 0.94f), 0.95f);
       _sph(h, 0.101f, 0.196f, hc, vec3(0, 0.196f, -0.004f), vec3(1.03f, 0.3f, 0.66f), 0.95f);
       for (float s : {-1.0f, 1.0f})
         _sph(h, 0.042f, 0.084f, hc, vec3(s * 0.074f, 0.17f, -0.014f), vec3(0.6f, 0.8f, 0.7f), 0.95f);
       break;
     case 1:
-      _sph(h, 0.101f, 0.192f, hc, vec3(0, 0.154f, cap_z + 0.002f), vec3(1.05f, 1.03f, 0.94f), 0.98f);
+      cap(0.101f, 0.192f, 0.154f, cap_z + 0.002f, vec3(1.05f, 1.03f, 0.94f), 0.98f);
       break;
     case 2:
-      _sph(h, 0.1f, 0.19f, hc, vec3(0, 0.154f, cap_z), vec3(1.05f, 1.02f, 0.92f), 0.98f);
+      cap(0.1f, 0.19f, 0.154f, cap_z, vec3(1.05f, 1.02f, 0.92f), 0.98f);
       for (int i = 0; i <= 8; ++i) {
         const float a = vr::PI * static_cast<float>(i) / 8.0f;
         _sph(h, 0.034f, 0.068f, hc, vec3(0.094f * std::cos(a), 0.208f - 0.028f * std::sin(a), 0.028f - 0.084f * std::sin(a)),
@@ -161,13 +185,13 @@ void Character::_build_hair() {
       }
       break;
     case 3:
-      _sph(h, 0.104f, 0.198f, hc, vec3(0, 0.156f, cap_z), vec3(0.99f, 1.04f, 0.94f), 0.95f);
+      cap(0.104f, 0.198f, 0.156f, cap_z, vec3(0.99f, 1.04f, 0.94f), 0.95f);
       _taper(h, 0.15f, 0.086f, 0.196f, 0.124f, 0.23f, hc, vec3(0, -0.15f, -0.052f), 0.95f);
       for (float s : {-1.0f, 1.0f})
         _sph(h, 0.03f, 0.2f, hc, vec3(s * 0.1f, 0.055f, -0.048f), vec3(0.5f, 1, 0.8f), 0.95f);
       break;
     case 4:
-      _sph(h, 0.103f, 0.196f, hc, vec3(0, 0.156f, cap_z), vec3(0.99f, 1.03f, 0.94f), 0.95f);
+      cap(0.103f, 0.196f, 0.156f, cap_z, vec3(0.99f, 1.03f, 0.94f), 0.95f);
       _sph(h, 0.036f, 0.072f, hc, vec3(0, 0.176f, -0.092f), vec3(1.0f), 0.95f);
       _cyl(h, 0.02f, 0.03f, 0.3f, 8, hc, vec3(0, 0.02f, -0.112f), 0.95f);
       break;

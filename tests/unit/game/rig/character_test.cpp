@@ -174,7 +174,10 @@ TEST_CASE("hair styles, back volume and beard") {
       auto* mi = dynamic_cast<vr::MeshInstance3D*>(p.get());
       if (!mi) continue;
       if (near_color(albedo(mi), hc) && glm::distance(mi->position(), vec3(0, 0.128f, -0.044f)) < 1e-5f) back = true;
-      if (near_color(albedo(mi), HAIR[0]) && glm::distance(mi->position(), vec3(0, 0.048f, 0.02f)) < 1e-5f) beard = true;
+      if (mi->name() == "beard") {
+        beard = true;
+        CHECK(near_color(albedo(mi), HAIR[0]));
+      }
     }
     CHECK(back == c.back_volume);
     CHECK(beard == c.beard);

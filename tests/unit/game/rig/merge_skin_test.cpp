@@ -1,5 +1,8 @@
 #include <doctest/doctest.h>
 
+#include <array>
+#include <map>
+
 #include "engine/render/skeleton.h"
 #include "game/rig/chase_dog.h"
 #include "game/rig/rig_merge.h"
@@ -47,14 +50,35 @@ std::vector<vec3> skinned_vertices(vr::MeshInstance3D* skinned) {
   return out;
 }
 
-float max_gap(std::vector<vec3> a, std::vector<vec3> b) {
-  auto less = [](vec3 p, vec3 q) { return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.z < q.z; };
-  std::sort(a.begin(), a.end(), less);
-  std::sort(b.begin(), b.end(), less);
+// How far a point of either set lies from the nearest point of the other (equal counts
+// required). Matching by nearest point, not by sorted order: many vertices share a
+// coordinate exactly, and rounding would shuffle such ties between the two sets.
+float max_gap(const std::vector<vec3>& a, const std::vector<vec3>& b) {
   if (a.size() != b.size()) return 1e9f;
-  float worst = 0;
-  for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, glm::distance(a[i], b[i]));
-  return worst;
+  constexpr float CELL = 0.01f;
+  auto cell = [](vec3 p) {
+    return std::array<long, 3>{std::lround(std::floor(p.x / CELL)), std::lround(std::floor(p.y / CELL)),
+                               std::lround(std::floor(p.z / CELL))};
+  };
+  auto one_way = [&](const std::vector<vec3>& from, const std::vector<vec3>& to) {
+    std::map<std::array<long, 3>, std::vector<vec3>> grid;
+    for (const vec3& p : to) grid[cell(p)].push_back(p);
+    float worst = 0;
+    for (const vec3& p : from) {
+      const auto c = cell(p);
+      float best = CELL;  // a point further off than a cell counts as a cell away
+      for (long dx = -1; dx <= 1; ++dx)
+        for (long dy = -1; dy <= 1; ++dy)
+          for (long dz = -1; dz <= 1; ++dz) {
+            auto it = grid.find({c[0] + dx, c[1] + dy, c[2] + dz});
+            if (it == grid.end()) continue;
+            for (const vec3& q : it->second) best = std::min(best, glm::distance(p, q));
+          }
+      worst = std::max(worst, best);
+    }
+    return worst;
+  };
+  return std::max(one_way(a, b), one_way(b, a));
 }
 
 }  // namespace
