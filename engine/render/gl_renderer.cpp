@@ -44,6 +44,7 @@ struct StateCache {
   int blend = -1;  // 0 off, 1 mix, 2 add
   int depth_write = -1;
   int depth_test = -1;
+  int front_cw = -1;  // 1 while a mirrored transform draws
   void reset() { *this = StateCache(); }
   void use(GLuint p) {
     if (p != program) glUseProgram(program = p);
@@ -75,6 +76,11 @@ struct StateCache {
     if (static_cast<int>(w) == depth_write) return;
     depth_write = w;
     glDepthMask(w ? GL_TRUE : GL_FALSE);
+  }
+  void set_front_cw(bool cw) {
+    if (static_cast<int>(cw) == front_cw) return;
+    front_cw = cw;
+    glFrontFace(cw ? GL_CW : GL_CCW);
   }
   void set_depth_test(bool t) {
     if (static_cast<int>(t) == depth_test) return;
@@ -276,6 +282,11 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
       bias[2][2] = 0.5f;
       bias[3] = vec4(0.25f + ox, 0.25f + oy, 0.5f, 1.0f);
       b.shadow_matrix[i] = bias * c.light_view_proj;
+      // The depth bias, a number of texels in metres, goes into the matrix as a depth
+      // offset: one unit of atlas depth spans the cascade's whole depth range, which
+      // reaches back over every caster (hundreds of metres on a run's stage).
+      if (list.shadow_light && c.depth_range > 0.0f)
+        b.shadow_matrix[i][3][2] -= list.shadow_light->shadow_bias * 50.0f * c.texel_world / c.depth_range;
       b.cascade_far[i] = c.split_far;
       b.cascade_texel[i] = c.texel_world;
     } else {
@@ -470,6 +481,7 @@ void Renderer::Impl::draw_items(const std::vector<DrawItem>& items) {
     const GlSurface* s = geometry.surface(*d.mesh, d.surface, tangents);
     if (!s) continue;
     glUniformMatrix4fv(p.loc[U_MODEL], 1, GL_FALSE, &(*d.world)[0][0]);
+    state.set_front_cw(d.mirrored);
     if (!(d.features & FEAT_INSTANCED)) {
       mat3 nm = glm::transpose(glm::inverse(mat3(*d.world)));
       glUniformMatrix3fv(p.loc[U_NORMAL_MATRIX], 1, GL_FALSE, &nm[0][0]);
@@ -681,6 +693,7 @@ void Renderer::render(Node* root, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
 }
 

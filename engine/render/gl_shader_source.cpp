@@ -32,7 +32,7 @@ layout(std140) uniform Frame {
   mat4 u_shadow_matrix[4];
   vec4 u_cascade_far;
   vec4 u_cascade_texel;
-  vec4 u_shadow_params;   // x depth bias, y normal bias, z pcf radius (texels), w atlas texel (uv)
+  vec4 u_shadow_params;   // x depth bias (also in the matrices), y normal bias, z pcf radius (texels), w atlas texel (uv)
   vec4 u_omni_pos_range[64];
   vec4 u_omni_color[64];
 };
@@ -224,7 +224,7 @@ vec3 vr_env_brdf(vec3 f0, float rough, float nv) {
 float vr_cascade_shadow(int c, vec3 world, vec3 n) {
   vec3 p = world + n * (u_shadow_params.y * u_cascade_texel[c]);
   vec4 sc = u_shadow_matrix[c] * vec4(p, 1.0);
-  float ref = sc.z - u_shadow_params.x * u_cascade_texel[c];
+  float ref = sc.z;  // the depth bias is in the matrix
   // Stay inside this cascade's tile of the atlas.
   vec2 tile = vec2(float(c % 2), float(c / 2)) * 0.5;
   float t = u_shadow_params.w;

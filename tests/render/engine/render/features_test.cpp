@@ -220,3 +220,57 @@ TEST_CASE("a two-bone skinned bar bends when the second bone turns") {
   CHECK(f.at(cx, y_top).luma() == 0);
   CHECK(f.at(x_left, 48).luma() > 600);
 }
+
+TEST_CASE("a mirrored mesh keeps its outer faces out, lit as its unmirrored twin") {
+  RenderFixture f(64, 64);
+  f.plain_environment();
+  f.camera(vec3(0, 0, 3), vec3(0));
+  auto* sun = f.root()->add<DirectionalLight3D>();
+  sun->set_rotation_degrees(vec3(-30, 20, 0));  // from above the camera, onto the quad's front
+  auto mat = lit(Color(0.8f, 0.8f, 0.8f, 1));   // back faces culled
+  auto* quad = f.mesh(make_quad_mesh(vec2(1.5f, 1.5f)), mat);
+  f.draw();
+  const Rgb plain = f.at(32, 32);
+  REQUIRE(plain.luma() > 150);
+  // Scales across the quad's plane keep it facing the camera; the odd ones mirror it.
+  for (vec3 scale : {vec3(-1, 1, 1), vec3(1, -1, 1), vec3(-1, -1, 1), vec3(-1.5f, 1, 1)}) {
+    CAPTURE(scale.x);
+    CAPTURE(scale.y);
+    CAPTURE(scale.z);
+    quad->set_scale(scale);
+    f.draw();
+    const Rgb c = f.at(32, 32);
+    CHECK_MESSAGE(std::abs(c.luma() - plain.luma()) < 30, rgb_text(c), " vs ", rgb_text(plain));
+  }
+}
+
+TEST_CASE("a shadow holds whatever way the sun falls, beside a caster hundreds of metres long") {
+  // The long wall stretches every cascade's depth range as a run's stage does; the depth
+  // bias must stay a few texels, not a share of that range.
+  for (float yaw : {0.0f, 90.0f, 150.0f, 180.0f}) {
+    CAPTURE(yaw);
+    RenderFixture f(128, 128);
+    auto env = f.plain_environment();
+    env->ambient_color = Color(0.5f, 0.5f, 0.5f, 1);
+    env->ambient_energy = 0.3f;
+    f.camera(vec3(0, 4, 6), vec3(0), 50.0f);
+    auto* sun = f.root()->add<DirectionalLight3D>();
+    sun->set_rotation_degrees(vec3(-52, yaw, 0));
+    sun->shadow = true;
+    sun->shadow_max_distance = 110.0f;
+    f.mesh(make_plane_mesh(vec2(20, 20)), lit(Color(1, 1, 1, 1)));
+    f.mesh(make_box_mesh(vec3(4.0f, 4.0f, 300.0f)), lit(Color(1, 1, 1, 1)), vec3(-30.0f, 2.0f, -60.0f));
+    auto* box = f.mesh(make_box_mesh(vec3(1.0f)), lit(Color(1, 1, 1, 1)), vec3(0.0f, 1.5f, 0));
+    auto dark_ground = [&f] {
+      int n = 0;
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) n += f.at(x, y).luma() < 400;
+      return n;
+    };
+    f.draw();
+    const int with_shadow = dark_ground();
+    box->cast_shadow = ShadowCasting::Off;
+    f.draw();
+    CHECK(with_shadow > dark_ground() + 100);
+  }
+}
