@@ -131,6 +131,7 @@ struct Walker {
     bool cast = gi->cast_shadow != ShadowCasting::Off && out.shadow_light;
     bool draw = gi->cast_shadow != ShadowCasting::ShadowsOnly && visible;
     float depth = glm::dot(box.center() - out.camera_position, out.camera_forward);
+    const bool mirrored = glm::determinant(mat3(world)) < 0.0f;
     for (size_t s = 0; s < mesh.surface_count(); ++s) {
       const SurfaceArrays& arr = mesh.surface_arrays(s);
       if (arr.positions.empty()) continue;
@@ -163,6 +164,8 @@ struct Walker {
       d.features = f;
       d.view_depth = depth;
       d.skin = surf_skinned ? skin : -1;
+      // A billboard is rebuilt facing the camera from its scale's lengths: never mirrored.
+      d.mirrored = mirrored && !(f & FEAT_BILLBOARD);
       if (!(f & FEAT_UNSHADED)) pick_omnis(box, d);
       if (f & FEAT_BLEND) {
         uint64_t prio = static_cast<uint64_t>(std::clamp(mat->render_priority + 0x8000, 0, 0xffff));

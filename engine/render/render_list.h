@@ -60,6 +60,7 @@ struct DrawItem {
   uint32_t features = 0;
   float view_depth = 0.0f;  // distance along the view direction
   int skin = -1;            // index into ViewList::skins
+  bool mirrored = false;    // the transform mirrors (negative determinant): front faces wind clockwise
   int omni_count = 0;
   uint8_t omni[MAX_OMNI_PER_DRAW] = {};
 };
@@ -89,7 +90,7 @@ struct ViewList {
   Frustum frustum;
   const Environment* environment = nullptr;
   std::vector<const DirectionalLight3D*> directionals;
-  const DirectionalLight3D* shadow_light = nullptr;  // the first directional casting shadows
+  const DirectionalLight3D* shadow_light = nullptr;  // the first shown directional with shadows on
   std::vector<OmniInfo> omnis;
   std::vector<DrawItem> opaque;       // sorted by shader features, material, mesh
   std::vector<DrawItem> transparent;  // sorted by priority, then back to front
@@ -108,9 +109,10 @@ struct CollectOptions {
 };
 
 // Lists the world under `world_root` (stopping at nested SubViewports, whose children
-// are their own worlds). The camera is the one made current last; with none current,
-// the first camera in tree order. The environment is the first WorldEnvironment with
-// an environment in tree order.
+// are their own worlds, and at hidden nodes, whose lights, environments and meshes
+// count for nothing). The camera is the one made current last; with none current, the
+// first camera in tree order. The environment is the first WorldEnvironment with an
+// environment in tree order; the shadow light the first directional with shadows on.
 void collect_view(Node* world_root, const CollectOptions& options, ViewList& out);
 
 // Every SubViewport under root (inside other views too), in the order they must be

@@ -4,6 +4,14 @@
 // root into its texture (nested views first), then the main world — the tree outside
 // the views — into the default framebuffer, tone-mapped and sRGB encoded. 2D interface
 // nodes are not Node3D and are ignored here; the 2D layer draws on top afterwards.
+//
+// What lights a world is what shows in it. A light, an environment or a sub-view under
+// a hidden node counts for nothing: it neither lights, nor shades, nor costs a draw, and
+// counts again once shown. Of the environments that show, the first in tree order
+// governs the view. Up to four directional lights light it, in tree order; only one of
+// them casts shadows: the first whose shadow is on. When two shadowed suns show, the
+// second still lights, unshadowed. Omni lights never cast shadows.
+// Meshes under a mirroring transform (negative determinant) keep their outer faces out.
 
 #include <memory>
 #include <string>

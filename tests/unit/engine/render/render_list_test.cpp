@@ -182,3 +182,71 @@ TEST_CASE("material features follow the material's settings") {
   CHECK((f & FEAT_SKINNED) != 0);
   CHECK((f & FEAT_INSTANCE_COLOR) != 0);
 }
+
+TEST_CASE("lights and environments under a hidden node neither light nor shade; shown again, they count") {
+  World w;
+  w.camera(vec3(0, 0, 5), vec3(0));
+  w.box(vec3(0));
+  // The lobby's atmosphere under its own group, a run's after it, as the game builds them.
+  auto* lobby = w.root.add<Node3D>("lobby");
+  auto lobby_env = std::make_shared<Environment>(), run_env = std::make_shared<Environment>();
+  lobby->add<WorldEnvironment>()->environment = lobby_env;
+  auto* lobby_sun = lobby->add<DirectionalLight3D>();
+  lobby_sun->shadow = true;
+  auto* lamp = lobby->add<OmniLight3D>();
+  lamp->range = 10.0f;
+  auto* run = w.root.add<Node3D>("run");
+  run->add<WorldEnvironment>()->environment = run_env;
+  auto* run_sun = run->add<DirectionalLight3D>();
+  run_sun->shadow = true;
+  auto* fill = run->add<DirectionalLight3D>();
+
+  // Two shadowed suns in view: the first in tree order casts, the second only lights.
+  w.collect();
+  CHECK(w.list.environment == lobby_env.get());
+  CHECK(w.list.shadow_light == lobby_sun);
+  CHECK(w.list.directionals.size() == 3);
+  CHECK(w.list.omnis.size() == 1);
+  REQUIRE(w.list.opaque.size() == 1);
+  CHECK(w.list.opaque[0].omni_count == 1);
+
+  lobby->hide();
+  w.collect();
+  CHECK(w.list.environment == run_env.get());
+  CHECK(w.list.shadow_light == run_sun);
+  REQUIRE(w.list.directionals.size() == 2);
+  CHECK(w.list.directionals[0] == run_sun);
+  CHECK(w.list.directionals[1] == fill);
+  CHECK(w.list.omnis.empty());
+  CHECK(w.list.opaque[0].omni_count == 0);
+
+  // A hidden shadowed sun hands the shadows to the next one that shows.
+  lobby->show();
+  lobby_sun->hide();
+  w.collect();
+  CHECK(w.list.environment == lobby_env.get());
+  CHECK(w.list.shadow_light == run_sun);
+  CHECK(w.list.omnis.size() == 1);
+}
+
+TEST_CASE("a mirroring transform is marked so its faces keep winding outward; billboards never are") {
+  auto board = std::make_shared<StandardMaterial>();
+  board->billboard = true;
+  struct Case {
+    vec3 scale;
+    bool billboard;
+    bool mirrored;
+  } cases[] = {
+      {vec3(1, 1, 1), false, false},  {vec3(-1, 1, 1), false, true}, {vec3(1, -2, 1), false, true},
+      {vec3(-1, -1, 1), false, false}, {vec3(-1, -1, -1), false, true}, {vec3(-1, 1, 1), true, false},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.scale);
+    World one;
+    one.camera(vec3(0, 0, 10), vec3(0));
+    one.box(vec3(0), c.billboard ? board : nullptr)->set_scale(c.scale);
+    one.collect();
+    REQUIRE(one.list.opaque.size() == 1);
+    CHECK(one.list.opaque[0].mirrored == c.mirrored);
+  }
+}
