@@ -52,6 +52,9 @@ void Main::setup() {
   if (auto id = vr::Switches::env("VZ_CHAR")) data_->equipped.set("character", *id);
   hide_hero_ = vr::Switches::env("VZ_HIDE").has_value();
 
+  // Everything of the lobby's world, its sun, environment and lights included, lives
+  // under one group: hidden during a run, none of it lights or shades the run.
+  lobby_root = add<vr::Node3D>("LobbyRoot");
   _build_atmosphere();
   _build_lights();
   _build_hall();
@@ -69,7 +72,7 @@ void Main::setup() {
 }
 
 void Main::_build_atmosphere() {
-  environment = add_child(WorldKit::make_environment());
+  environment = lobby_root->add_child(WorldKit::make_environment());
   vr::Environment& env = *environment->environment;
   env.ambient_source = vr::AmbientSource::Sky;
   env.ambient_energy = 0.9f;
@@ -81,7 +84,7 @@ void Main::_build_atmosphere() {
   env.fog_aerial_perspective = 0.35f;
   env.fog_sky_affect = 0.15f;
 
-  sun = add_child(WorldKit::make_sun());
+  sun = lobby_root->add_child(WorldKit::make_sun());
   sun->set_rotation_degrees(vec3(-38.0f, 34.0f, 0.0f));
   sun->shadow = data_->shadows_enabled();
   sun->energy = 4.4f;
@@ -126,7 +129,7 @@ void Main::_build_lights() {
     lights.push_back({"LobbyFarHall", {7.4f, 3.4f, z - 4.0f}, 2.2f, 14.0f, {1.0f, 0.94f, 0.84f}});
   lights.push_back({"LobbyRim", {-2.8f, 3.1f, -2.8f}, 1.0f, 9.0f, {0.68f, 0.82f, 1.0f}});
   for (const LightDef& s : lights) {
-    auto* l = add<vr::OmniLight3D>(s.name);
+    auto* l = lobby_root->add<vr::OmniLight3D>(s.name);
     l->set_position(s.pos);
     l->energy = s.energy;
     l->range = s.range;
@@ -137,7 +140,6 @@ void Main::_build_lights() {
 }
 
 void Main::_build_hall() {
-  lobby_root = add<vr::Node3D>("LobbyRoot");
   Station::build_hall(*lobby_root);
   Station::build_props(*lobby_root);
   kiosk_nodes = Station::build_kiosks(*lobby_root);

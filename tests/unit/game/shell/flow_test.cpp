@@ -1,11 +1,14 @@
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/switches.h"
+#include "engine/render/environment.h"
 #include "engine/render/light.h"
+#include "engine/render/render_list.h"
 #include "engine/ui/control.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
@@ -19,7 +22,7 @@ TEST_CASE("start-up builds the lobby world in its order and prints its probes") 
   CHECK(m.state == GameState::SPLASH);
   CHECK(m.lobby_lights.size() == 12);
   for (auto* l : m.lobby_lights) {
-    CHECK(l->parent() == &m);
+    CHECK(l->parent() == m.lobby_root);
     CHECK_FALSE(l->shadow);
   }
   const vr::Environment& env = *m.environment->environment;
@@ -268,6 +271,40 @@ TEST_CASE("retry replaces the run without the lobby; home brings the lobby back"
   CHECK(s.main->hero_pos == vec3(5.0f, 0.636f, -3.0f));
   s.step(1);
   CHECK(s.main->cam->is_current());
+}
+
+TEST_CASE("a run is lit by its own sun and environment; back home the lobby's count again") {
+  Shell s;
+  s.enter_lobby();
+  vr::StandardMaterial fallback;
+  vr::CollectOptions opt;
+  opt.default_material = &fallback;
+  vr::ViewList list;
+  s.main->sun->shadow = true;
+  vr::collect_view(s.tree.root(), opt, list);
+  CHECK(list.environment == s.main->environment->environment.get());
+  CHECK(list.shadow_light == s.main->sun);
+  CHECK(list.omnis.size() >= s.main->lobby_lights.size());
+
+  s.main->ui->play_pressed.emit();
+  RunScene* run = s.main->run;
+  REQUIRE(run);
+  run->sun->shadow = true;
+  s.step(1);
+  vr::collect_view(s.tree.root(), opt, list);
+  CHECK(list.camera == run->cam);
+  CHECK(list.environment == run->environment->environment.get());
+  CHECK(list.shadow_light == run->sun);
+  CHECK(std::find(list.directionals.begin(), list.directionals.end(), s.main->sun) == list.directionals.end());
+  CHECK(list.omnis.empty());
+
+  run->finished.emit(5, 0, 10.0, 0);
+  s.main->ui->home_pressed.emit();
+  s.step(1);
+  vr::collect_view(s.tree.root(), opt, list);
+  CHECK(list.environment == s.main->environment->environment.get());
+  CHECK(list.shadow_light == s.main->sun);
+  CHECK(list.omnis.size() >= s.main->lobby_lights.size());
 }
 
 TEST_CASE("gear changes: trains and heroes are rebuilt, dances and boards only refresh the plate") {
