@@ -23,6 +23,16 @@ struct MaterialGroup {
 // Plain mesh instances only: multimeshes, lights and labels are left alone.
 vr::MeshInstance3D* as_plain_mesh(vr::Node* n) { return dynamic_cast<vr::MeshInstance3D*>(n); }
 
+// A camera-facing quad turns about its own node's origin; baked into a shared mesh it
+// would turn about the group's instead, so such instances stay as they are.
+bool faces_camera(const vr::MeshInstance3D& mi) {
+  for (size_t s = 0; s < mi.mesh->surface_count(); ++s) {
+    const auto* m = dynamic_cast<const vr::StandardMaterial*>(mi.material_for(*mi.mesh, s).get());
+    if (m && m->billboard) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 BatchStats StaticBatch::batch(vr::Node3D& root) {
@@ -42,7 +52,7 @@ BatchStats StaticBatch::batch(vr::Node3D& root) {
     vr::MeshInstance3D* mi = as_plain_mesh(n);
     if (!mi) continue;
     ++st.seen;
-    if (!mi->mesh) {
+    if (!mi->mesh || faces_camera(*mi)) {
       ++st.skipped;
       continue;
     }

@@ -13,7 +13,7 @@ struct BatchStats {
   size_t materials = 0;      // merged meshes made (one per distinct material object)
   size_t meshes_merged = 0;  // mesh instances merged and removed
   size_t seen = 0;           // plain mesh instances visited
-  size_t skipped = 0;        // left in place: no mesh, or no surface that could merge
+  size_t skipped = 0;        // left in place: no mesh, a camera-facing surface, or none that could merge
 };
 
 class StaticBatch {

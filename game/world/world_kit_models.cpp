@@ -2,6 +2,8 @@
 // group's origin is the model's base centre; the play dimensions are exact because the
 // run's collision tests rely on them.
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "game/world/geo.h"
 #include "game/world/world_kit.h"
 
@@ -46,13 +48,18 @@ std::unique_ptr<vr::MeshInstance3D> no_shadow(std::unique_ptr<vr::MeshInstance3D
 
 }  // namespace
 
+// A coin: a flat face inside a raised rim, both facing along z. The rim holds the play
+// extent (radius 0.26, 0.055 thick); the face sits recessed inside it, so the rim
+// catches the light as the coin spins.
 std::unique_ptr<vr::Node3D> WorldKit::make_coin() {
+  constexpr float RADIUS = 0.26f, THICK = 0.055f, FACE_THICK = 0.032f;
   auto root = std::make_unique<vr::Node3D>("coin");
   auto gold = glowing(Color(1.0f, 0.8f, 0.22f), 0.18f, 0.95f, Color(1.0f, 0.72f, 0.16f), 0.55f);
-  auto disc = Geo::mk_cyl(0.26f, 0.055f, gold);
-  disc->set_rotation(vec3(HALF_PI, 0, 0));
-  root->add_child(std::move(disc));
-  root->add<vr::MeshInstance3D>(vr::make_torus_mesh(0.2f, 0.27f, 24, 8), gold);
+  auto face = Geo::mk_cyl(RADIUS - THICK * 0.6f, FACE_THICK, gold);
+  face->set_rotation(vec3(HALF_PI, 0, 0));
+  root->add_child(std::move(face));
+  auto* rim = root->add<vr::MeshInstance3D>(vr::make_torus_mesh(RADIUS - THICK, RADIUS, 28, 10), gold);
+  rim->set_rotation(vec3(HALF_PI, 0, 0));
   return root;
 }
 
@@ -133,7 +140,13 @@ std::unique_ptr<vr::Node3D> WorldKit::make_tunnel() {
   halo->albedo_texture = vr::make_radial_gradient_texture(
       {{0.0f, Color(1.0f, 0.93f, 0.76f, 0.55f)}, {1.0f, Color(1.0f, 0.9f, 0.7f, 0.0f)}}, 64, 64, vec2(0.5f), 0.5f);
 
-  auto glow = veil(Color(1.0f, 0.99f, 0.95f), vr::BlendMode::Add, vr::CullMode::Off);
+  // The daylight at a sleeve's far end: seen only from inside (its back is culled), and
+  // brightest in the middle, fading out before the quad's edges, so the runner outside
+  // sees a dark mouth and, deep inside, the light of the other end.
+  auto glow = veil(Color(1.0f, 0.99f, 0.95f), vr::BlendMode::Add, vr::CullMode::Back);
+  glow->albedo_texture = vr::make_radial_gradient_texture(
+      {{0.0f, Color(1.0f, 0.99f, 0.95f, 0.9f)}, {0.55f, Color(1.0f, 0.97f, 0.9f, 0.45f)}, {1.0f, Color(1.0f, 0.96f, 0.88f, 0.0f)}},
+      64, 32, vec2(0.5f), 0.5f);
 
   // The bore.
   for (float s : {-1.0f, 1.0f}) {
@@ -146,12 +159,22 @@ std::unique_ptr<vr::Node3D> WorldKit::make_tunnel() {
   for (int i = 0; i < 10; ++i)
     root->add_child(box(vec3(0.3f, 0.1f, 0.1f), dark, vec3(-4.3f, 1.55f, -21.0f + 42.0f * i / 9.0f)));
 
-  for (int i = 0; i < 8; ++i) {
+  // The ribs' halos face the camera, each about its own centre: one instanced draw,
+  // which batching leaves as it is.
+  constexpr int RIBS = 8;
+  auto halos = std::make_shared<vr::MultiMesh>();
+  halos->mesh = vr::make_quad_mesh(vec2(1.25f, 1.25f));
+  halos->set_instance_count(RIBS);
+  for (int i = 0; i < RIBS; ++i) {
     float z = -L / 2 + 5.75f * (i + 0.5f);
     root->add_child(box(vec3(W, 0.42f, 0.55f), vault, vec3(0, 4.79f, z)));
     root->add_child(box(vec3(1.1f, 0.14f, 0.3f), lamp, vec3(0, 4.54f, z)));
-    root->add_child(no_shadow(plane(vec2(1.25f, 1.25f), halo, vec3(0, 4.48f, z))));
+    halos->set_instance_transform(i, glm::translate(vr::mat4(1.0f), vec3(0, 4.48f, z)));
   }
+  auto* halo_node = root->add<vr::MultiMeshInstance3D>("halos");
+  halo_node->multimesh = halos;
+  halo_node->material_override = halo;
+  halo_node->cast_shadow = vr::ShadowCasting::Off;
 
   for (float e : {-1.0f, 1.0f}) {
     const float face = 23.3f * e;
@@ -190,7 +213,8 @@ std::unique_ptr<vr::Node3D> WorldKit::make_tunnel() {
     for (float s : {-1.0f, 1.0f}) root->add_child(box(vec3(0.3f, 3.9f, 14.0f), dark, vec3(3.7f * s, 1.95f, sleeve_z)));
     root->add_child(box(vec3(7.4f, 0.3f, 14.0f), dark, vec3(0, 3.9f, sleeve_z)));
     root->add_child(box(vec3(7.4f, 0.2f, 14.0f), dark, vec3(0, 0.1f, sleeve_z)));
-    root->add_child(no_shadow(plane(vec2(7.4f, 3.9f), glow, vec3(0, 2.5f, 36.6f * e))));
+    const vec3 inward = e > 0 ? vec3(0, vr::PI, 0) : vec3(0);
+    root->add_child(no_shadow(plane(vec2(7.4f, 3.9f), glow, vec3(0, 2.5f, 36.6f * e), inward)));
   }
   return root;
 }

@@ -3,6 +3,7 @@
 
 #include <doctest/doctest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <set>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "game/data/catalog.h"
 #include "game/world/static_batch.h"
 #include "game/world/world_kit.h"
+#include "tests/render/engine/render/render_fixture.h"
 #include "tests/support/test_support.h"
 
 using game::StaticBatch;
@@ -109,4 +111,39 @@ TEST_CASE("the run's stage under every map, drawn") {
 
     app.tree().root()->remove_child(scene);
   }
+}
+
+TEST_CASE("camera-facing quads draw where their own node stands, batched or instanced") {
+  vr_test::RenderFixture f(96, 96);
+  f.plain_environment();
+  f.camera(vec3(0, 0, 6), vec3(0), 60.0f);
+  auto red = vr_test::unshaded(vr::Color(1, 0, 0, 1));
+  red->billboard = true;
+  auto* model = f.root()->add<vr::Node3D>("model");
+  model->add_child(WorldKit::box(vec3(0.6f), vr_test::unshaded(vr::Color(0, 1, 0, 1)), vec3(-1.5f, 0, 0)));
+  model->add_child(WorldKit::plane(vr::vec2(0.8f, 0.8f), red, vec3(1.5f, 0, 0)));
+  StaticBatch::batch(*model);
+  model->set_position(vec3(0, 0.8f, 0));  // moved as a whole after batching, as pooled models are
+
+  auto halos = std::make_shared<vr::MultiMesh>();
+  halos->mesh = vr::make_quad_mesh(vr::vec2(0.8f, 0.8f));
+  halos->set_instance_count(2);
+  for (int i = 0; i < 2; ++i)
+    halos->set_instance_transform(i, glm::translate(vr::mat4(1.0f), vec3(i == 0 ? -1.5f : 1.5f, -1.2f, 0)));
+  auto* row = f.root()->add<vr::MultiMeshInstance3D>("halos");
+  row->multimesh = halos;
+  row->material_override = red;
+  f.draw();
+
+  // 48 pixels span tan(30 deg) * 6 metres at the quads' depth.
+  auto px = [](float metres) { return static_cast<int>(std::lround(metres * 48.0f / (std::tan(vr::deg_to_rad(30.0f)) * 6.0f))); };
+  auto is_red = [](vr_test::Rgb c) { return c.r > 200 && c.g < 40 && c.b < 40; };
+  CHECK_MESSAGE(is_red(f.at(48 + px(1.5f), 48 - px(0.8f))), vr_test::rgb_text(f.at(48 + px(1.5f), 48 - px(0.8f))));
+  CHECK(f.at(48, 48 - px(0.8f)).luma() == 0);  // nothing at the model's own origin
+  CHECK(f.at(48 - px(1.5f), 48 - px(0.8f)).g > 200);
+  for (float x : {-1.5f, 1.5f}) {
+    CAPTURE(x);
+    CHECK(is_red(f.at(48 + px(x), 48 + px(1.2f))));
+  }
+  CHECK(f.at(48, 48 + px(1.2f)).luma() == 0);
 }

@@ -134,6 +134,23 @@ TEST_CASE("batched models hold one mesh per distinct material") {
   CHECK(meshes_of(*cases[0].model).size() == 1);
 }
 
+TEST_CASE("camera-facing quads stay their own instances about their own centres") {
+  vr::Node3D root;
+  auto halo = std::make_shared<vr::StandardMaterial>();
+  halo->billboard = true;
+  auto stone = WorldKit::mc(Color(0.4f, 0.4f, 0.4f));
+  root.add_child(WorldKit::box(vec3(1), stone, vec3(-2, 0, 0)));
+  root.add_child(WorldKit::box(vec3(1), stone, vec3(2, 0, 0)));
+  auto* quad = root.add_child(WorldKit::plane(vr::vec2(1, 1), halo, vec3(0, 3, -4)));
+  auto st = StaticBatch::batch(root);
+  CHECK(st.materials == 1);
+  CHECK(st.meshes_merged == 2);
+  CHECK(st.skipped == 1);
+  REQUIRE(meshes_of(root).size() == 2);
+  CHECK(quad->parent() == &root);
+  CHECK(quad->position() == vec3(0, 3, -4));
+}
+
 TEST_CASE("a merged instance hands its other children to its parent in place") {
   vr::Node3D root;
   auto* holder = root.add_child(WorldKit::box(vec3(1), WorldKit::mc(Color(0.1f, 0.9f, 0.1f)), vec3(0, 0, -3)));

@@ -12,15 +12,22 @@ using world_test::bounds_in;
 using world_test::bounds_of;
 using world_test::meshes_of;
 
-TEST_CASE("coin: a disc facing along z with a ring, one new material") {
+TEST_CASE("coin: a flat face inside a raised rim, facing along z, one new material") {
   auto coin = WorldKit::make_coin();
   auto parts = meshes_of(*coin);
   REQUIRE(parts.size() == 2);
   CHECK(parts[0]->material_override == parts[1]->material_override);
-  vr::Aabb disc = bounds_in(*coin, *parts[0]);
-  CHECK(disc.size().x == doctest::Approx(0.52f).epsilon(0.01));
-  CHECK(disc.size().z == doctest::Approx(0.055f));
-  CHECK(disc.center().y == doctest::Approx(0.0f));
+  // The play extent: radius 0.26, 0.055 thick, centred on the origin.
+  vr::Aabb all = bounds_of(*coin);
+  CHECK(all.size().x == doctest::Approx(0.52f).epsilon(0.01));
+  CHECK(all.size().y == doctest::Approx(0.52f).epsilon(0.01));
+  CHECK(all.size().z == doctest::Approx(0.055f).epsilon(0.01));
+  CHECK(glm::length(all.center()) == doctest::Approx(0.0f));
+  // The face is thinner than the rim around it and reaches under it.
+  vr::Aabb face = bounds_in(*coin, *parts[0]), rim = bounds_in(*coin, *parts[1]);
+  CHECK(face.size().z < rim.size().z - 0.015f);
+  CHECK(face.max.x > rim.max.x - 0.055f);
+  CHECK(rim.size().x == doctest::Approx(0.52f).epsilon(0.01));
   CHECK(WorldKit::make_coin()->child(0)->is_node3d());
   auto second = WorldKit::make_coin();
   CHECK(meshes_of(*second)[0]->material_override != parts[0]->material_override);
