@@ -1,10 +1,12 @@
 // The game shell: start-up to the first drawn frame (profile, window, lobby world,
-// interface), the memory the process holds after start-up, and one lobby frame —
-// its update alone, and drawn with its draw calls.
+// interface), the memory the process holds after start-up, one lobby frame — its
+// update alone, and drawn with its draw calls — and one run frame started from the
+// lobby, as a player meets it, with the renderer's own CPU time.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -12,9 +14,11 @@
 
 #include "engine/app/app.h"
 #include "engine/core/files.h"
+#include "engine/core/random.h"
 #include "engine/render/gl_canvas.h"
 #include "engine/ui/ui_layer.h"
 #include "game/data/game_data.h"
+#include "game/run/run_scene.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
 
@@ -32,6 +36,13 @@ double resident_mib() {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   return 0.0;
+}
+
+// CPU time of the calling thread.
+double thread_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 // The game as run_game puts it together, in a hidden window.
@@ -141,6 +152,55 @@ BENCHMARK(BM_LobbyFrameDrawn)
     ->Iterations(10)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
+
+// A run started from the lobby: the hall, its lights and the interface stay in the
+// tree, as in the game. Times the 3D renderer's submission alone (no GPU wait).
+void BM_RunFrameInGame(benchmark::State& state) {
+  prepare();
+  game::GameData data;
+  Game g;
+  if (!g.start(data)) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  double submit_s = 0.0, submit_cpu_s = 0.0;
+  int submits = 0;
+  g.app.draw = [&](int w, int h) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = thread_cpu_seconds();
+    g.app.renderer().render(g.app.tree().root(), w, h);
+    submit_cpu_s += thread_cpu_seconds() - c0;
+    submit_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++submits;
+    if (g.app.draw_2d) g.app.draw_2d(w, h);
+  };
+  g.main->ui->enter_pressed.emit();
+  g.app.step_frames_undrawn(170, 1.0f / 60.0f);
+  vr::seed_random(5);
+  g.main->_start_run();
+  game::RunScene* run = g.main->run;
+  run->started = true;
+  g.app.step_frames(30, 1.0f / 60.0f);
+  submit_s = submit_cpu_s = 0.0;
+  submits = 0;
+  for (auto _ : state) {
+    // Obstacles about to reach the runner leave the lanes, so the run never ends.
+    for (game::Obstacle& o : run->obstacles)
+      if (o.z > -12.0) o.lane = -1;
+    g.app.step_frames(1, 1.0f / 60.0f);
+  }
+  const vr::RenderStats& st = g.app.renderer().stats();
+  // Wall time waits for the software rasteriser's threads; the thread's own CPU time
+  // is what the renderer spends listing and submitting.
+  state.counters["submit_ms"] = submits > 0 ? 1000.0 * submit_s / submits : 0.0;
+  state.counters["submit_cpu_ms"] = submits > 0 ? 1000.0 * submit_cpu_s / submits : 0.0;
+  state.counters["draw_calls"] = st.draw_calls;
+  state.counters["shadow_draws"] = st.shadow_draw_calls;
+  state.counters["triangles"] = st.triangles;
+  state.counters["views"] = st.views;
+  if (!run->alive) state.SkipWithError("the run crashed");
+}
+BENCHMARK(BM_RunFrameInGame)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3)->ReportAggregatesOnly();
 
 }  // namespace
 
