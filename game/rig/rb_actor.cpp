@@ -24,9 +24,15 @@ constexpr const char* PART_NAMES[RbActor::PART_COUNT] = {
     "Pelvis",     "Spine1",     "Spine2",    "Neck",      "Head",   "L Clavicle", "R Clavicle",
     "L UpperArm", "R UpperArm", "L Forearm", "R Forearm", "L Hand", "R Hand",     "L Thigh",
     "R Thigh",    "L Calf",     "R Calf",    "L Foot",    "R Foot"};
-constexpr const char* CLIP_NAMES[] = {"idle", "walk", "run", "run_fast", "roll", "jump", "crash"};
+constexpr const char* CLIP_NAMES[] = {"idle",         "walk",        "run",         "run_fast",   "roll",
+                                      "jump",         "crash",       "dance_victory", "dance_hiphop", "dance_funny",
+                                      "dance_star",   "dance_legendary"};
+// The dance clips in the shop's order of dances.
+constexpr const char* DANCE_CLIPS[] = {"dance_victory", "dance_hiphop", "dance_funny", "dance_star", "dance_legendary"};
 // These loop; the others play once and hold their last pose.
-bool is_cycle(const std::string& name) { return name == "idle" || name == "walk" || name == "run" || name == "run_fast"; }
+bool is_cycle(const std::string& name) {
+  return name == "idle" || name == "walk" || name == "run" || name == "run_fast" || name.starts_with("dance_");
+}
 
 // The skeleton's first bone without a parent: its height offset is the one position a
 // clip may keep.
@@ -45,7 +51,6 @@ float hip_height(const vr::Skeleton3D& sk) {
 
 quat Z(float a) { return glm::angleAxis(a, vec3(0, 0, 1)); }
 quat Y(float a) { return glm::angleAxis(a, vec3(0, 1, 0)); }
-quat X(float a) { return glm::angleAxis(a, vec3(1, 0, 0)); }
 
 template <class T>
 T* first_below(vr::Node* n) {
@@ -362,59 +367,17 @@ void RbActor::anim(float dt, float speed, bool grounded) {
 }
 
 void RbActor::dance(int index, float dt) {
-  if (!skeleton_) return;
-  if (state_ != "dance") {
-    state_ = "dance";
-    dance_t_ = 0.0f;
-    if (player_) player_->pause();
-    idle_pose();
+  const char* clip = DANCE_CLIPS[((index % 5) + 5) % 5];
+  if (!player_ || !has_clip(clip)) {
+    play("idle", dt, 0.0f);  // a model without its dance clips idles
+    return;
   }
-  dance_t_ += dt;
-  const float t = dance_t_, p = 5.0f * t;
-  const float s = std::sin(p), c = std::cos(p);
-  // Upper arms: Y(+-1.42) hangs them by the sides, Y(0) holds them out level, beyond
-  // that they rise overhead.
-  switch (((index % 5) + 5) % 5) {
-    case 0:  // victory: both arms high, waving, a sway from the hips
-      _set(L_UPPERARM, Y(-0.7f + 0.35f * s) * Z(0.2f));
-      _set(R_UPPERARM, Y(0.7f - 0.35f * s) * Z(0.2f));
-      _set(L_FOREARM, Z(-0.3f - 0.3f * std::sin(1.3f * p)));
-      _set(R_FOREARM, Z(-0.3f + 0.3f * std::sin(1.3f * p)));
-      _set(SPINE2, Z(0.02f) * Y(0.25f * std::sin(0.5f * p)));
-      break;
-    case 1:  // hip hop: arms out, bouncing knees, the head nodding on the beat
-      _set(L_UPPERARM, Y(0.3f) * Z(0.5f * s));
-      _set(R_UPPERARM, Y(-0.3f) * Z(-0.5f * s));
-      _set(L_FOREARM, Z(-1.2f));
-      _set(R_FOREARM, Z(-1.2f));
-      _set_relative(L_CALF, Z(-0.35f * std::fabs(s)));
-      _set_relative(R_CALF, Z(-0.35f * std::fabs(s)));
-      _set(NECK, Z(-0.15f * std::fabs(c)));
-      break;
-    case 2:  // funny: windmilling arms and a wobbling body
-      _set(L_UPPERARM, Y(1.42f * std::cos(2.0f * p)) * Z(0.4f));
-      _set(R_UPPERARM, Y(-1.42f * std::cos(2.0f * p + 3.14159f)) * Z(0.4f));
-      _set(L_FOREARM, Z(-0.9f));
-      _set(R_FOREARM, Z(-0.9f));
-      _set(SPINE1, Z(0.05f) * X(0.18f * s));
-      break;
-    case 3:  // star: one arm raised to the sky, the other on the hip, a slow turn
-      _set(L_UPPERARM, Y(1.0f) * Z(-0.5f));
-      _set(L_FOREARM, Z(-1.6f));
-      _set(R_UPPERARM, Y(-0.9f + 0.1f * s));
-      _set(R_FOREARM, Z(-0.15f));
-      _set(SPINE2, Y(-0.4f + 0.06f * s) * Z(0.08f));
-      _set(NECK, Y(-0.35f));
-      break;
-    default:  // legendary: arms sweeping overhead and back, the whole body twisting
-      _set(L_UPPERARM, Y(0.4f - 1.0f * std::fabs(s)) * Z(0.3f * c));
-      _set(R_UPPERARM, Y(-0.4f + 1.0f * std::fabs(s)) * Z(-0.3f * c));
-      _set(L_FOREARM, Z(-0.5f * std::fabs(c)));
-      _set(R_FOREARM, Z(-0.5f * std::fabs(c)));
-      _set(SPINE1, Y(0.35f * std::sin(0.5f * p)));
-      _set_relative(L_THIGH, Z(0.25f * std::max(0.0f, s)));
-      _set_relative(R_THIGH, Z(0.25f * std::max(0.0f, -s)));
-      break;
+  if (state_ != "dance" || airborne_ || player_->current_clip() != clip) {
+    state_ = "dance";
+    airborne_ = false;
+    _try_start();
+    _switch_to(clip, 0.0f);
+    player_->speed_scale = 1.0f;
   }
 }
 

@@ -11,6 +11,8 @@
 //   roll   state "hit" (the runner's roll), once from the start of the state
 //   crash  state "crash" (the runner hitting something), once, holding the last pose
 //   jump   jump(), once from take-off; without it jump() holds a fixed airborne pose
+//   dance_victory, dance_hiphop, dance_funny, dance_star, dance_legendary
+//          dance(index), looping, in the shop's order of dances
 // After a jump the ground clip resumes where it was left. Clips keep their bone
 // rotations and the skeleton root's height (crouch and bob, scaled to the avatar's
 // legs); every other position track is dropped, so the avatar stays on its spot.
@@ -47,7 +49,7 @@ class RbActor : public ActorBase {
   void play(const std::string& state, float dt, float speed = 0.0f) override;
   void jump() override;
   void anim(float dt, float speed, bool grounded = true) override;
-  // Dances pose the bones in code over the paused clip.
+  // Plays the dance's generated clip (idles without one).
   void dance(int index, float dt) override;
   vr::Node3D* ch() override { return ch_; }
   // The idle arm and leg pose (build without clips, jump, thumbnails).
@@ -98,7 +100,6 @@ class RbActor : public ActorBase {
   std::string pose_groups_;  // VZ_POSE as read at build
   bool started_ = false;
   float phase_ = 0.0f;
-  float dance_t_ = 0.0f;
 };
 
 // An unbuilt avatar actor (the actor factory builds it).

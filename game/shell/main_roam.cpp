@@ -87,6 +87,8 @@ void Main::_update_freeroam(float dt) {
     still_t += dt;
     if (best_dance > 0.0f || still_t >= DANCE_AFTER) {
       best_dance = std::max(0.0f, best_dance - dt);
+      // A dance is for the player: the hero turns to the camera.
+      _face_toward(vec3(cam_pos.x, hero_pos.y, cam_pos.z));
       hero->dance(dance_index(), dt);
     } else {
       hero->play("idle", dt, 0.0f);

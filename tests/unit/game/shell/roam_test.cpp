@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
+#include "game/rig/character.h"
 #include "game/world/station.h"
 #include "tests/unit/game/shell/shell_fixture.h"
 
@@ -212,4 +213,43 @@ TEST_CASE("the follow camera never stands behind a column from the hero, and eas
   s.place(vec3(5.0f, 0.636f, -8.0f));
   s.step(120);
   CHECK(glm::distance(s.main->cam_pos, s.main->hero_pos + Main::LOBBY_OFFSET) < 0.05f);
+}
+
+TEST_CASE("standing still for 4 s the hero dances its dance; a step ends it") {
+  Options opt;
+  opt.character = "lina";
+  opt.real_hero = true;
+  Shell s(opt);
+  s.data.equipped.set("dance", "star");
+  s.enter_lobby();
+  s.step(int(Main::DANCE_AFTER * 60) - 20);
+  CHECK(s.main->hero->state() == "idle");
+  s.step(30);
+  REQUIRE(s.main->hero->state() == "dance");
+  CHECK(s.main->dance_index() == 3);
+  auto* fig = dynamic_cast<Character*>(s.main->hero->ch());
+  REQUIRE(fig);
+  const vec3 before = fig->torso->rotation();
+  s.step(5);
+  CHECK(fig->torso->rotation() != before);
+  s.key(vr::Key::W, true);
+  s.step();
+  s.key(vr::Key::W, false);
+  CHECK(s.main->hero->state() == "run");
+  CHECK(s.main->still_t == 0.0f);
+}
+
+TEST_CASE("home with a new best, the hero dances at once; without one it waits") {
+  for (const bool beat : {true, false}) {
+    CAPTURE(beat);
+    Shell s;
+    s.enter_lobby();
+    s.data.best_score = 500;
+    s.main->_start_run();
+    s.main->_on_run_finished(beat ? 900 : 100, 0, 10.0, 0);
+    s.main->_go_home();
+    s.step();
+    CHECK((s.main->best_dance > 0.0f) == beat);
+    CHECK_FALSE(s.main->new_best);  // one greeting per new best
+  }
 }
