@@ -66,8 +66,13 @@ bool RunScene::_board_input(const vr::InputEvent& e) {
     _start_ride();
     return true;
   }
+  // A tap is a touch that lets go near where it went down; a swipe is no tap.
   if (e.type == vr::InputType::TouchPress) {
-    if (last_tap >= 0.0 && tap_clock - last_tap <= BOARD_DOUBLE_TAP) {
+    tap_from = e.position;
+  } else if (e.type == vr::InputType::TouchRelease) {
+    if (glm::length(e.position - tap_from) > BOARD_TAP_SLOP) {
+      last_tap = -1.0;
+    } else if (last_tap >= 0.0 && tap_clock - last_tap <= BOARD_DOUBLE_TAP) {
       _start_ride();
       last_tap = -1.0;
     } else {

@@ -13,6 +13,7 @@ enum class BoardState {
 
 constexpr double BOARD_RIDE_SECONDS = 10.0;
 constexpr double BOARD_BLINK_SECONDS = 1.5;
-constexpr double BOARD_DOUBLE_TAP = 0.3;  // seconds between the two presses of a double tap
+constexpr double BOARD_DOUBLE_TAP = 0.3;  // seconds between the two taps of a double tap
+constexpr float BOARD_TAP_SLOP = 20.0f;   // canvas pixels a tap may move and stay a tap
 
 }  // namespace game

@@ -143,6 +143,7 @@ class RunScene : public vr::Node3D {
   double blink_t = 0.0;         // seconds of the broken board's safe blinking left
   double tap_clock = 0.0;       // seconds since set-up, for the double tap
   double last_tap = -1.0;
+  vr::vec2 tap_from{0.0f};
   // Starts the run's one ride when the board is ready; false otherwise.
   bool _start_ride();
   // Called by a crash: true when the board takes it (or the runner is blinking).

@@ -92,6 +92,24 @@ TEST_CASE("riding, the first crash breaks the board; after the blinking the next
   }
 }
 
+TEST_CASE("two quick swipes are no double tap; two slow taps neither") {
+  BoardRun r("neon");
+  r.run->started = true;
+  for (int i = 0; i < 2; ++i) {
+    r.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 0, vr::vec2(360, 900)));
+    r.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, vr::vec2(360, 780), vr::vec2(0, -120)));
+    r.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, vr::vec2(360, 780)));
+    r.step();
+  }
+  CHECK(r.run->board_state == BoardState::Ready);
+  r.tap(vr::vec2(200, 700));
+  r.step(int(BOARD_DOUBLE_TAP * 60) + 3);
+  r.tap(vr::vec2(200, 700));
+  CHECK(r.run->board_state == BoardState::Ready);
+  r.tap(vr::vec2(200, 700));  // quick after the last one: a double tap
+  CHECK(r.run->board_state == BoardState::Riding);
+}
+
 TEST_CASE("a ride that ends without a crash leaves the next crash to end the run") {
   BoardRun r("gold");
   r.press(vr::Key::B);
