@@ -71,7 +71,7 @@ void LobbyUI::_build_settings() {
 
   auto sheet = kit::panel(Color(0.045f, 0.058f, 0.098f, 0.985f), 28, 2, kit::GOLD.with_alpha(0.3f));
   sheet->set_name("Sheet");
-  place(*sheet, 0, 1, 1, 1, 10, -12 - 470, -10, -12);
+  place(*sheet, 0, 1, 1, 1, 10, -12 - 400, -10, -12);
   auto margin = std::make_unique<vr::MarginContainer>();
   margin->set_margins(18, 16, 18, 14);
   margin->mouse_filter = MouseFilter::Pass;
@@ -212,10 +212,11 @@ bool LobbyUI::close_top_sheet() {
 // --- frames per second ---
 
 void LobbyUI::_build_fps_corner() {
-  auto l = kit::label("", 16, kit::MUTED, "bold");
+  auto l = kit::label("", 14, kit::MUTED, "bold");
   l->set_name("FPS");
-  place(*l, 1, 0, 1, 0, -150, 4, -8, 28);
-  l->horizontal_alignment = vr::TextAlign::Right;
+  // Top centre, above the lobby's title and the run's chips alike.
+  place(*l, 0.5f, 0, 0.5f, 0, -80, 2, 80, 22);
+  l->horizontal_alignment = vr::TextAlign::Center;
   fps_lbl = put(root, std::move(l));
   _refresh_fps_corner();
 }

@@ -135,7 +135,9 @@ void render_all(int w, int h) {
   s.lobby->show_lobby(false);
   s.lobby->show_hud(true);
   s.lobby->set_hud(1234567, 1500, 3);
+  s.lobby->set_board(game::BoardState::Riding, 7);
   s.shot("hud");
+  s.lobby->set_board(game::BoardState::None, 0);
   s.lobby->show_pause(true);
   s.shot("pause");
   s.lobby->show_pause(false);
@@ -149,6 +151,13 @@ void render_all(int w, int h) {
   s.lobby->show_result(false);
 
   s.lobby_view();
+  s.lobby->show_settings(true);
+  s.shot("settings");
+  s.lobby->show_settings(false);
+  s.lobby->show_quit(true);
+  s.shot("quit");
+  s.lobby->show_quit(false);
+
   s.lobby->show_missions(true);
   s.shot("missions");
   s.lobby->show_missions(false);
