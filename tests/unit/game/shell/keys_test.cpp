@@ -144,3 +144,24 @@ TEST_CASE("an open sheet keeps the hero still under keys and drags") {
   s.step(10);
   CHECK(s.main->hero_pos.z < start.z);
 }
+
+TEST_CASE("a paused run takes no key or swipe: no jump is booked, the gate stays shut") {
+  Shell s;
+  s.main->_start_run();
+  RunScene& run = *s.main->run;
+  press(s, vr::Key::P);
+  REQUIRE(run.paused);
+  for (int i = 0; i < 20; ++i) {
+    press(s, i % 2 ? vr::Key::Up : vr::Key::Left);
+    s.touch(vr::InputType::TouchPress, vec2(360, 900));
+    s.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, vec2(360, 760), vec2(0, -140)));
+    s.touch(vr::InputType::TouchRelease, vec2(360, 760));
+    s.step();
+  }
+  CHECK(run.jumps == 0);
+  CHECK(run.lane == 1);
+  CHECK_FALSE(run.started);
+  CHECK(run.paused);  // no stray press resumed it
+  s.main->_on_run_finished(0, 0, 0.0, 0);
+  CHECK(s.data.missions.get("jump20").progress == 0);
+}
