@@ -133,6 +133,8 @@ inline constexpr double COP_LOOKAHEAD = 0.45;
 inline constexpr double COP_BESIDE = 0.9;
 inline constexpr double COP_VERGE_X = 4.3;
 inline constexpr double COP_SLIDE_RATE = 9.0;
+inline constexpr double DOG_BESIDE_COP = 0.8;  // the dog's place left of the guard
+inline constexpr double PLATFORM_EDGE_X = -2.3;  // no chaser runs further left (the platform)
 
 // The crash: the runner staggers back and falls over this long, the camera shakes for
 // the first part of it.

@@ -97,6 +97,7 @@ class RunScene : public vr::Node3D {
   vr::DirectionalLight3D* fill_light = nullptr;
   double cop_z = COP_Z;
   double cop_x = COP_SIDE;  // the guard's current x, sliding toward his free spot
+  double dog_x = DOG_SIDE;  // the dog's, likewise
   vr::Label3D* start_hint = nullptr;  // the sign over the track behind the start gate
 
   // A repeating piece of the stage: its group moves toward the camera by the distance
@@ -193,7 +194,7 @@ class RunScene : public vr::Node3D {
   // The guard's free x for this step: the usual spot right of the runner unless a
   // train is there or about to be.
   double _guard_spot() const;
-  bool _spot_clear(double x) const;
+  bool _spot_clear(double x, double z) const;
 
   // --- per-step parts ---
   void _follow_chasers(double dt);

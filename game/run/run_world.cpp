@@ -15,21 +15,33 @@ namespace game {
 void RunScene::_follow_chasers(double dt) {
   const double target = roll_t > 0.0 ? COP_Z_ROLLING : COP_Z;
   cop_z += (target - cop_z) * COP_FOLLOW_RATE * dt;  // not clamped: a slow drift
-  cop_x += (_guard_spot() - cop_x) * std::min(1.0, COP_SLIDE_RATE * dt);
-  const float side = static_cast<float>(CHASER_X_FACTOR * px);
+  const double follow = std::min(1.0, COP_SLIDE_RATE * dt);
+  cop_x += (_guard_spot() - cop_x) * follow;
+  // The dog keeps its spot left of the runner unless a train is there (a runner on a
+  // roof): then it runs just clear of the train, or else at the guard's side.
+  const double dog_usual = CHASER_X_FACTOR * px + DOG_SIDE;
+  const double aside = TRAIN_HALF_WIDTH + COP_RADIUS;
+  double dog_target = cop_x - DOG_BESIDE_COP;
+  for (double x : {dog_usual, lane_x(lane) - aside, lane_x(lane) + aside})
+    if (x > PLATFORM_EDGE_X && _spot_clear(x, DOG_BACK)) {
+      dog_target = x;
+      break;
+    }
+  dog_x += (dog_target - dog_x) * follow;
+  if (dog_target == dog_usual && std::fabs(dog_x - dog_usual) < 0.05) dog_x = dog_usual;  // back in step
   if (cops) cops->set_position(vr::vec3(static_cast<float>(cop_x), 0.0f, static_cast<float>(cop_z)));
-  if (dog) dog->set_position(vr::vec3(side + static_cast<float>(DOG_SIDE), static_cast<float>(DOG_Y), static_cast<float>(DOG_BACK)));
+  if (dog) dog->set_position(vr::vec3(static_cast<float>(dog_x), static_cast<float>(DOG_Y), static_cast<float>(DOG_BACK)));
 }
 
-bool RunScene::_spot_clear(double x) const {
-  // A train near enough across, whose body is at the guard's z now or will be before
-  // he could step aside.
+bool RunScene::_spot_clear(double x, double z) const {
+  // A train near enough across, whose body is at that z now or will be before a chaser
+  // could step aside.
   for (const Obstacle& o : obstacles) {
     if (o.kind != ObstacleKind::Train) continue;
     if (std::fabs(x - lane_x(o.lane)) >= TRAIN_HALF_WIDTH + COP_RADIUS) continue;
     const double ahead = COP_LOOKAHEAD * speed * (o.fast ? FAST_TRAIN_FACTOR : 1.0);
     const double front = o.z + o.len / 2.0, back = o.z - o.len / 2.0;
-    if (front + ahead > cop_z - COP_RADIUS && back < cop_z + COP_RADIUS) return false;
+    if (front + ahead > z - COP_RADIUS && back < z + COP_RADIUS) return false;
   }
   return true;
 }
@@ -39,7 +51,7 @@ double RunScene::_guard_spot() const {
   const double usual = CHASER_X_FACTOR * px + COP_SIDE;
   const double spots[] = {usual, lane_x(lane) + COP_BESIDE, COP_VERGE_X, lane_x(lane) - COP_BESIDE};
   for (double x : spots)
-    if (_spot_clear(x)) return x;
+    if (x > PLATFORM_EDGE_X && _spot_clear(x, cop_z)) return x;
   return COP_VERGE_X;
 }
 

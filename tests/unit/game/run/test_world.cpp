@@ -250,7 +250,7 @@ TEST_CASE("the end of a run: HUD in the crash frame, chasers close in, finished 
   CHECK(f.finishes.size() == 1);
 }
 
-TEST_CASE("the guard keeps out of trains, beside the runner or behind his shoulder") {
+TEST_CASE("the guard and the dog keep out of trains, beside the runner or behind his shoulder") {
   struct Row {
     int runner_lane;
     std::vector<int> train_lanes;
@@ -265,9 +265,12 @@ TEST_CASE("the guard keeps out of trains, beside the runner or behind his should
     int inside = 0;
     for (int i = 0; i < 150 && f.run->alive; ++i) {
       f.step();
-      const vr::vec3 g = f.run->cops->position();
-      for (const Obstacle& o : f.run->obstacles)
-        if (std::fabs(g.x - lane_x(o.lane)) < TRAIN_HALF_WIDTH + 0.25 && std::fabs(g.z - o.z) < o.len / 2.0 + 0.3) ++inside;
+      for (const vr::Node3D* chaser : {f.run->cops, f.run->dog}) {
+        const vr::vec3 g = chaser->position();
+        for (const Obstacle& o : f.run->obstacles)
+          if (std::fabs(g.x - lane_x(o.lane)) < TRAIN_HALF_WIDTH + 0.25 && std::fabs(g.z - o.z) < o.len / 2.0 + 0.3)
+            ++inside;
+      }
     }
     CHECK(f.run->alive);
     CHECK(inside == 0);
@@ -275,4 +278,25 @@ TEST_CASE("the guard keeps out of trains, beside the runner or behind his should
     CHECK(f.run->cop_x > -2.3);
     CHECK(std::fabs(f.run->cop_x - f.run->px) < 5.0);
   }
+}
+
+TEST_CASE("riding a roof, the guard and the dog run beside the train") {
+  CleanRun f;
+  f.run->_spawn_train(1, -2.0, false);
+  f.run->py = ROOF_H;
+  f.run->vy = 0.0;
+  f.run->grounded = true;
+  f.run->on_roof = true;
+  int inside = 0;
+  for (int i = 0; i < 40 && f.run->alive; ++i) {
+    f.step();
+    for (const vr::Node3D* chaser : {f.run->cops, f.run->dog}) {
+      const vr::vec3 g = chaser->position();
+      const Obstacle& o = f.run->obstacles.front();
+      if (i > 20 && std::fabs(g.x - lane_x(o.lane)) < TRAIN_HALF_WIDTH + 0.25 && std::fabs(g.z - o.z) < o.len / 2.0 + 0.3)
+        ++inside;
+    }
+  }
+  CHECK(f.run->on_roof);
+  CHECK(inside == 0);
 }
