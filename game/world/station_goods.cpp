@@ -49,13 +49,20 @@ void figure_box(vr::Node3D& g, vec3 at, Color c) {
   put(g, Station::box(vec3(0.16f, 0.2f, 0.01f), Station::m(Color(0.85f, 0.9f, 0.95f), 0.3f)), at + vec3(0, 0.19f, 0.055f));
 }
 
-// A model train along the shelf: body, roof, window band and dark running gear.
+// A model train along the shelf: body, roof, a row of windows, a pale stripe, dark
+// running gear with wheels.
 void model_train(vr::Node3D& g, vec3 at, Color livery) {
   const auto dark = Station::m(Color(0.12f, 0.12f, 0.14f), 0.6f, 0.4f);
-  put(g, Station::box(vec3(0.92f, 0.05f, 0.16f), dark), at + vec3(0, 0.025f, 0));
-  put(g, Station::box(vec3(0.9f, 0.16f, 0.2f), Station::m(livery, 0.5f, 0.2f)), at + vec3(0, 0.13f, 0));
-  put(g, Station::box(vec3(0.84f, 0.05f, 0.205f), Station::m(Color(0.15f, 0.2f, 0.3f), 0.3f)), at + vec3(0, 0.16f, 0));
-  put(g, Station::box(vec3(0.9f, 0.03f, 0.18f), Station::m(livery.lightened(0.4f), 0.5f)), at + vec3(0, 0.225f, 0));
+  put(g, Station::box(vec3(0.86f, 0.04f, 0.16f), dark), at + vec3(0, 0.04f, 0));
+  for (int i = 0; i < 4; ++i)
+    put(g, Geo::mk_cyl(0.035f, 0.18f, dark), at + vec3(-0.33f + 0.22f * static_cast<float>(i), 0.035f, 0),
+        vec3(vr::PI / 2.0f, 0, 0));
+  put(g, Station::box(vec3(0.9f, 0.16f, 0.2f), Station::m(livery, 0.5f, 0.2f)), at + vec3(0, 0.14f, 0));
+  const auto glass = Station::m(Color(0.15f, 0.2f, 0.3f), 0.3f);
+  for (int i = 0; i < 5; ++i)
+    put(g, Station::box(vec3(0.1f, 0.06f, 0.205f), glass), at + vec3(-0.32f + 0.16f * static_cast<float>(i), 0.17f, 0));
+  put(g, Station::box(vec3(0.9f, 0.02f, 0.204f), Station::m(Color(0.95f, 0.95f, 0.97f), 0.6f)), at + vec3(0, 0.11f, 0));
+  put(g, Station::box(vec3(0.9f, 0.03f, 0.18f), Station::m(livery.lightened(0.4f), 0.5f)), at + vec3(0, 0.235f, 0));
 }
 
 // A record standing on its edge, face to the counter.
