@@ -1,16 +1,27 @@
 # The two set-up commands:
 #   make run    set up, build and start the game in a window
-#   make test   set up, build and run every test headless (also under ASan + UBSan)
-.PHONY: run test bench build clean
+#   make test   set up, build and run every test headless (also under ASan + UBSan and
+#               in a headless browser)
+# and beside them:
+#   make web    build the WebAssembly version and serve it on http://localhost:8080
+.PHONY: run test web soak bench build clean
 
 run:
 	tools/bootstrap default
 	./build/vesko_run
 
 test:
-	tools/bootstrap default asan
+	tools/bootstrap default asan web
 	ctest --preset default
 	ctest --preset asan
+
+web:
+	tools/bootstrap default web
+	tools/web/serve.py build-web --port 8080
+
+# The long soak: twenty minutes of game time (make test runs a two-minute one).
+soak: build
+	ctest --preset soak
 
 build:
 	tools/bootstrap default
@@ -19,4 +30,4 @@ bench: build
 	tools/run-bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

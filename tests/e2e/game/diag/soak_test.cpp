@@ -1,12 +1,16 @@
-// The soak: twenty minutes of game time, runs back to back through crash, result and
-// retry (and now and then home), stepped headless at 1/60 s without drawing, then 600
-// drawn frames. Memory must settle after the first run and the save must hold every run.
+// The soak: minutes of game time, runs back to back through crash, result and retry (and
+// now and then home), stepped headless at 1/60 s without drawing, then drawn frames.
+// Memory must settle after the first run and the save must hold every run.
 //
-// It takes minutes, so it has its own CTest entry (e2e_game_diag_soak, VR_SOAK=1) that
-// runs beside the other tests; in the ordinary entry it is skipped.
+// VR_SOAK_MIN sets the game minutes and switches the soak on; in the ordinary entry it
+// is skipped; VR_SOAK_DRAW sets the drawn frames (600 unless set). Two CTest entries run
+// it: e2e_game_diag_soak (2 minutes and 120 drawn frames, part of every test run) and
+// e2e_game_diag_soak_long (20 minutes, label "soak", `make soak`).
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -27,12 +31,20 @@ double field(const std::string& line, const std::string& key) {
 
 }  // namespace
 
-TEST_CASE("soak: twenty minutes of runs keep memory and the save") {
-  const char* on = std::getenv("VR_SOAK");
-  if (!on || std::string(on) != "1") return;  // the soak's own CTest entry runs it
+TEST_CASE("soak: minutes of runs keep memory and the save") {
+  const char* on = std::getenv("VR_SOAK_MIN");
+  if (!on) return;  // the soak's own CTest entries run it
+  const double minutes = std::atof(on);
+  REQUIRE(minutes > 0.0);
+  // The drawn frames at the end (VR_SOAK_DRAW, 600 unless set).
+  const char* draw_env = std::getenv("VR_SOAK_DRAW");
+  const int drawn = draw_env ? std::atoi(draw_env) : 600;
+  char minutes_switch[32];
+  std::snprintf(minutes_switch, sizeof minutes_switch, "%g", minutes);
   const std::string dir = vr_test::make_temp_dir("soak");
   const std::string cmd = "XDG_DATA_HOME=" + dir + " HOME=" + dir + " " + vr_test::binary_dir() +
-                          "/vesko_run -- --soak --soakmin=20 --soakdraw=600 --shotdir=" + dir + " 2>&1";
+                          "/vesko_run -- --soak --soakmin=" + minutes_switch +
+                          " --soakdraw=" + std::to_string(drawn) + " --shotdir=" + dir + " 2>&1";
   std::string out;
   const int rc = vr_test::run_command(cmd, out);
   INFO(out.substr(out.size() > 6000 ? out.size() - 6000 : 0));
@@ -44,9 +56,10 @@ TEST_CASE("soak: twenty minutes of runs keep memory and the save") {
   }
   MESSAGE(summary);
   REQUIRE_FALSE(summary.empty());
-  CHECK(field(summary, "game_s") >= 1200.0);
-  CHECK(field(summary, "runs") >= 10.0);
-  CHECK(field(summary, "drawn") == 600.0);
+  CHECK(field(summary, "game_s") >= minutes * 60.0);
+  // A run lasts well under a minute of game time, so even the short soak books several.
+  CHECK(field(summary, "runs") >= std::max(3.0, minutes / 2.0));
+  CHECK(field(summary, "drawn") == drawn);
   const double first = field(summary, "rss_first_kb"), end = field(summary, "rss_end_kb");
   REQUIRE(first > 0.0);
   CHECK(end <= first * 1.05);
