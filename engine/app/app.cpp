@@ -149,7 +149,9 @@ void App::handle_event(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND: focus_changed.emit(true); return;
     case SDL_APP_DIDENTERFOREGROUND: focus_changed.emit(false); return;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+      // A hidden browser tab arrives as a hidden window.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_HIDDEN)
         focus_changed.emit(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         focus_changed.emit(false);
@@ -186,6 +188,9 @@ void App::_render() {
 }
 
 void App::run() {
+#ifdef __EMSCRIPTEN__
+  run_in_browser();  // never returns: the browser calls every frame from now on
+#else
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit_) {
@@ -199,6 +204,7 @@ void App::run() {
     _frame(dt, true);
     SDL_GL_SwapWindow(window_);
   }
+#endif
 }
 
 void App::step_frames(int n, float dt) {

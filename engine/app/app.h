@@ -46,7 +46,9 @@ class App {
 
   SceneTree& tree() { return *tree_; }
 
-  // The main loop at the display's rate with a variable frame time, until quit().
+  // The main loop at the display's rate with a variable frame time, until quit(). In the
+  // web build the browser owns the loop: run() hands it one frame per animation frame
+  // and never returns; the caller's stack is kept, so its objects stay alive.
   void run();
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
@@ -94,6 +96,9 @@ class App {
 
  private:
   void _frame(float dt, bool drawn);
+  void run_in_browser();  // web build only (app_web.cpp)
+  static void _browser_frame(void* app);
+  double last_frame_ms_ = 0.0;
   void _render();
   void _update_size();
 

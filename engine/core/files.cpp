@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/storage_sync.h"
 
 namespace fs = std::filesystem;
 
@@ -178,6 +179,7 @@ bool AtomicWriter::commit() {
   }
   staged_ = false;
   sync_dir(parent_dir(path_));
+  sync_persistent_storage();
   return true;
 }
 

@@ -93,9 +93,9 @@ void RunScene::_roll() {
 
 void RunScene::_say_frame() {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "FRAME %lld d=%lld obs=%lld pick=%lld", static_cast<long long>(frame_count),
+  std::snprintf(buf, sizeof buf, "FRAME %lld d=%lld obs=%lld pick=%lld lane=%d", static_cast<long long>(frame_count),
                 static_cast<long long>(distance), static_cast<long long>(live_obstacles()),
-                static_cast<long long>(live_pickups()));
+                static_cast<long long>(live_pickups()), lane);
   line_.assign(buf);  // the reserved line keeps this free of allocation
   vr::out_line(line_);
   if (keep_lines_) lines_.push_back(line_);

@@ -134,7 +134,7 @@ TEST_CASE("the FRAME line comes every 60th updated frame") {
     if (l.rfind("FRAME ", 0) == 0) frames.push_back(l);
   REQUIRE(frames.size() == 2);
   CHECK(frames[0] == "FRAME 60 d=0 obs=" + std::to_string(f.run->obstacles.size()) +
-                         " pick=" + std::to_string(f.run->pickups.size()));
+                         " pick=" + std::to_string(f.run->pickups.size()) + " lane=1");
   CHECK(frames[1].rfind("FRAME 120 d=0", 0) == 0);
 }
 

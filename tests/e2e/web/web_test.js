@@ -1,0 +1,337 @@
+#!/usr/bin/env node
+// Plays the web build in the distribution's headless Chromium (WebGL 2 through
+// SwiftShader), as a phone would: the page loads without a console error, the splash
+// title is drawn, a tap enters the hall, the play button starts a run, a swipe changes
+// lane, the run's end is saved, and the profile survives a reload. A screenshot of each
+// step goes to the output folder; tagged "WEB" lines report the figures.
+//
+//   node web_test.js [--build build-web] [--out DIR]
+// Exit 0: passed; 1: failed; 77: no web build to test (skipped, except under CI).
+"use strict";
+
+const { spawn, execSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+
+const ROOT = path.resolve(__dirname, "../../..");
+const arg = (name, dflt) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 && process.argv[i + 1] ? process.argv[i + 1] : dflt;
+};
+const BUILD = path.resolve(arg("--build", path.join(ROOT, "build-web")));
+const OUT = path.resolve(arg("--out", path.join(os.tmpdir(), "vesko-web-test")));
+// A phone in portrait: 360×640 points at 2 pixels a point is a 720×1280 canvas.
+const VIEW = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const SAVE_FILE = "/libsdl/vesko/vesko_save.json";
+
+const say = (line) => console.log("WEB " + line);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- PNG screenshots, decoded just enough to read pixels --------------------------
+
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 4;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString("ascii", pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error("unexpected PNG layout");
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error("unexpected PNG colour type " + data[9]);
+    } else if (type === "IDAT") idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const px = Buffer.alloc(width * height * 3);
+  const prev = Buffer.alloc(stride), cur = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)];
+    raw.copy(cur, 0, y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? cur[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let p = 0;
+      if (f === 1) p = a;
+      else if (f === 2) p = b;
+      else if (f === 3) p = (a + b) >> 1;
+      else if (f === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      cur[i] = (cur[i] + p) & 255;
+    }
+    for (let x = 0; x < width; x++)
+      for (let k = 0; k < 3; k++) px[(y * width + x) * 3 + k] = cur[x * channels + k];
+    cur.copy(prev);
+  }
+  return { width, height, px };
+}
+
+const isGold = (r, g, b) => r > 200 && g > 140 && g < 225 && b < 140 && r - b > 100;
+const isWhite = (r, g, b) => r > 200 && g > 200 && b > 200;
+
+// Share of pixels in a box (fractions of the image) that pass a test.
+function share(img, x0, y0, x1, y1, test) {
+  let hit = 0, all = 0;
+  for (let y = Math.floor(y0 * img.height); y < y1 * img.height; y++)
+    for (let x = Math.floor(x0 * img.width); x < x1 * img.width; x++) {
+      const i = (y * img.width + x) * 3;
+      all++;
+      if (test(img.px[i], img.px[i + 1], img.px[i + 2])) hit++;
+    }
+  return all ? hit / all : 0;
+}
+
+// The splash's title: the white name in the top fifth with the gold line above it.
+function showsTitle(img) {
+  return share(img, 0.2, 0.06, 0.8, 0.2, isWhite) > 0.04 && share(img, 0.2, 0.05, 0.8, 0.14, isGold) > 0.005;
+}
+
+// The widest band of gold rows in the lower part of the screen: the main button.
+// Its centre in page points, or null.
+function findGoldButton(img) {
+  let best = null, start = -1;
+  for (let y = Math.floor(img.height * 0.55); y <= img.height; y++) {
+    const row = y < img.height ? share(img, 0.1, y / img.height, 0.9, (y + 1) / img.height, isGold) : 0;
+    if (row > 0.5 && start < 0) start = y;
+    if (row <= 0.5 && start >= 0) {
+      if (!best || y - start > best.h) best = { y: start, h: y - start };
+      start = -1;
+    }
+  }
+  if (!best || best.h < 20) return null;
+  const dpr = VIEW.deviceScaleFactor;
+  return { x: img.width / 2 / dpr, y: (best.y + best.h / 2) / dpr, top: best.y, height: best.h };
+}
+
+// --- the page ------------------------------------------------------------------
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const p = spawn("python3", [path.join(ROOT, "tools/web/serve.py"), BUILD, "--port", "0"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    p.on("error", reject);
+    p.stdout.on("data", (d) => {
+      const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
+      if (m) resolve({ proc: p, url: m[0] });
+    });
+    setTimeout(() => reject(new Error("the web server did not start")), 10000);
+  });
+}
+
+function findChromium() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execSync("command -v " + name, { encoding: "utf8", shell: "/bin/sh" }).trim();
+    } catch (e) {}
+  }
+  return null;
+}
+
+async function main() {
+  const skip = (why) => {
+    say("SKIP " + why);
+    process.exit(process.env.CI ? 1 : 77);
+  };
+  if (!fs.existsSync(path.join(BUILD, "vesko_run.wasm"))) skip("no web build in " + BUILD + " (tools/bootstrap web)");
+  const chromium = findChromium();
+  if (!chromium) skip("no chromium on PATH");
+  let puppeteer;
+  try {
+    puppeteer = require("puppeteer-core");
+  } catch (e) {
+    skip("puppeteer-core is not installed (tools/bootstrap web)");
+  }
+  fs.mkdirSync(OUT, { recursive: true });
+
+  const server = await startServer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vesko-chromium-"));
+  const args = [
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
+    "--autoplay-policy=user-gesture-required",
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, args, userDataDir: profile, defaultViewport: VIEW,
+    protocolTimeout: 120000,
+  });
+
+  const problems = [];
+  const lines = [];
+  const t0 = Date.now();
+  const ms = () => Date.now() - t0;
+  const fail = (what) => {
+    problems.push(what);
+    say("FAIL " + what);
+  };
+  let closing = false;
+  const cleanup = async () => {
+    closing = true;
+    await browser.close().catch(() => {});
+    server.proc.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+
+  try {
+    const page = await browser.newPage();
+    page.on("console", (m) => {
+      const text = m.text();
+      if (m.type() === "error") fail("console error: " + text);
+      else lines.push(text);
+    });
+    page.on("pageerror", (e) => fail("page error: " + e.message));
+    page.on("requestfailed", (r) => !closing && fail("request failed: " + r.url()));
+    const sizes = {};
+    page.on("response", (r) => {
+      const name = r.url().split("/").pop();
+      const len = Number(r.headers()["content-length"] || 0);
+      if (/\.(wasm|data|js)$/.test(name)) sizes[name] = len;
+    });
+
+    const shot = async (name) => {
+      const buf = await page.screenshot({ path: path.join(OUT, name + ".png") });
+      return decodePng(Buffer.from(buf));
+    };
+    // Screenshots until `test` passes on one (returned) or time runs out (null).
+    const until = async (test, seconds) => {
+      const end = Date.now() + seconds * 1000;
+      while (Date.now() < end) {
+        const img = decodePng(Buffer.from(await page.screenshot()));
+        if (test(img)) return img;
+        await sleep(400);
+      }
+      return null;
+    };
+    const waitLine = async (test, seconds, from = 0) => {
+      const end = Date.now() + seconds * 1000;
+      for (;;) {
+        const i = lines.findIndex((l, k) => k >= from && test(l));
+        if (i >= 0) return lines[i];
+        if (Date.now() > end) return null;
+        await sleep(50);
+      }
+    };
+    const swipe = async (x0, y0, x1, y1) => {
+      await page.touchscreen.touchStart(x0, y0);
+      for (let k = 1; k <= 6; k++) {
+        await page.touchscreen.touchMove(x0 + ((x1 - x0) * k) / 6, y0 + ((y1 - y0) * k) / 6);
+        await sleep(16);
+      }
+      await page.touchscreen.touchEnd();
+    };
+    const readRuns = () =>
+      page.evaluate((file) => {
+        const M = window.Module;
+        if (!M || !M.FS || !M.FS.analyzePath(file).exists) return -1;
+        return JSON.parse(new TextDecoder().decode(M.FS.readFile(file))).runs;
+      }, SAVE_FILE);
+
+    // 1. Load: the loading bar, then the splash with its title.
+    await page.goto(server.url + "index.html", { waitUntil: "load" });
+    const splash = await until(showsTitle, 60);
+    const splashMs = ms();
+    await shot("1-splash");
+    if (!splash) throw new Error("the splash title never showed");
+    // A figure to watch, not a gate: a shared machine's load moves it.
+    say(`splash_ms=${splashMs}`);
+
+    // 2. A tap on the splash's button enters the hall; the flight ends in the lobby,
+    // where the title is gone and the play button waits at the bottom.
+    const enter = findGoldButton(splash);
+    if (!enter) throw new Error("no button on the splash");
+    await page.touchscreen.tap(enter.x, enter.y);
+    const lobby = await until((img) => !showsTitle(img) && findGoldButton(img), 90);
+    await shot("2-lobby");
+    if (!lobby) throw new Error("the tap did not reach the lobby");
+    say("lobby_ms=" + ms());
+
+    // 3. The play button starts a run: its tagged lines reach the console.
+    const from = lines.length;
+    const play = findGoldButton(lobby);
+    await page.touchscreen.tap(play.x, play.y);
+    const map = await waitLine((l) => l.startsWith("MAP "), 60, from);
+    const built = await waitLine((l) => l === "R9 done", 60, from);
+    await shot("3-run");
+    if (!map || !built) throw new Error("the run did not start (MAP / R9 done missing)");
+    say("run " + map);
+
+    // 4. An upward swipe opens the start, a swipe to the left changes lane.
+    const W = VIEW.width, H = VIEW.height;
+    await swipe(W / 2, H * 0.6, W / 2, H * 0.45);
+    await sleep(300);
+    const beforeSwipe = lines.length;
+    await swipe(W * 0.6, H * 0.6, W * 0.3, H * 0.6);
+    const lane = await waitLine((l) => /^FRAME .* lane=0\b/.test(l), 60, beforeSwipe);
+    await shot("4-lane");
+    if (!lane) fail("the swipe did not change lane");
+    else say("lane " + lane);
+
+    // 5. The frame time of the run as the browser paces it.
+    const gaps = await page.evaluate(
+      () =>
+        new Promise((res) => {
+          const t = [];
+          let last = performance.now();
+          const end = last + 4000;
+          const tick = (now) => {
+            t.push(now - last);
+            last = now;
+            if (now < end) requestAnimationFrame(tick);
+            else res(t);
+          };
+          requestAnimationFrame(tick);
+        }),
+    );
+    gaps.sort((a, b) => a - b);
+    const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))].toFixed(1);
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    say(`frame_ms median=${q(0.5)} p95=${q(0.95)} frames=${gaps.length} canvas=${canvas[0]}x${canvas[1]}`);
+
+    // 6. Left alone the runner crashes; the booked run is saved and stored.
+    const syncsBefore = await page.evaluate(() => Module.profileSyncs);
+    const end = Date.now() + 120000;
+    let runs = -1;
+    while (Date.now() < end) {
+      const syncs = await page.evaluate(() => Module.profileSyncs);
+      runs = await readRuns();
+      if (syncs > syncsBefore && runs >= 1) break;
+      await sleep(250);
+    }
+    await shot("5-result");
+    if (runs < 1) throw new Error("no run was saved");
+    say("saved runs=" + runs);
+
+    // 7. After a reload the profile still counts that run.
+    await page.reload({ waitUntil: "load" });
+    const again = await until(showsTitle, 60);
+    await shot("6-reloaded");
+    if (!again) fail("the splash did not come back after the reload");
+    const kept = await readRuns();
+    say("reloaded runs=" + kept);
+    if (kept !== runs) fail(`the profile lost its runs over a reload (${runs} before, ${kept} after)`);
+
+    const wasm = sizes["vesko_run.wasm"] || 0, data = sizes["vesko_run.data"] || 0, js = sizes["vesko_run.js"] || 0;
+    const mb = (n) => (n / 1048576).toFixed(2);
+    say(`download_mb wasm=${mb(wasm)} data=${mb(data)} js=${mb(js)} total=${mb(wasm + data + js)}`);
+    if (wasm + data + js > 20 * 1048576) fail("the download is over 20 MB");
+  } catch (e) {
+    fail(e.message);
+  }
+  await cleanup();
+  say(`screenshots in ${OUT}`);
+  say(problems.length ? `done ok=0 problems=${problems.length}` : "done ok=1");
+  process.exit(problems.length ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
