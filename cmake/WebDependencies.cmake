@@ -69,7 +69,7 @@ add_library(PkgConfig::STB ALIAS vr_web_stb)
 # Text layout: the few raqm calls the text engine makes, on HarfBuzz and FriBidi.
 add_library(vr_web_raqm STATIC ${CMAKE_SOURCE_DIR}/web/raqm/raqm.cpp)
 target_include_directories(vr_web_raqm PUBLIC ${CMAKE_SOURCE_DIR}/web/raqm)
-target_link_libraries(vr_web_raqm PUBLIC PkgConfig::HARFBUZZ PkgConfig::FRIBIDI PkgConfig::FREETYPE)
+target_link_libraries(vr_web_raqm PUBLIC PkgConfig::HARFBUZZ PkgConfig::FRIBIDI PkgConfig::FREETYPE PRIVATE vr_warnings)
 add_library(PkgConfig::RAQM ALIAS vr_web_raqm)
 
 add_library(vr_web_epoxy INTERFACE)

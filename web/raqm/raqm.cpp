@@ -201,10 +201,10 @@ bool raqm_layout(raqm_t* rq) {
   }
   // Visual order: from the highest level down to the lowest odd one, every stretch of
   // runs at that level or above is reversed.
-  FriBidiLevel top = 0, low_odd = 255;
+  int top = 0, low_odd = 1000;
   for (const Run& r : runs) {
-    top = std::max(top, r.level);
-    if (r.level & 1) low_odd = std::min(low_odd, r.level);
+    top = std::max(top, static_cast<int>(r.level));
+    if (r.level & 1) low_odd = std::min(low_odd, static_cast<int>(r.level));
   }
   for (int lev = top; lev >= low_odd && lev > 0; --lev) {
     for (size_t i = 0; i < runs.size();) {

@@ -2,8 +2,9 @@
 // Plays the web build in the distribution's headless Chromium (WebGL 2 through
 // SwiftShader), as a phone would: the page loads without a console error, the splash
 // title is drawn, a tap enters the hall, the play button starts a run, a swipe changes
-// lane, the run's end is saved, and the profile survives a reload. A screenshot of each
-// step goes to the output folder; tagged "WEB" lines report the figures.
+// lane, the run's end is saved, a hidden tab pauses the next run, and the profile
+// survives a reload. A screenshot of each step goes to the output folder; tagged "WEB"
+// lines report the figures.
 //
 //   node web_test.js [--build build-web] [--out DIR]
 // Exit 0: passed; 1: failed; 77: no web build to test (skipped, except under CI).
@@ -22,8 +23,11 @@ const arg = (name, dflt) => {
 };
 const BUILD = path.resolve(arg("--build", path.join(ROOT, "build-web")));
 const OUT = path.resolve(arg("--out", path.join(os.tmpdir(), "vesko-web-test")));
-// A phone in portrait: 360×640 points at 2 pixels a point is a 720×1280 canvas.
+// A phone in portrait: 360×640 points at 2 pixels a point is a 720×1280 canvas. The
+// steps that only wait for the game to move on use a small screen, which software
+// rendering draws many times faster; the page follows the resize as a phone's would.
 const VIEW = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const SMALL = { width: 180, height: 320, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const SAVE_FILE = "/libsdl/vesko/vesko_save.json";
 
 const say = (line) => console.log("WEB " + line);
@@ -95,7 +99,7 @@ function showsTitle(img) {
 
 // The widest band of gold rows in the lower part of the screen: the main button.
 // Its centre in page points, or null.
-function findGoldButton(img) {
+function findGoldButton(img, dpr) {
   let best = null, start = -1;
   for (let y = Math.floor(img.height * 0.55); y <= img.height; y++) {
     const row = y < img.height ? share(img, 0.1, y / img.height, 0.9, (y + 1) / img.height, isGold) : 0;
@@ -105,8 +109,7 @@ function findGoldButton(img) {
       start = -1;
     }
   }
-  if (!best || best.h < 20) return null;
-  const dpr = VIEW.deviceScaleFactor;
+  if (!best || best.h < img.height * 0.012) return null;
   return { x: img.width / 2 / dpr, y: (best.y + best.h / 2) / dpr, top: best.y, height: best.h };
 }
 
@@ -245,17 +248,19 @@ async function main() {
 
     // 2. A tap on the splash's button enters the hall; the flight ends in the lobby,
     // where the title is gone and the play button waits at the bottom.
-    const enter = findGoldButton(splash);
+    await page.setViewport(SMALL);
+    const small = await until((img) => img.width === SMALL.width && showsTitle(img), 30);
+    const enter = small && findGoldButton(small, 1);
     if (!enter) throw new Error("no button on the splash");
     await page.touchscreen.tap(enter.x, enter.y);
-    const lobby = await until((img) => !showsTitle(img) && findGoldButton(img), 90);
+    const lobby = await until((img) => !showsTitle(img) && findGoldButton(img, 1), 90);
     await shot("2-lobby");
     if (!lobby) throw new Error("the tap did not reach the lobby");
     say("lobby_ms=" + ms());
 
     // 3. The play button starts a run: its tagged lines reach the console.
     const from = lines.length;
-    const play = findGoldButton(lobby);
+    const play = findGoldButton(lobby, 1);
     await page.touchscreen.tap(play.x, play.y);
     const map = await waitLine((l) => l.startsWith("MAP "), 60, from);
     const built = await waitLine((l) => l === "R9 done", 60, from);
@@ -264,27 +269,29 @@ async function main() {
     say("run " + map);
 
     // 4. An upward swipe opens the start, a swipe to the left changes lane.
-    const W = VIEW.width, H = VIEW.height;
+    const W = SMALL.width, H = SMALL.height;
     await swipe(W / 2, H * 0.6, W / 2, H * 0.45);
     await sleep(300);
     const beforeSwipe = lines.length;
     await swipe(W * 0.6, H * 0.6, W * 0.3, H * 0.6);
-    const lane = await waitLine((l) => /^FRAME .* lane=0\b/.test(l), 60, beforeSwipe);
+    const lane = await waitLine((l) => /^FRAME .* lane=0\b/.test(l), 120, beforeSwipe);
     await shot("4-lane");
     if (!lane) fail("the swipe did not change lane");
     else say("lane " + lane);
 
-    // 5. The frame time of the run as the browser paces it.
+    // 5. The frame time of the run at 720×1280 as the browser paces it: 60 frames, or 30 s.
+    await page.setViewport(VIEW);
+    await sleep(500);
     const gaps = await page.evaluate(
       () =>
         new Promise((res) => {
           const t = [];
           let last = performance.now();
-          const end = last + 4000;
+          const end = last + 30000;
           const tick = (now) => {
             t.push(now - last);
             last = now;
-            if (now < end) requestAnimationFrame(tick);
+            if (t.length < 60 && now < end) requestAnimationFrame(tick);
             else res(t);
           };
           requestAnimationFrame(tick);
@@ -294,10 +301,11 @@ async function main() {
     const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))].toFixed(1);
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     say(`frame_ms median=${q(0.5)} p95=${q(0.95)} frames=${gaps.length} canvas=${canvas[0]}x${canvas[1]}`);
+    await page.setViewport(SMALL);
 
     // 6. Left alone the runner crashes; the booked run is saved and stored.
     const syncsBefore = await page.evaluate(() => Module.profileSyncs);
-    const end = Date.now() + 120000;
+    const end = Date.now() + 300000;
     let runs = -1;
     while (Date.now() < end) {
       const syncs = await page.evaluate(() => Module.profileSyncs);
@@ -309,10 +317,30 @@ async function main() {
     if (runs < 1) throw new Error("no run was saved");
     say("saved runs=" + runs);
 
+    // 7. Retry, then the tab goes to the background: the run pauses as on focus loss.
+    const result = decodePng(Buffer.from(await page.screenshot()));
+    const retry = findGoldButton(result, 1);
+    if (!retry) fail("no retry button on the result");
+    else {
+      const before = lines.length;
+      await page.touchscreen.tap(retry.x, retry.y);
+      if (!(await waitLine((l) => l === "R9 done", 60, before))) fail("retry did not start a run");
+      const hiddenAt = lines.length;
+      await page.evaluate(() => {
+        Object.defineProperty(document, "hidden", { value: true, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      const paused = await waitLine((l) => l.startsWith("PAUSE ") && l.includes("paused=true"), 30, hiddenAt);
+      await shot("6-hidden");
+      if (!paused) fail("a hidden tab did not pause the run");
+      else say("hidden " + paused);
+    }
+
     // 7. After a reload the profile still counts that run.
     await page.reload({ waitUntil: "load" });
     const again = await until(showsTitle, 60);
-    await shot("6-reloaded");
+    await shot("7-reloaded");
     if (!again) fail("the splash did not come back after the reload");
     const kept = await readRuns();
     say("reloaded runs=" + kept);
