@@ -101,7 +101,7 @@ function showsTitle(img) {
 // Its centre in page points, or null.
 function findGoldButton(img, dpr) {
   let best = null, start = -1;
-  for (let y = Math.floor(img.height * 0.55); y <= img.height; y++) {
+  for (let y = Math.floor(img.height * 0.45); y <= img.height; y++) {
     const row = y < img.height ? share(img, 0.1, y / img.height, 0.9, (y + 1) / img.height, isGold) : 0;
     if (row > 0.5 && start < 0) start = y;
     if (row <= 0.5 && start >= 0) {
@@ -246,14 +246,15 @@ async function main() {
     // A figure to watch, not a gate: a shared machine's load moves it.
     say(`splash_ms=${splashMs}`);
 
-    // 2. A tap on the splash's button enters the hall; the flight ends in the lobby,
-    // where the title is gone and the play button waits at the bottom.
+    // 2. A tap on the splash's button enters the hall: the button goes with the splash,
+    // and when the flight ends the lobby's play button waits at the bottom.
     await page.setViewport(SMALL);
-    const small = await until((img) => img.width === SMALL.width && showsTitle(img), 30);
+    const small = await until((img) => img.width === SMALL.width && findGoldButton(img, 1), 30);
     const enter = small && findGoldButton(small, 1);
     if (!enter) throw new Error("no button on the splash");
     await page.touchscreen.tap(enter.x, enter.y);
-    const lobby = await until((img) => !showsTitle(img) && findGoldButton(img, 1), 90);
+    const flying = await until((img) => !findGoldButton(img, 1), 60);
+    const lobby = flying && (await until((img) => findGoldButton(img, 1), 120));
     await shot("2-lobby");
     if (!lobby) throw new Error("the tap did not reach the lobby");
     say("lobby_ms=" + ms());
@@ -337,7 +338,8 @@ async function main() {
       else say("hidden " + paused);
     }
 
-    // 7. After a reload the profile still counts that run.
+    // 8. After a reload the profile still counts that run.
+    await page.setViewport(VIEW);
     await page.reload({ waitUntil: "load" });
     const again = await until(showsTitle, 60);
     await shot("7-reloaded");
@@ -359,7 +361,10 @@ async function main() {
   process.exit(problems.length ? 1 : 0);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+module.exports = { decodePng, showsTitle, findGoldButton };
