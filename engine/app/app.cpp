@@ -222,6 +222,11 @@ void App::step_frames_undrawn(int n, float dt) {
   for (int i = 0; i < n && !quit_; ++i) _frame(dt, false);
 }
 
+void App::redraw_frame() {
+  _render();
+  glFinish();
+}
+
 bool App::read_pixels(Rgba8Image& img) {
   if (!window_) return false;
   std::vector<unsigned char> pixels(static_cast<size_t>(draw_w_) * draw_h_ * 4);

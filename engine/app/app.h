@@ -57,6 +57,9 @@ class App {
   void step_frames(int n, float dt);
   // Steps without drawing (soak runs).
   void step_frames_undrawn(int n, float dt);
+  // Draws the tree as it stands, without stepping it, and waits until the GPU is done:
+  // renderer changes are then timed on exactly the same work.
+  void redraw_frame();
   // Queues an input event (canvas pixels) for the next frame.
   void inject(const InputEvent& e) { tree_->push_input(e); }
 

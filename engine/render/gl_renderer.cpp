@@ -647,6 +647,7 @@ Renderer::~Renderer() = default;
 bool Renderer::init() { return impl_->ready || impl_->init(); }
 bool Renderer::ready() const { return impl_->ready; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+std::string Renderer::describe_main_view() const { return describe_view_list(impl_->list); }
 void Renderer::set_msaa_samples(int n) { impl_->samples = std::max(0, n); }
 
 void Renderer::render(Node* root, int width, int height) {

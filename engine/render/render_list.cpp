@@ -1,6 +1,7 @@
 #include "engine/render/render_list.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/render/camera.h"
@@ -261,6 +262,30 @@ void collect_view(Node* world_root, const CollectOptions& opt, ViewList& out) {
             [](const DrawItem& a, const DrawItem& b) { return a.sort_key < b.sort_key; });
   std::sort(out.transparent.begin(), out.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.sort_key < b.sort_key; });
+}
+
+std::string describe_view_list(const ViewList& list) {
+  std::string out;
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "view opaque=%zu transparent=%zu casters=%zu omnis=%zu skins=%zu\n",
+                list.opaque.size(), list.transparent.size(), list.casters.size(), list.omnis.size(),
+                list.skins.size());
+  out += buf;
+  auto item = [&](const char* pass, const DrawItem& d) {
+    std::snprintf(buf, sizeof buf, "%s mesh=%llu:%s surface=%u material=%llu:%s features=0x%x instances=%d omnis=%d\n",
+                  pass, static_cast<unsigned long long>(d.mesh->id()), d.mesh->name.c_str(), d.surface,
+                  static_cast<unsigned long long>(d.material->id()), d.material->name.c_str(), d.features,
+                  d.multimesh ? d.multimesh->drawn_count() : 1, d.omni_count);
+    out += buf;
+  };
+  for (const DrawItem& d : list.opaque) item("opaque", d);
+  for (const DrawItem& d : list.transparent) item("transparent", d);
+  for (const ShadowCaster& c : list.casters) {
+    std::snprintf(buf, sizeof buf, "caster mesh=%llu:%s surface=%u features=0x%x\n",
+                  static_cast<unsigned long long>(c.mesh->id()), c.mesh->name.c_str(), c.surface, c.features);
+    out += buf;
+  }
+  return out;
 }
 
 void collect_sub_viewports(Node* root, std::vector<SubViewport*>& out) {

@@ -5,6 +5,7 @@
 // executes the lists. Every list keeps its capacity between frames.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -118,6 +119,9 @@ void collect_view(Node* world_root, const CollectOptions& options, ViewList& out
 // Every SubViewport under root (inside other views too), in the order they must be
 // drawn: a view nested in another's world comes before the one that shows it.
 void collect_sub_viewports(Node* root, std::vector<SubViewport*>& out);
+
+// A readable listing of a view's draws and shadow casters, one line each.
+std::string describe_view_list(const ViewList& list);
 
 // The shader features a material needs on an instance.
 uint32_t material_features(const Material& material, bool skinned, bool instanced, bool instance_colors);

@@ -53,6 +53,8 @@ class Renderer {
 
   // Statistics of the last render().
   const RenderStats& stats() const;
+  // The main view's draw list of the last render(), one line per draw (diagnostics).
+  std::string describe_main_view() const;
 
   // The colour a world without environment, or a camera-less main view, clears to.
   Color clear_color{0.3f, 0.3f, 0.3f, 1.0f};

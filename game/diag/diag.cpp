@@ -44,6 +44,7 @@ const Mode TOURS[] = {
     {"--e2e", modes::e2e},             {"--panels", modes::panels},
     {"--bigshot", modes::bigshot},     {"--bench", modes::bench},
     {"--drawcalls", modes::drawcalls}, {"--perf", modes::perf},
+    {"--replay", modes::replay},       {"--startup", modes::startup},
     {"--dogprobe", modes::dogprobe},   {"--geartest", modes::geartest},
     {"--runone", modes::runone},       {"--mattest", modes::runone},
     {"--lobbyonly", modes::lobbyonly}, {"--buttonsweep", modes::buttonsweep},

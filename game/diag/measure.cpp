@@ -61,6 +61,12 @@ int64_t now_us() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+const int64_t LOADED_AT_US = now_us();
+}  // namespace
+
+int64_t process_start_us() { return LOADED_AT_US; }
+
 }  // namespace game
 
 #include "engine/render/mesh.h"

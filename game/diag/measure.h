@@ -30,6 +30,8 @@ void release_free_memory();
 
 // Monotonic microseconds, for timing sections of a frame.
 int64_t now_us();
+// now_us() when the program was loaded (before main), for start-up times.
+int64_t process_start_us();
 
 }  // namespace game
 

@@ -178,7 +178,7 @@ int drawcalls(Capture& c) {
     vr::out_line("DRAWCALLS screen=" + screen + " calls=" + std::to_string(s.draw_calls) + " tris=" +
                  std::to_string(s.triangles) + " shadow=" + std::to_string(s.shadow_draw_calls) + " views=" +
                  std::to_string(s.views) + " meshes=" + std::to_string(t.instances) + " visible=" +
-                 std::to_string(t.visible));
+                 std::to_string(t.visible) + " rss_kb=" + std::to_string(resident_kb()));
     c.shot("drawcalls_" + screen);
   };
   report("splash");

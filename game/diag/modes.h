@@ -39,6 +39,8 @@ int bigshot(Capture& c);     // a large lobby photo
 int bench(Capture& c);       // BENCH frame times of a low-quality run
 int drawcalls(Capture& c);   // DRAWCALLS per screen
 int perf(Capture& c);        // PERF with --nolights, --noui, --noshadow
+int replay(Capture& c);      // REPLAY: one run frame's draw list, redrawn without stepping
+int startup(Capture& c);     // STARTUP: time from start to the first drawn frame
 int dogprobe(Capture& c);    // the dog beside the runner
 int geartest(Capture& c);    // equips the red train and raises gear_changed
 int runone(Capture& c);      // a run with a fixed set of obstacles
