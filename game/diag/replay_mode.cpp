@@ -12,6 +12,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/switches.h"
 #include "game/diag/capture.h"
 #include "game/diag/measure.h"
@@ -65,6 +66,7 @@ void time_redraws(Capture& c, const std::string& what, int n) {
 
 int replay(Capture& c) {
   const int n = static_cast<int>(vr::Switches::value_number("--replayframes", 40.0));
+  vr::seed_random(24);  // the same obstacles every time, so builds compare on one frame
   if (!steps::enter_lobby(c) || !steps::play(c) || !steps::open_gate(c)) {
     vr::out_line("REPLAY failed to start a run " + steps::state_words(c));
     return 1;
