@@ -133,6 +133,7 @@ struct Renderer::Impl {
   void upload_bones();
   void shadow_pass();
   void draw_items(const std::vector<DrawItem>& items);
+  void depth_prepass();
   void sky_pass();
   void tonemap_pass(const ViewTarget& target, GLuint out_fbo, int w, int h, bool keep_alpha, bool flip);
   void set_material(Program& p, const Material& m, uint32_t features);
@@ -519,6 +520,55 @@ void Renderer::Impl::draw_items(const std::vector<DrawItem>& items) {
   }
 }
 
+// Lays down the opaque surfaces' depth with the depth-only programs, so the shading
+// pass after it runs its costly fragment work once per pixel instead of once per layer.
+void Renderer::Impl::depth_prepass() {
+  state.set_depth_write(true);
+  state.set_depth_test(true);
+  state.set_blend(0);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  uint32_t last = ~0u;
+  Program* prog = nullptr;
+  for (const DrawItem& d : list.opaque) {
+    if (d.features & (FEAT_ALPHA_SCISSOR | FEAT_BILLBOARD | FEAT_SHADER_MATERIAL)) continue;
+    uint32_t f = d.features & (FEAT_SKINNED | FEAT_INSTANCED);
+    if (f != last) {
+      last = f;
+      prog = &programs.shadow(f);
+      if (!prog->id) continue;
+      state.use(prog->id);
+      glUniformMatrix4fv(prog->loc[U_VIEW_PROJ], 1, GL_FALSE, &list.view_projection[0][0]);
+    }
+    if (!prog || !prog->id) continue;
+    const auto* m = d.material->is_shader_material() ? nullptr : static_cast<const StandardMaterial*>(d.material);
+    if (m && (!m->depth_write || !m->depth_test)) continue;
+    state.set_cull(!m || m->cull_mode == CullMode::Back ? 1 : (m->cull_mode == CullMode::Off ? 0 : 2));
+    const GlSurface* s = geometry.surface(*d.mesh, d.surface, false);
+    if (!s) continue;
+    if (d.skin >= 0)
+      glBindBufferRange(GL_UNIFORM_BUFFER, BLOCK_BONES, bones_ubo, static_cast<GLintptr>(d.skin * bone_slot),
+                        BONE_BLOCK_BYTES);
+    glUniformMatrix4fv(prog->loc[U_MODEL], 1, GL_FALSE, &(*d.world)[0][0]);
+    if (d.multimesh) {
+      GLuint vao = geometry.instanced_vao(*d.multimesh, d.surface, false);
+      if (!vao) continue;
+      glBindVertexArray(vao);
+      int n = d.multimesh->drawn_count();
+      if (s->indexed)
+        glDrawElementsInstanced(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr, n);
+      else
+        glDrawArraysInstanced(GL_TRIANGLES, 0, s->count, n);
+    } else {
+      glBindVertexArray(s->vao);
+      if (s->indexed)
+        glDrawElements(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr);
+      else
+        glDrawArrays(GL_TRIANGLES, 0, s->count);
+    }
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void Renderer::Impl::sky_pass() {
   const Environment* env = list.environment;
   const ShaderMaterial* mat = env->sky_material.get();
@@ -634,6 +684,7 @@ void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, 
   glBindSampler(UNIT_SHADOW, 0);
   sky.bind_maps(list.environment);
 
+  depth_prepass();
   draw_items(list.opaque);
   if (env && env->background == BackgroundMode::Sky && !transparent) sky_pass();
   draw_items(list.transparent);

@@ -107,6 +107,7 @@ uniform mat4 u_model;
 )";
 
 const char* FORWARD_VS = R"(
+invariant gl_Position;
 uniform mat3 u_normal_matrix;
 uniform vec4 u_uv_xform;
 out vec3 v_world;
@@ -394,6 +395,7 @@ void main() {
 )";
 
 const char* SHADOW_VS = R"(
+invariant gl_Position;
 uniform vec4 u_uv_xform;
 out vec2 v_uv;
 void main() {
