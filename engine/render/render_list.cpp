@@ -13,6 +13,7 @@
 #include "engine/render/skeleton.h"
 #include "engine/render/sub_viewport.h"
 #include "engine/render/visual_instance.h"
+#include "engine/scene/node.h"
 
 namespace vr {
 
@@ -143,6 +144,7 @@ struct Walker {
       uint32_t f = material_features(*mat, surf_skinned, mm != nullptr, mm && mm->use_colors);
       if (cast && !(f & FEAT_BLEND)) {
         ShadowCaster c;
+        c.node = gi;
         c.mesh = &mesh;
         c.multimesh = mm;
         c.material = mat;
@@ -281,7 +283,9 @@ std::string describe_view_list(const ViewList& list) {
   for (const DrawItem& d : list.opaque) item("opaque", d);
   for (const DrawItem& d : list.transparent) item("transparent", d);
   for (const ShadowCaster& c : list.casters) {
-    std::snprintf(buf, sizeof buf, "caster mesh=%llu:%s surface=%u features=0x%x\n",
+    const Node* parent = c.node->parent();
+    std::snprintf(buf, sizeof buf, "caster node=%s/%s mesh=%llu:%s surface=%u features=0x%x\n",
+                  parent ? parent->name().c_str() : "", c.node->name().c_str(),
                   static_cast<unsigned long long>(c.mesh->id()), c.mesh->name.c_str(), c.surface, c.features);
     out += buf;
   }

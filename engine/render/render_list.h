@@ -67,6 +67,7 @@ struct DrawItem {
 };
 
 struct ShadowCaster {
+  const GeometryInstance3D* node = nullptr;
   const Mesh* mesh = nullptr;
   const MultiMesh* multimesh = nullptr;
   const Material* material = nullptr;

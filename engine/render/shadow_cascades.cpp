@@ -34,7 +34,7 @@ void compute_cascades(const CascadeInput& in, CascadeSet& out) {
   }
   vec3 dir = glm::length(in.light_dir) > 0 ? glm::normalize(in.light_dir) : vec3(0, -1, 0);
   vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-  float start = near;
+  float start = near, prev_start = near;
   for (int i = 0; i < n; ++i) {
     float end = std::max(ends[i], start + 1e-3f);
     vec3 corners[8];
@@ -70,16 +70,31 @@ void compute_cascades(const CascadeInput& in, CascadeSet& out) {
     c.radius = radius;
     c.texel_world = texel;
     c.depth_range = z_near - z_far;
+    // The receivers: the slice from where the seam with the cascade before starts (the
+    // last tenth of that one samples this one too).
+    vec3 reach[8];
+    slice_corners(in, std::max(near, start - 0.1f * (start - prev_start)), end, reach);
+    c.receivers = Aabb();
+    for (const vec3& r : reach) c.receivers.expand(transform_point(view, r));
+    const float pad = 4.0f * texel;
+    c.receivers.expand(c.receivers.min - vec3(pad));
+    c.receivers.expand(c.receivers.max + vec3(pad));
+    prev_start = start;
     start = end;
   }
   out.count = n;
 }
 
 bool cascade_overlaps(const ShadowCascade& c, const Aabb& box) {
-  if (box.empty) return false;
-  Aabb lb = box.transformed(c.light_view_proj);
-  return lb.max.x >= -1.0f && lb.min.x <= 1.0f && lb.max.y >= -1.0f && lb.min.y <= 1.0f && lb.max.z >= -1.0f &&
-         lb.min.z <= 1.0f;
+  if (box.empty || c.receivers.empty) return false;
+  // Smaller than a couple of shadow texels: nothing of it would show.
+  if (glm::length(box.size()) < 2.0f * c.texel_world) return false;
+  Aabb lb = box.transformed(c.light_view);
+  const Aabb& r = c.receivers;
+  // Across the light: overlap. Along it (larger z is nearer the light): some of the box
+  // must be nearer the light than the slice's far side.
+  return lb.max.x >= r.min.x && lb.min.x <= r.max.x && lb.max.y >= r.min.y && lb.min.y <= r.max.y &&
+         lb.max.z >= r.min.z;
 }
 
 }  // namespace vr

@@ -16,6 +16,10 @@ struct ShadowCascade {
   float radius = 0.0f;       // half the light view's width (metres)
   float texel_world = 0.0f;  // one shadow texel in metres
   float depth_range = 0.0f;  // metres covered by the depth range
+  // The slice itself (with the seam blended from the cascade before it) in light view
+  // space, padded by the filter's reach: only what overlaps it across and stands
+  // toward the light from its far side can shadow it.
+  Aabb receivers;
 };
 
 struct CascadeInput {
@@ -41,7 +45,7 @@ struct CascadeSet {
 
 void compute_cascades(const CascadeInput& in, CascadeSet& out);
 
-// Whether a world box can cast into the cascade (it overlaps its light volume).
+// Whether a world box can cast a shadow on the cascade's slice of the view.
 bool cascade_overlaps(const ShadowCascade& c, const Aabb& world_box);
 
 }  // namespace vr

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,7 @@ int drawcalls(Capture& c) {
                  std::to_string(s.views) + " meshes=" + std::to_string(t.instances) + " visible=" +
                  std::to_string(t.visible) + " rss_kb=" + std::to_string(resident_kb()));
     c.shot("drawcalls_" + screen);
+    std::ofstream(c.shot_dir + "/drawlist_" + screen + ".txt") << c.app().renderer().describe_main_view();
   };
   report("splash");
   if (!steps::enter_lobby(c)) return 1;

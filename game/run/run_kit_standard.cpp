@@ -5,6 +5,7 @@
 #include "game/rig/rig_merge.h"
 #include "game/run/run_constants.h"
 #include "game/run/run_kit.h"
+#include "game/world/shadow_batch.h"
 #include "game/world/static_batch.h"
 #include "game/world/world_kit.h"
 
@@ -21,7 +22,11 @@ RunKit RunKit::standard() {
   k.build_walls = [](vr::Node3D& root, float a, float b) { WorldKit::build_walls(root, a, b); };
   k.build_poles = [](vr::Node3D& root, float a, float b) { WorldKit::build_poles(root, a, b); };
   k.build_platform = [](vr::Node3D& root, int side, float a, float b) { WorldKit::build_platform(root, side, a, b); };
-  k.batch = [](vr::Node3D& root) { StaticBatch::batch(root); };
+  k.batch = [](vr::Node3D& root) {
+    StaticBatch::batch(root);
+    // A long stage casts per stretch of track, so each cascade draws only its stretch.
+    ShadowBatch::merge_all(root, 24.0f);
+  };
 
   k.make_train = [](const Record& t, float len) { return WorldKit::make_train(t, len); };
   k.make_steam = [](float len) { return WorldKit::make_steam(len); };

@@ -195,7 +195,7 @@ void Main::_on_gear_changed(const std::string& cat) {
   if (cat == "trains") {
     if (train_node) train_node->queue_free();
     const std::string id = data_->TRAINS.has(data_->equipped_id("trains")) ? data_->equipped_id("trains") : "blue";
-    train_node = Station::build_train_at(*lobby_root, _train_record(), -12.0f, 40.0f);
+    _build_train();
     _say("GEAR train rebuilt as " + id);
   } else if ((cat == "characters" || cat == "outfits") && hero) {
     ActorBase* old = hero;

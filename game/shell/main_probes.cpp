@@ -36,7 +36,9 @@ struct Largest {
 
 void find_largest(vr::Node* n, Largest& out) {
   for (auto& c : n->children()) {
-    if (auto* mi = dynamic_cast<vr::MeshInstance3D*>(c.get()); mi && mi->mesh) {
+    auto* mi = dynamic_cast<vr::MeshInstance3D*>(c.get());
+    // Shadow-only meshes (merged casters) are never seen.
+    if (mi && mi->mesh && mi->cast_shadow != vr::ShadowCasting::ShadowsOnly) {
       const vr::mat4& g = mi->global_transform();
       const vr::vec3 world_scale(glm::length(vr::vec3(g[0])), glm::length(vr::vec3(g[1])), glm::length(vr::vec3(g[2])));
       const vr::vec3 s = mi->mesh->aabb().size() * world_scale;

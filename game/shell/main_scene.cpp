@@ -15,6 +15,7 @@
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
 #include "game/ui/lobby_ui.h"
+#include "game/world/shadow_batch.h"
 #include "game/world/station.h"
 #include "game/world/world_kit.h"
 
@@ -143,6 +144,9 @@ void Main::_build_hall() {
   Station::build_hall(*lobby_root);
   Station::build_props(*lobby_root);
   kiosk_nodes = Station::build_kiosks(*lobby_root);
+  // The hall, its props and kiosks stand still: their shadows are drawn merged, a few
+  // per cell of the floor.
+  ShadowBatch::merge_all(*lobby_root, 8.0f);
   kiosk_titles_.clear();
   for (vr::Node3D* k : kiosk_nodes) kiosk_titles_.push_back(k->meta_string("title"));
   sight_blockers_ = Station::sight_blockers(*lobby_root);
@@ -155,7 +159,10 @@ const Record& Main::_train_record() const {
   return none;
 }
 
-void Main::_build_train() { train_node = Station::build_train_at(*lobby_root, _train_record(), -12.0f, 40.0f); }
+void Main::_build_train() {
+  train_node = Station::build_train_at(*lobby_root, _train_record(), -12.0f, 40.0f);
+  if (train_node) ShadowBatch::merge_all(*train_node, 0.0f);
+}
 
 void Main::_add_hero(std::unique_ptr<ActorBase> h) {
   h->set_position(hero_pos);

@@ -78,6 +78,48 @@ TEST_CASE("four cascades split the max distance at 10, 20 and 50 percent") {
   CHECK(set.count == 0);
 }
 
+TEST_CASE("a cascade takes only the casters that can shadow its slice") {
+  // Camera at the origin looking down -z, sun straight down: the first slice lies on
+  // the ground just ahead of the camera.
+  CascadeInput in;
+  in.camera_world = glm::inverse(glm::lookAt(vec3(0, 2, 0), vec3(0, 2, -10), vec3(0, 1, 0)));
+  in.fov_y = 1.0f;
+  in.aspect = 0.5f;
+  in.far = 200.0f;
+  in.max_distance = 100.0f;
+  in.light_dir = vec3(0.0f, -1.0f, 0.0f);
+  CascadeSet set;
+  compute_cascades(in, set);
+  REQUIRE(set.count == 4);
+  const ShadowCascade& first = set.cascades[0];
+  auto at = [](vec3 lo, vec3 hi) {
+    Aabb b;
+    b.expand(lo);
+    b.expand(hi);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    Aabb box;
+    bool casts;
+  };
+  const Case cases[] = {
+      {"a crate in the slice", at(vec3(-0.5f, 0, -6), vec3(0.5f, 1, -5)), true},
+      {"a beam high above the slice", at(vec3(-1, 30, -6), vec3(1, 31, -5)), true},
+      {"a crate behind the camera", at(vec3(-0.5f, 0, 8), vec3(0.5f, 1, 9)), false},
+      {"a crate well beside the narrow slice", at(vec3(6, 0, -6), vec3(7, 1, -5)), false},
+      {"a slab below the slice", at(vec3(-1, -40, -6), vec3(1, -39, -5)), false},
+      {"a crate in the far slice only", at(vec3(-0.5f, 0, -80), vec3(0.5f, 1, -79)), false},
+      {"a grain smaller than a shadow texel", at(vec3(0, 0, -6), vec3(0.001f, 0.001f, -5.999f)), false},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    CHECK(cascade_overlaps(first, c.box) == c.casts);
+  }
+  CHECK(cascade_overlaps(set.cascades[3], cases[5].box));
+  CHECK_FALSE(cascade_overlaps(first, Aabb()));
+}
+
 TEST_CASE("shader files declare their uniforms one a line, with optional defaults") {
   auto u = parse_shader_uniforms(
       "uniform vec3 zenith_color;   // default: 0.1 0.2 0.3\n"

@@ -29,8 +29,16 @@ TEST_CASE("a run built by the game's own builders") {
   // Placed models show, pooled ones wait hidden.
   for (const Obstacle& o : run->obstacles) CHECK(o.node->visible());
   for (vr::Node3D* n : run->pool.barrier) CHECK_FALSE(n->visible());
-  // Every model is batched: a chest keeps one mesh per distinct material.
-  for (vr::Node3D* n : run->pool.chest) CHECK(n->child_count() <= 3);
+  // Every model is batched: a chest keeps one mesh per distinct material, and casts
+  // its shadow with one merged mesh.
+  for (vr::Node3D* n : run->pool.chest) {
+    int drawn = 0, shadow_only = 0;
+    for (const auto& c : n->children())
+      if (auto* mi = dynamic_cast<vr::MeshInstance3D*>(c.get()))
+        ++(mi->cast_shadow == vr::ShadowCasting::ShadowsOnly ? shadow_only : drawn);
+    CHECK(drawn <= 3);
+    CHECK(shadow_only == 1);
+  }
 
   int64_t counted = 0;
   for (const auto& l : run->lines())
