@@ -19,6 +19,7 @@
 #include "game/diag/diag.h"
 #include "game/shell/input_script.h"
 #include "game/shell/main_scene.h"
+#include "game/shell/render_quality.h"
 
 namespace game {
 
@@ -137,6 +138,7 @@ int run_game(int argc, char** argv) {
     ui.layer.layout();
   };
   if (auto rc = diag::run(app, *main, layout)) return *rc;
+  QualityControl quality(app, data);
   app.run();
   return 0;
 }

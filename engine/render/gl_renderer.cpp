@@ -34,7 +34,6 @@ using namespace gl;
 
 namespace {
 
-constexpr int SHADOW_ATLAS_SIZE = 2048;
 constexpr int BONE_BLOCK_BYTES = MAX_BONES * 64;
 
 // Redundant state changes are skipped; the lists are sorted to keep them few.
@@ -123,12 +122,16 @@ struct Renderer::Impl {
   StandardMaterial default_material;
 
   int samples = 4;
+  RenderQuality quality;
+  int shadow_size = 0;  // of the atlas as allocated
 
   bool init();
+  void ensure_shadow_atlas();
   void shutdown();
   void release_gone();
+  // Draws a world at w x h and tone-maps it onto out_w x out_h of out_fbo.
   void render_view(Node* world, int w, int h, ViewTarget& target, bool transparent, GLuint out_fbo, bool flip,
-                   const Color& clear_color);
+                   const Color& clear_color, int out_w, int out_h);
   void fill_frame_block(bool shadows);
   void upload_bones();
   void shadow_pass();
@@ -159,24 +162,7 @@ bool Renderer::Impl::init() {
   glGenBuffers(1, &bones_ubo);
   glGenVertexArrays(1, &empty_vao);
 
-  glGenTextures(1, &shadow_tex);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_ATLAS_SIZE, SHADOW_ATLAS_SIZE, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadow_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log_warn("shadow atlas is incomplete");
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ensure_shadow_atlas();
 
   // Samplers: filter mode x (clamp, repeat).
   float aniso = max_anisotropy();
@@ -200,6 +186,32 @@ bool Renderer::Impl::init() {
   return true;
 }
 
+// (Re)allocates the shadow atlas at the quality's size.
+void Renderer::Impl::ensure_shadow_atlas() {
+  if (shadow_tex && shadow_size == quality.shadow_size) return;
+  if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+  if (shadow_tex) glDeleteTextures(1, &shadow_tex);
+  shadow_size = quality.shadow_size;
+  glGenTextures(1, &shadow_tex);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log_warn("shadow atlas is incomplete");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::Impl::shutdown() {
   if (!ready) return;
   programs.clear();
@@ -213,6 +225,7 @@ void Renderer::Impl::shutdown() {
   glDeleteVertexArrays(1, &empty_vao);
   glDeleteFramebuffers(1, &shadow_fbo);
   glDeleteTextures(1, &shadow_tex);
+  shadow_fbo = shadow_tex = 0;
   glDeleteSamplers(8, samplers);
   clear_texture_cache();
   ready = false;
@@ -299,7 +312,7 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
   if (list.shadow_light) {
     const DirectionalLight3D& l = *list.shadow_light;
     b.shadow_params = vec4(l.shadow_bias * 50.0f, l.shadow_normal_bias, std::max(l.shadow_blur, 0.0f) * 1.5f + 0.5f,
-                           1.0f / SHADOW_ATLAS_SIZE);
+                           1.0f / static_cast<float>(shadow_size));
   }
   int no = std::min(static_cast<int>(list.omnis.size()), MAX_OMNI_PER_VIEW);
   for (int i = 0; i < no; ++i) {
@@ -351,7 +364,7 @@ void Renderer::Impl::upload_bones() {
 
 void Renderer::Impl::shadow_pass() {
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-  glViewport(0, 0, SHADOW_ATLAS_SIZE, SHADOW_ATLAS_SIZE);
+  glViewport(0, 0, shadow_size, shadow_size);
   state.set_depth_write(true);
   state.set_depth_test(true);
   glDepthFunc(GL_LEQUAL);
@@ -360,7 +373,7 @@ void Renderer::Impl::shadow_pass() {
   state.set_cull(0);  // one-sided panels cast from both sides
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 1.0f);
-  int half = SHADOW_ATLAS_SIZE / 2;
+  int half = shadow_size / 2;
   for (int c = 0; c < cascades.count; ++c) {
     const ShadowCascade& cas = cascades.cascades[c];
     glViewport((c % 2) * half, (c / 2) * half, half, half);
@@ -608,9 +621,12 @@ void Renderer::Impl::tonemap_pass(const ViewTarget& target, GLuint out_fbo, int 
   glUniform4f(p.loc[U_TONEMAP], env ? env->exposure : 1.0f, env ? env->white : 1.0f, filmic ? 1.0f : 0.0f,
               keep_alpha ? 1.0f : 0.0f);
   glUniform1i(p.loc[U_FLIP], flip ? 1 : 0);
+  glUniform2f(p.loc[U_TARGET_SIZE], static_cast<float>(w), static_cast<float>(h));
   glActiveTexture(GL_TEXTURE0 + UNIT_HDR);
   glBindTexture(GL_TEXTURE_2D, target.resolve_tex);
-  glBindSampler(UNIT_HDR, 0);
+  // Linear, clamped: a view drawn smaller than the output is stretched smoothly; at the
+  // same size every pixel samples its texel's centre exactly.
+  glBindSampler(UNIT_HDR, samplers[static_cast<int>(TextureFilter::Linear) * 2]);
   state.set_depth_test(false);
   state.set_depth_write(false);
   state.set_blend(0);
@@ -620,14 +636,14 @@ void Renderer::Impl::tonemap_pass(const ViewTarget& target, GLuint out_fbo, int 
 }
 
 void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, bool transparent, GLuint out_fbo,
-                                 bool flip, const Color& clear_color) {
+                                 bool flip, const Color& clear_color, int out_w, int out_h) {
   CollectOptions opt;
   opt.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   opt.default_material = &default_material;
   collect_view(world, opt, list);
   if (!list.camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, out_w, out_h);
     if (transparent)
       glClearColor(0, 0, 0, 0);
     else
@@ -649,9 +665,9 @@ void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, 
     ci.far = cam.far;
     ci.light_dir = l.direction();
     ci.max_distance = l.shadow_max_distance;
-    ci.splits = l.shadow_splits;
+    ci.splits = std::min(l.shadow_splits, quality.max_cascades);
     ci.split_ratios = l.split_ratios;
-    ci.tile_size = SHADOW_ATLAS_SIZE / 2;
+    ci.tile_size = shadow_size / 2;
     ci.casters = list.casters_box;
     compute_cascades(ci, cascades);
     shadows = cascades.count > 0;
@@ -689,7 +705,7 @@ void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, 
   if (env && env->background == BackgroundMode::Sky && !transparent) sky_pass();
   draw_items(list.transparent);
   target.resolve();
-  tonemap_pass(target, out_fbo ? target.out_fbo : 0, w, h, transparent, flip);
+  tonemap_pass(target, out_fbo ? target.out_fbo : 0, out_w, out_h, transparent, flip);
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -699,7 +715,19 @@ bool Renderer::init() { return impl_->ready || impl_->init(); }
 bool Renderer::ready() const { return impl_->ready; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 std::string Renderer::describe_main_view() const { return describe_view_list(impl_->list); }
-void Renderer::set_msaa_samples(int n) { impl_->samples = std::max(0, n); }
+void Renderer::set_msaa_samples(int n) {
+  impl_->samples = std::max(0, n);
+  impl_->quality.msaa = impl_->samples;
+}
+void Renderer::set_quality(const RenderQuality& q) {
+  RenderQuality& mine = impl_->quality;
+  mine.msaa = std::max(0, q.msaa);
+  mine.max_cascades = q.max_cascades >= 4 ? 4 : (q.max_cascades >= 2 ? 2 : 1);
+  mine.shadow_size = std::clamp(q.shadow_size, 256, 4096);
+  mine.resolution_scale = std::clamp(q.resolution_scale, 0.5f, 1.0f);
+  impl_->samples = mine.msaa;
+}
+const RenderQuality& Renderer::quality() const { return impl_->quality; }
 
 void Renderer::render(Node* root, int width, int height) {
   Impl& im = *impl_;
@@ -712,6 +740,7 @@ void Renderer::render(Node* root, int width, int height) {
     return;
   }
   im.release_gone();
+  im.ensure_shadow_atlas();
   im.state.reset();
   // Constant attribute values for meshes without colours or tangents.
   glVertexAttrib4f(2, 1, 0, 0, 1);
@@ -729,11 +758,15 @@ void Renderer::render(Node* root, int width, int height) {
     int samples = im.samples;
     im.samples = std::min(im.samples, sv->msaa);
     t.ensure(im.caps, sv->width(), sv->height(), im.samples, true);
-    im.render_view(sv, sv->width(), sv->height(), t, sv->transparent_background, t.out_fbo, true, clear_color);
+    im.render_view(sv, sv->width(), sv->height(), t, sv->transparent_background, t.out_fbo, true, clear_color,
+                   sv->width(), sv->height());
     im.samples = samples;
     set_render_target_texture(tex, t.out_tex);
   }
-  im.render_view(root, width, height, im.main_target, false, 0, false, clear_color);
+  const float scale = im.quality.resolution_scale;
+  const int w3d = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
+  const int h3d = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+  im.render_view(root, w3d, h3d, im.main_target, false, 0, false, clear_color, width, height);
 
   // Leave a plain state for the 2D layer.
   for (GLuint u : {UNIT_ALBEDO, UNIT_NORMAL, UNIT_SHADOW, UNIT_HDR}) glBindSampler(u, 0);

@@ -31,6 +31,17 @@ struct RenderStats {
   int views = 0;              // worlds drawn this frame (the main one and each sub-view)
 };
 
+// How much the renderer spends on a frame. The 2D interface is not part of it: it is
+// drawn afterwards, always at the window's full resolution.
+struct RenderQuality {
+  int msaa = 4;                   // samples per pixel of the main view; 0 or 1: none
+  int max_cascades = 4;           // directional shadow cascades at most (1, 2 or 4)
+  int shadow_size = 2048;         // texels across the shadow atlas the cascades share
+  float resolution_scale = 1.0f;  // the main 3D view's size against the window's (0.5-1)
+
+  bool operator==(const RenderQuality&) const = default;
+};
+
 class Renderer {
  public:
   Renderer();
@@ -50,6 +61,9 @@ class Renderer {
   // Samples per pixel of the main view (and the most a sub-view may ask for); 0 or 1
   // turns multisampling off.
   void set_msaa_samples(int n);
+  // Every setting at once; out-of-range values are brought into range.
+  void set_quality(const RenderQuality& q);
+  const RenderQuality& quality() const;
 
   // Statistics of the last render().
   const RenderStats& stats() const;

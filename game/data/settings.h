@@ -4,6 +4,8 @@
 // of the wrong type) keeps it, so a save written before a field existed loads as
 // before. A new field needs a default here, a line in to_json and a line in apply.
 
+#include <string>
+
 #include "engine/core/json.h"
 
 namespace game {
@@ -12,6 +14,10 @@ struct Settings {
   bool sound = true;      // effects and footsteps
   bool shadows = true;    // real shadows (off for slow devices)
   bool show_fps = false;  // frames per second in a corner
+  // Picture quality: "high", "medium" or "low"; empty until the first start has measured
+  // the device and chosen one.
+  std::string quality;
+  bool dynamic_resolution = true;  // the 3D view shrinks (to half) to keep frames on time
 
   bool operator==(const Settings&) const = default;
 

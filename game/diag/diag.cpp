@@ -11,6 +11,7 @@
 #include "game/diag/rb_thumbs.h"
 #include "game/diag/run_probes.h"
 #include "game/shell/main_scene.h"
+#include "game/shell/render_quality.h"
 
 namespace game::diag {
 
@@ -107,6 +108,12 @@ std::optional<int> run(vr::App& app, Main& main, std::function<void()> layout) {
   const int video = video_frames();
   if (!c.mode && video <= 0) return std::nullopt;
 
+  // Capture modes draw at high quality unless told otherwise, at full resolution.
+  {
+    vr::RenderQuality q = render_quality_for(vr::Switches::value("--quality").value_or("high"));
+    q.resolution_scale = static_cast<float>(vr::Switches::value_number("--scale", 1.0));
+    app.renderer().set_quality(q);
+  }
   Capture cap(app, main);
   cap.layout = std::move(layout);
   cap.save_shots = vr::Switches::has("--shot") || video > 0;

@@ -27,6 +27,7 @@ GameData fixed_profile() {
   gd.quality = "low";  // never saved
   gd.settings.sound = false;
   gd.settings.show_fps = true;
+  gd.settings.quality = "medium";
   return gd;
 }
 
@@ -54,7 +55,8 @@ TEST_CASE("the save file is one sorted line of whole numbers") {
         R"("gold":1250,"missions":{"chest2":{"claimed":false,"done":false,"progress":0},)"
         R"("coins150":{"claimed":false,"done":false,"progress":0},"jump20":{"claimed":false,"done":false,"progress":-4},)"
         R"("run500":{"claimed":true,"done":true,"progress":600},"trainroof":{"claimed":false,"done":false,"progress":0}},)"
-        R"("owned":{"trains:red":true},"runs":3,"settings":{"shadows":true,"show_fps":true,"sound":false}})");
+        R"("owned":{"trains:red":true},"runs":3,)"
+        R"("settings":{"dynamic_resolution":true,"quality":"medium","shadows":true,"show_fps":true,"sound":false}})");
 }
 
 TEST_CASE("save then load gives the same profile") {
@@ -254,11 +256,18 @@ TEST_CASE("settings: a save without them loads the defaults, and odd fields are 
   };
   game::Settings quiet;
   quiet.sound = false;
+  game::Settings low;
+  low.quality = "low";
+  low.dynamic_resolution = false;
   const Case cases[] = {
       // a save written before settings existed
       {R"({"best_score":10,"gold":5,"runs":1,"equipped":{"train":"red"}})", defaults},
       {R"({"settings":"loud"})", defaults},
       {R"({"settings":{"sound":false,"shadows":"off","show_fps":1,"volume":3}})", quiet},
+      // a quality level that was measured, and one this version does not know
+      {R"({"settings":{"quality":"low","dynamic_resolution":false}})", low},
+      {R"({"settings":{"quality":"ultra"}})", defaults},
+      {R"({"settings":{"quality":3}})", defaults},
   };
   for (const Case& c : cases) {
     CAPTURE(c.save);

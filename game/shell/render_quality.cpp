@@ -1,0 +1,78 @@
+#include "game/shell/render_quality.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+#include "game/data/game_data.h"
+
+namespace game {
+
+namespace {
+
+long long now_us() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+vr::RenderQuality render_quality_for(const std::string& level) {
+  vr::RenderQuality q;
+  if (level == "medium") {
+    q.msaa = 2;
+  } else if (level == "low") {
+    q.msaa = 0;
+    q.max_cascades = 2;
+    q.shadow_size = 1024;
+  }
+  return q;
+}
+
+std::string level_for_frame_ms(double median_ms) {
+  // High must leave room for a busy run; medium halves the multisampled fill.
+  if (median_ms > 0.0 && median_ms <= 8.0) return "high";
+  if (median_ms > 0.0 && median_ms <= 16.0) return "medium";
+  return "low";
+}
+
+QualityControl::QualityControl(vr::App& app, GameData& data) : app_(app), data_(data) {
+  if (data_.settings.quality.empty()) _measure();
+  std::function<void(int, int)> draw = app_.draw;
+  app_.draw = [this, draw](int w, int h) {
+    _before_frame();
+    if (draw) draw(w, h);
+  };
+}
+
+void QualityControl::_measure() {
+  // A few frames of the first screen at high quality, the first one (programs and
+  // uploads) not counted. A slow device shows it at once: one frame then suffices.
+  app_.renderer().set_quality(render_quality_for("high"));
+  app_.redraw_frame();
+  std::vector<double> ms;
+  for (int i = 0; i < 4; ++i) {
+    const long long t0 = now_us();
+    app_.redraw_frame();
+    ms.push_back(static_cast<double>(now_us() - t0) / 1000.0);
+    if (ms.back() > 50.0) break;
+  }
+  std::sort(ms.begin(), ms.end());
+  const double median = ms[ms.size() / 2];
+  data_.settings.quality = level_for_frame_ms(median);
+  vr::out_line("QUALITY measured_ms=" + std::to_string(static_cast<int>(median)) + " level=" + data_.settings.quality);
+  data_.save_game();
+}
+
+void QualityControl::_before_frame() {
+  const long long t = now_us();
+  if (last_us_ > 0) governor_.frame(static_cast<double>(t - last_us_) / 1000.0);
+  last_us_ = t;
+  vr::RenderQuality q = render_quality_for(data_.settings.quality);
+  q.resolution_scale = data_.settings.dynamic_resolution ? governor_.scale() : 1.0f;
+  if (!(q == app_.renderer().quality())) app_.renderer().set_quality(q);
+}
+
+}  // namespace game

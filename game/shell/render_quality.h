@@ -1,0 +1,45 @@
+#pragma once
+// Picture quality: the renderer's settings for each of the settings' levels, the level a
+// device gets from a short measurement on its first start, and ordinary play's frame
+// hook that applies the level and the dynamic resolution scale.
+
+#include <string>
+
+#include "engine/render/renderer.h"
+#include "engine/render/resolution_governor.h"
+
+namespace vr {
+class App;
+}
+
+namespace game {
+
+class GameData;
+
+// "high": 4x multisampling, four cascades, a 2048 shadow atlas; "medium": 2x; "low": no
+// multisampling, two cascades, half the atlas. Anything else is high.
+vr::RenderQuality render_quality_for(const std::string& level);
+
+// The level for a device whose lobby frame at high quality takes `median_ms`.
+std::string level_for_frame_ms(double median_ms);
+
+// Ordinary play's picture quality: measures the device on the first start (no level in
+// the settings yet; the level is then saved), and from then on applies the settings'
+// level and the resolution scale that holds 60 frames a second before every frame.
+class QualityControl {
+ public:
+  QualityControl(vr::App& app, GameData& data);
+  QualityControl(const QualityControl&) = delete;
+  QualityControl& operator=(const QualityControl&) = delete;
+
+ private:
+  void _measure();
+  void _before_frame();
+
+  vr::App& app_;
+  GameData& data_;
+  vr::ResolutionGovernor governor_;
+  long long last_us_ = 0;
+};
+
+}  // namespace game
