@@ -64,7 +64,9 @@ struct StageLook {
 };
 
 void look_at_stage(const vr::Node& n, double z0, double z1, StageLook& out) {
-  if (auto* mi = dynamic_cast<const vr::MeshInstance3D*>(&n); mi && mi->mesh) {
+  auto* mi = dynamic_cast<const vr::MeshInstance3D*>(&n);
+  if (mi && mi->cast_shadow == vr::ShadowCasting::ShadowsOnly) mi = nullptr;  // casts, never drawn
+  if (mi && mi->mesh) {
     const vr::mat4 m = mi->global_transform();
     for (size_t s = 0; s < mi->mesh->surface_count(); ++s) {
       ++out.surfaces_per_material[mi->material_for(*mi->mesh, s).get()];
