@@ -230,13 +230,16 @@ float vr_cascade_shadow(int c, vec3 world, vec3 n) {
   vec2 tile = vec2(float(c % 2), float(c / 2)) * 0.5;
   float t = u_shadow_params.w;
   vec2 lo = tile + vec2(t), hi = tile + vec2(0.5 - t);
-  float r = u_shadow_params.z * t;
+  // A 3 x 3 tent of bilinear comparisons, taps half the softness apart: the edge ramps
+  // smoothly over the softness with no steps between the taps.
+  float r = u_shadow_params.z * t * 0.5;
   float s = 0.0;
-  s += texture(u_shadow_atlas, vec3(clamp(sc.xy + vec2(-0.5, -0.5) * r, lo, hi), ref));
-  s += texture(u_shadow_atlas, vec3(clamp(sc.xy + vec2(0.5, -0.5) * r, lo, hi), ref));
-  s += texture(u_shadow_atlas, vec3(clamp(sc.xy + vec2(-0.5, 0.5) * r, lo, hi), ref));
-  s += texture(u_shadow_atlas, vec3(clamp(sc.xy + vec2(0.5, 0.5) * r, lo, hi), ref));
-  return s * 0.25;
+  for (int j = -1; j <= 1; ++j)
+    for (int i = -1; i <= 1; ++i) {
+      float w = float((2 - abs(i)) * (2 - abs(j)));
+      s += w * texture(u_shadow_atlas, vec3(clamp(sc.xy + vec2(float(i), float(j)) * r, lo, hi), ref));
+    }
+  return s / 16.0;
 }
 float vr_shadow_factor(vec3 world, vec3 n) {
   if (u_counts.y < 0.5) return 1.0;
