@@ -44,7 +44,9 @@ void Station::_build_floor_and_pit(vr::Node3D& hall) {
   auto floor_mat = std::make_shared<vr::StandardMaterial>();
   floor_mat->albedo_texture = floor_texture();
   floor_mat->albedo_color = Color(0.86f, 0.87f, 0.9f);
-  floor_mat->roughness = 0.28f;
+  // Honed stone, not glass: at 0.28 every row light left a long white smear across the
+  // tiles toward the camera; rough, a lamp's highlight stays a small dim sheen.
+  floor_mat->roughness = 0.62f;
   floor_mat->metallic = 0.05f;
   floor_mat->uv_scale = vr::vec2(18.0f, 48.0f);  // tiles of 0.5 m
   auto* floor = hall.add<vr::MeshInstance3D>(vr::make_plane_mesh(vr::vec2(HALL_W, HALL_L)), floor_mat, "Floor");
