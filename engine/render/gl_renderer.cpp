@@ -754,12 +754,21 @@ void Renderer::render(Node* root, int width, int height) {
   for (SubViewport* sv : im.subs) {
     const Texture& tex = *sv->texture();
     ViewTarget& t = im.sub_targets[tex.id()];
-    if (!sv->update_every_frame && t.out_tex && t.width == sv->width() && t.height == sv->height()) continue;
+    if (!sv->update_every_frame && t.out_tex && t.width == sv->width() && t.height == sv->height()) {
+      // A still view is drawn again only when what it shows has changed.
+      CollectOptions opt;
+      opt.aspect = static_cast<float>(sv->width()) / static_cast<float>(std::max(1, sv->height()));
+      opt.default_material = &im.default_material;
+      collect_view(sv, opt, im.list);
+      const uint64_t sig = view_signature(im.list);
+      if (sig == t.shown) continue;
+    }
     int samples = im.samples;
     im.samples = std::min(im.samples, sv->msaa);
     t.ensure(im.caps, sv->width(), sv->height(), im.samples, true);
     im.render_view(sv, sv->width(), sv->height(), t, sv->transparent_background, t.out_fbo, true, clear_color,
                    sv->width(), sv->height());
+    if (!sv->update_every_frame) t.shown = view_signature(im.list);
     im.samples = samples;
     set_render_target_texture(tex, t.out_tex);
   }

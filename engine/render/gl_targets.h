@@ -17,6 +17,7 @@ struct ViewTarget {
   GLuint draw_fbo = 0, color_rb = 0, depth_rb = 0;  // multisampled (samples > 1)
   GLuint resolve_fbo = 0, resolve_tex = 0, resolve_depth = 0;  // single sample
   GLuint out_fbo = 0, out_tex = 0;  // sub-views only
+  uint64_t shown = 0;  // a still sub-view: the signature of the picture in out_tex
 
   // (Re)creates the buffers when the size or sample count changed.
   void ensure(const TargetCaps& caps, int w, int h, int samples, bool with_output);

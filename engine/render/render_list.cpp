@@ -266,6 +266,74 @@ void collect_view(Node* world_root, const CollectOptions& opt, ViewList& out) {
             [](const DrawItem& a, const DrawItem& b) { return a.sort_key < b.sort_key; });
 }
 
+namespace {
+
+struct Digest {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+void digest_material(Digest& d, const Material& m) {
+  d.add(m.id());
+  d.add(m.version());
+  if (m.is_shader_material()) return;
+  // Standard materials change by assignment, without a version: take what shows.
+  const auto& s = static_cast<const StandardMaterial&>(m);
+  d.add(s.albedo_color);
+  d.add(s.emission);
+  d.add(s.emission_energy);
+  d.add(s.emission_enabled);
+  d.add(s.roughness);
+  d.add(s.metallic);
+  d.add(s.rim);
+  d.add(s.uv_offset);
+  d.add(s.uv_scale);
+  d.add(s.albedo_texture ? s.albedo_texture->id() : 0u);
+  d.add(s.albedo_texture ? s.albedo_texture->version() : 0u);
+}
+
+}  // namespace
+
+uint64_t view_signature(const ViewList& list) {
+  Digest d;
+  d.add(list.view_projection);
+  d.add(list.environment ? list.environment->id() : 0u);
+  d.add(list.environment ? list.environment->version() : 0u);
+  for (const DirectionalLight3D* l : list.directionals) {
+    d.add(l->global_transform());
+    d.add(l->color);
+    d.add(l->energy);
+  }
+  for (const OmniInfo& o : list.omnis) d.add(o);
+  for (const auto* items : {&list.opaque, &list.transparent})
+    for (const DrawItem& it : *items) {
+      d.add(it.mesh->id());
+      d.add(it.mesh->version());
+      d.add(it.surface);
+      d.add(it.features);
+      d.add(*it.world);
+      if (it.multimesh) {
+        d.add(it.multimesh->id());
+        d.add(it.multimesh->version());
+        d.add(it.multimesh->drawn_count());
+      }
+      digest_material(d, *it.material);
+    }
+  for (const MeshInstance3D* mi : list.skins) {
+    const Skeleton3D& sk = *mi->skeleton;
+    d.add(sk.global_transform());
+    for (int i = 0; i < sk.bone_count(); ++i) d.add(sk.bone_global_pose(i));
+  }
+  return d.h;
+}
+
 std::string describe_view_list(const ViewList& list) {
   std::string out;
   char buf[256];

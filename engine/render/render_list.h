@@ -121,6 +121,11 @@ void collect_view(Node* world_root, const CollectOptions& options, ViewList& out
 // drawn: a view nested in another's world comes before the one that shows it.
 void collect_sub_viewports(Node* root, std::vector<SubViewport*>& out);
 
+// A digest of everything a listed view would show (camera, lights, environment, each
+// draw's geometry, material, transform and pose): equal digests, equal pictures. Still
+// views are redrawn only when it changes.
+uint64_t view_signature(const ViewList& list);
+
 // A readable listing of a view's draws and shadow casters, one line each.
 std::string describe_view_list(const ViewList& list);
 

@@ -20,6 +20,8 @@ class SubViewport : public Node {
 
   bool transparent_background = false;
   int msaa = 4;
+  // False: a still picture, drawn again only when something it shows changes (the
+  // renderer compares a digest of its draw list, which costs far less than drawing).
   bool update_every_frame = true;
 
   // The view's output; stays valid (and keeps its identity) for the view's life.

@@ -19,7 +19,7 @@ std::unique_ptr<vr::TextureRect> UICore::portrait_view(std::unique_ptr<vr::Node3
   view->set_size(width, height);
   view->transparent_background = true;
   view->msaa = 4;
-  view->update_every_frame = true;
+  view->update_every_frame = false;  // a still figure: drawn once, again when it changes
 
   auto env = std::make_shared<vr::Environment>();
   env->background = vr::BackgroundMode::ClearColor;

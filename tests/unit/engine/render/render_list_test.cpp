@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include <functional>
+
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
@@ -248,5 +250,35 @@ TEST_CASE("a mirroring transform is marked so its faces keep winding outward; bi
     one.collect();
     REQUIRE(one.list.opaque.size() == 1);
     CHECK(one.list.opaque[0].mirrored == c.mirrored);
+  }
+}
+
+TEST_CASE("a view's signature changes with what it shows, and only then") {
+  World w;
+  w.camera(vec3(0, 0, 5), vec3(0));
+  auto mat = std::make_shared<StandardMaterial>();
+  MeshInstance3D* b = w.box(vec3(0), mat);
+  w.collect();
+  const uint64_t first = view_signature(w.list);
+  w.collect();
+  CHECK(view_signature(w.list) == first);  // nothing changed: the still picture stands
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  const Change changes[] = {
+      {"moved", [&] { b->set_position(vec3(0.2f, 0, 0)); }, [&] { b->set_position(vec3(0)); }},
+      {"tinted", [&] { mat->albedo_color = Color(1, 0, 0); }, [&] { mat->albedo_color = Color(1, 1, 1); }},
+      {"hidden", [&] { b->hide(); }, [&] { b->show(); }},
+      {"new mesh", [&] { b->mesh = make_box_mesh(vec3(2.0f)); }, [] {}},
+  };
+  for (const Change& c : changes) {
+    CAPTURE(c.what);
+    w.collect();
+    const uint64_t before = view_signature(w.list);
+    c.apply();
+    w.collect();
+    CHECK(view_signature(w.list) != before);
+    c.undo();
   }
 }

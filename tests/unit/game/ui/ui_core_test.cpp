@@ -205,7 +205,7 @@ TEST_CASE("a portrait owns an off-screen view with its own world, lights and cam
   CHECK(view->height() == 200);
   CHECK(view->transparent_background);
   CHECK(view->msaa == 4);
-  CHECK(view->update_every_frame);
+  CHECK_FALSE(view->update_every_frame);  // a still figure: drawn when it changes
   CHECK(view->is_ancestor_of(fig));
 
   auto* we = view->find_child_as<WorldEnvironment>("WorldEnvironment");
