@@ -147,8 +147,8 @@ int geartest(Capture& c) {
 }
 
 // Runs back to back for a stretch of game time, headless and undrawn, then drawn
-// frames; checks that memory settles after the first run and that the save file on
-// disk holds every booked run.
+// frames; checks that memory stays level once the game has settled and that the save
+// file on disk holds every booked run.
 int soak(Capture& c) {
   Main& m = c.main();
   GameData& d = m.data();
@@ -166,7 +166,11 @@ int soak(Capture& c) {
   // The first run is seen too, so its pictures are on the card before it is measured.
   c.drawn(30);
   int64_t frames = 0, booked = 0, homes = 0;
-  int64_t rss_first = 0, rss_peak = 0;
+  // Caches, pools and the allocator's arenas fill during the first runs; growth is
+  // measured from the tenth (or the last, in a soak that books fewer).
+  constexpr int64_t STEADY_RUN = 10;
+  constexpr double MAX_GROWTH_PCT = 2.0;
+  int64_t rss_first = 0, rss_steady = 0, steady_run = 0, rss_peak = 0;
   int next_input = SECOND;
   bool ok = true;
   while (frames < total_frames && ok) {
@@ -178,6 +182,10 @@ int soak(Capture& c) {
       release_free_memory();
       const int64_t rss = resident_kb();
       if (booked == 1) rss_first = rss;
+      if (booked <= STEADY_RUN) {
+        rss_steady = rss;
+        steady_run = booked;
+      }
       rss_peak = std::max(rss_peak, rss);
       if (booked % 10 == 1)
         vr::out_line("SOAK run=" + std::to_string(booked) + " game_s=" + std::to_string(frames / SECOND) +
@@ -221,14 +229,16 @@ int soak(Capture& c) {
       save_ok = saved_runs == d.runs && saved_gold == d.gold && d.runs >= runs_at_start + booked;
     }
   }
-  const double growth = rss_first > 0 ? 100.0 * static_cast<double>(rss_end - rss_first) / rss_first : 0.0;
-  const bool memory_ok = rss_first > 0 && growth <= 5.0;
-  char buf[400];
+  const double growth = rss_steady > 0 ? 100.0 * static_cast<double>(rss_end - rss_steady) / rss_steady : 0.0;
+  const bool memory_ok = rss_steady > 0 && growth <= MAX_GROWTH_PCT;
+  char buf[512];
   std::snprintf(buf, sizeof buf,
-                "SOAK runs=%lld homes=%lld game_s=%.0f wall_s=%.1f rss_first_kb=%lld rss_soak_kb=%lld "
-                "rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f saved_runs=%lld saved_gold=%lld drawn=%d draw_s=%.1f",
+                "SOAK runs=%lld homes=%lld game_s=%.0f wall_s=%.1f rss_first_kb=%lld steady_run=%lld "
+                "rss_steady_kb=%lld rss_soak_kb=%lld rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f "
+                "saved_runs=%lld saved_gold=%lld drawn=%d draw_s=%.1f",
                 static_cast<long long>(d.runs - runs_at_start), static_cast<long long>(homes), frames / 60.0,
-                (now_us() - t0) / 1e6, static_cast<long long>(rss_first), static_cast<long long>(rss_soak),
+                (now_us() - t0) / 1e6, static_cast<long long>(rss_first), static_cast<long long>(steady_run),
+                static_cast<long long>(rss_steady), static_cast<long long>(rss_soak),
                 static_cast<long long>(rss_end), static_cast<long long>(rss_peak), growth,
                 static_cast<long long>(saved_runs), static_cast<long long>(saved_gold), drawn, draw_s);
   vr::out_line(buf);
