@@ -56,6 +56,8 @@ bool App::init(const AppConfig& cfg) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (cfg.hidden) flags |= SDL_WINDOW_HIDDEN;
+  title_ = cfg.title;
+  window_flags_ = flags;
   window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
                              cfg.height, flags);
   if (!window_) {
@@ -80,6 +82,8 @@ bool App::init(const AppConfig& cfg) {
   if (SDL_GL_SetSwapInterval(cfg.vsync && !headless_ ? 1 : 0) != 0 && cfg.vsync && !headless_)
     log_warn("vsync is not available; frames are paced by the loop");
   _update_size();
+  surface_w_ = draw_w_;
+  surface_h_ = draw_h_;
   renderer_.init();
   draw = [this](int w, int h) {
     renderer_.clear_color = clear_color;
@@ -93,6 +97,41 @@ void App::_update_size() {
   SDL_GetWindowSize(window_, &win_w_, &win_h_);
   SDL_GL_GetDrawableSize(window_, &draw_w_, &draw_h_);
   canvas_ = CanvasMapping::for_window(draw_w_, draw_h_);
+}
+
+bool App::_match_back_buffer() {
+  if (!window_) return false;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (headless_ && (w != surface_w_ || h != surface_h_) && w > 0 && h > 0) {
+    // The offscreen driver keeps the surface a window was made with, whatever size the
+    // window has since: make the window anew at its size around the same context.
+    SDL_Window* fresh = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                         window_flags_);
+    if (fresh && SDL_GL_MakeCurrent(fresh, static_cast<SDL_GLContext>(gl_)) == 0) {
+      SDL_DestroyWindow(window_);
+      window_ = fresh;
+      SDL_GL_GetDrawableSize(window_, &w, &h);
+      surface_w_ = w;
+      surface_h_ = h;
+    } else {
+      log_warn(std::string("cannot resize the offscreen surface: ") + SDL_GetError());
+      if (fresh) SDL_DestroyWindow(fresh);
+      SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(gl_));
+      SDL_SetWindowSize(window_, surface_w_, surface_h_);  // stay whole at the old size
+    }
+  }
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w == draw_w_ && h == draw_h_) return false;
+  _update_size();
+  resized.emit(draw_w_, draw_h_);
+  return true;
+}
+
+void App::set_window_size(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  _match_back_buffer();
 }
 
 void App::set_fullscreen(bool on) {
@@ -155,10 +194,8 @@ void App::handle_event(const SDL_Event& e) {
         focus_changed.emit(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         focus_changed.emit(false);
-      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        _update_size();
-        resized.emit(draw_w_, draw_h_);
-      }
+      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        _match_back_buffer();
       return;
     default: break;
   }
@@ -177,6 +214,9 @@ void App::_frame(float dt, bool drawn) {
 
 void App::_render() {
   if (!window_) return;
+  _match_back_buffer();
+  drawn_w_ = draw_w_;
+  drawn_h_ = draw_h_;
   if (draw) {
     draw(draw_w_, draw_h_);
   } else {
@@ -229,6 +269,8 @@ void App::redraw_frame() {
 
 bool App::read_pixels(Rgba8Image& img) {
   if (!window_) return false;
+  _match_back_buffer();
+  if (drawn_w_ != draw_w_ || drawn_h_ != draw_h_) _render();
   std::vector<unsigned char> pixels(static_cast<size_t>(draw_w_) * draw_h_ * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -65,8 +65,12 @@ class App {
 
   // Reads back the last drawn frame and writes it as PNG. False on failure.
   bool save_png(const std::string& path);
-  // Reads back the last drawn frame, top row first (alpha as drawn).
+  // Reads back the last drawn frame, top row first (alpha as drawn). A window resized
+  // since that frame is drawn again first, at its new size, so a shot always has the
+  // window's size and whole contents.
   bool read_pixels(Rgba8Image& out);
+  // Resizes the window (in screen pixels); the next frame or shot follows.
+  void set_window_size(int width, int height);
 
   int width() const { return draw_w_; }
   int height() const { return draw_h_; }
@@ -104,6 +108,9 @@ class App {
   double last_frame_ms_ = 0.0;
   void _render();
   void _update_size();
+  // Brings the back buffer and the cached sizes to the window's size; true when they
+  // changed.
+  bool _match_back_buffer();
 
   std::unique_ptr<SceneTree> tree_;
   Renderer renderer_;
@@ -113,6 +120,10 @@ class App {
   CanvasMapping canvas_;
   int draw_w_ = 0, draw_h_ = 0;
   int win_w_ = 0, win_h_ = 0;
+  int surface_w_ = 0, surface_h_ = 0;  // the size the offscreen surface was made with
+  int drawn_w_ = 0, drawn_h_ = 0;      // the size the last frame was drawn at
+  std::string title_;
+  unsigned window_flags_ = 0;
   bool headless_ = false;
   bool quit_ = false;
   bool mouse_down_ = false;
