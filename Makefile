@@ -1,10 +1,13 @@
 # The two set-up commands:
 #   make run    set up, build and start the game in a window
-#   make test   set up, build and run every test headless (also under ASan + UBSan and
-#               in a headless browser)
+#   make test   set up, build and run every test headless (also under ASan + UBSan with a
+#               short run of each fuzz target, and in a headless browser)
 # and beside them:
 #   make web    build the WebAssembly version and serve it on http://localhost:8080
-.PHONY: run test web soak bench build clean
+#   make fuzz   run the fuzz targets for FUZZ_SECONDS each
+.PHONY: run test web soak bench build clean fuzz
+
+FUZZ_SECONDS ?= 300
 
 run:
 	tools/bootstrap default
@@ -29,5 +32,9 @@ build:
 bench: build
 	tools/run-bench
 
+fuzz:
+	tools/bootstrap default asan
+	tools/run-fuzz build-asan-clang $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan build-web
+	rm -rf build build-asan build-asan-clang build-web

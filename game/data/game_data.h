@@ -135,6 +135,9 @@ class GameData : public Catalog {
   // Applies a parsed save object by the loading rules; values of the wrong type count
   // as absent.
   void apply_save_object(const Json& save);
+  // The same for a save file's whole text, read the way loading reads it. False when
+  // the text is not a save (not JSON, not an object); nothing changes then.
+  bool apply_save_text(const std::string& text);
 
  private:
   void _roll_missions();

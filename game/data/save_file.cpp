@@ -197,6 +197,14 @@ bool GameData::save_game() const {
   return ok;
 }
 
+bool GameData::apply_save_text(const std::string& text) {
+  auto save = parse_save(text);
+  if (!save || !save->rest.is_object()) return false;
+  apply_save_object(save->rest);
+  if (save->missions) _apply_missions(*save->missions);
+  return true;
+}
+
 void GameData::load_game() {
   const std::string path = save_path();
   const bool owner = _hold_profile();
