@@ -1,4 +1,6 @@
 #include <doctest/doctest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -457,4 +459,34 @@ TEST_CASE("the switches Main reads at start-up") {
       CHECK_FALSE(s.main->hero->visible());
     }
   }
+}
+
+TEST_CASE("a save that fails is told once with a toast; the next change saves again") {
+  Shell s;
+  s.enter_lobby();
+  auto toasts = [&] {
+    int n = 0;
+    for (const auto& c : s.main->ui->root->children()) n += c->name() == "Toast" && !c->is_queued_for_deletion();
+    return n;
+  };
+  REQUIRE(toasts() == 0);
+  {
+    // No file may grow past 8 bytes: every save fails, as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    s.data.equip("trains", "red");
+    s.step();
+    s.data.equip("trains", "blue");
+    s.step();
+    setrlimit(RLIMIT_FSIZE, &old);
+  }
+  CHECK(toasts() == 1);
+  s.data.equip("trains", "red");
+  s.step();
+  CHECK(toasts() == 1);
+  CHECK(vr::file_exists(s.data.save_path()));
 }

@@ -118,8 +118,7 @@ TEST_CASE("soft_disc: 0.9 at the centre, falling to 0 at the rim") {
   CHECK(img.get_pixel(32, 32).r == doctest::Approx(0.0f));
   // d = 0.5 -> 0.9 * 0.25
   CHECK(alpha_at(img, 48, 32) == doctest::Approx(0.225f).epsilon(0.02));
-  for (auto at : {std::pair{0, 32}, {32, 0}, {0, 0}, {63, 63}, {55, 55}}) {
-    const int x = at.first, y = at.second;
+  for (auto [x, y] : {std::pair{0, 32}, {32, 0}, {0, 0}, {63, 63}, {55, 55}}) {
     CAPTURE(x);
     CAPTURE(y);
     CHECK(alpha_at(img, x, y) == 0.0f);
