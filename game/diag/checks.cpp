@@ -229,7 +229,10 @@ int soak(Capture& c) {
       save_ok = saved_runs == d.runs && saved_gold == d.gold && d.runs >= runs_at_start + booked;
     }
   }
-  const double growth = rss_steady > 0 ? 100.0 * static_cast<double>(rss_end - rss_steady) / rss_steady : 0.0;
+  // Growth compares like with like: the steady point and the soak's end are both taken
+  // between undrawn frames (the drawn frames at the end add the driver's render targets,
+  // which the test weighs against the first, drawn, run instead).
+  const double growth = rss_steady > 0 ? 100.0 * static_cast<double>(rss_soak - rss_steady) / rss_steady : 0.0;
   const bool memory_ok = rss_steady > 0 && growth <= MAX_GROWTH_PCT;
   char buf[512];
   std::snprintf(buf, sizeof buf,

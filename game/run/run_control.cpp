@@ -71,7 +71,13 @@ bool RunScene::unhandled_input(const vr::InputEvent& e) {
 
 void RunScene::_move(int dir) {
   started = true;
-  lane = std::clamp(lane + dir, 0, 2);
+  const int to = std::clamp(lane + dir, 0, 2);
+  if (to == lane) return;
+  lane = to;
+  // A tag line per lane change, so a slow driver (the browser test) sees the move
+  // without waiting for the next FRAME line. Short strings: no allocation.
+  static const std::string LANE_LINES[3] = {"LANE 0", "LANE 1", "LANE 2"};
+  vr::out_line(LANE_LINES[lane]);
 }
 
 void RunScene::_jump() {

@@ -275,7 +275,7 @@ async function main() {
     await sleep(300);
     const beforeSwipe = lines.length;
     await swipe(W * 0.6, H * 0.6, W * 0.3, H * 0.6);
-    const lane = await waitLine((l) => /^FRAME .* lane=0\b/.test(l), 120, beforeSwipe);
+    const lane = await waitLine((l) => l === "LANE 0" || /^FRAME .* lane=0\b/.test(l), 120, beforeSwipe);
     await shot("4-lane");
     if (!lane) fail("the swipe did not change lane");
     else say("lane " + lane);
