@@ -228,6 +228,7 @@ void App::_render() {
 }
 
 void App::run() {
+  real_time_ = true;
 #ifdef __EMSCRIPTEN__
   run_in_browser();  // never returns: the browser calls every frame from now on
 #else

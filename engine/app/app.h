@@ -77,6 +77,9 @@ class App {
   const CanvasMapping& canvas() const { return canvas_; }
   GlFlavour gl_flavour() const { return flavour_; }
   bool headless() const { return headless_; }
+  // True inside run(): frames follow the wall clock. The fixed-step drivers are not
+  // real time, so nothing should adapt to how long their frames take.
+  bool real_time() const { return real_time_; }
 
   // Draws one frame into the current framebuffer. init() sets it to draw the tree's 3D
   // worlds with renderer() (a main world without a camera shows clear_color), then
@@ -125,6 +128,7 @@ class App {
   std::string title_;
   unsigned window_flags_ = 0;
   bool headless_ = false;
+  bool real_time_ = false;
   bool quit_ = false;
   bool mouse_down_ = false;
   bool fullscreen_ = false;

@@ -67,8 +67,10 @@ void QualityControl::_measure() {
 }
 
 void QualityControl::_before_frame() {
-  const long long t = now_us();
-  if (last_us_ > 0) governor_.frame(static_cast<double>(t - last_us_) / 1000.0);
+  // Stepped frames (captures, soaks, tests) take as long as the machine needs; the
+  // resolution follows only frames shown in real time.
+  const long long t = app_.real_time() ? now_us() : 0;
+  if (last_us_ > 0 && t > 0) governor_.frame(static_cast<double>(t - last_us_) / 1000.0);
   last_us_ = t;
   vr::RenderQuality q = render_quality_for(data_.settings.quality);
   q.resolution_scale = data_.settings.dynamic_resolution ? governor_.scale() : 1.0f;
