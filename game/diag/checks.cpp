@@ -213,7 +213,13 @@ int soak(Capture& c) {
   release_free_memory();
   const int64_t rss_soak = resident_kb();
   const int64_t t_draw = now_us();
-  c.drawn(drawn);
+  // The first drawn frames bring the driver's render targets and the shadow casters'
+  // meshes back; what the rest add is what drawing leaks.
+  const int warm = std::min(drawn, std::max(1, drawn / 4));
+  c.drawn(warm);
+  release_free_memory();
+  const int64_t rss_drawn = resident_kb();
+  c.drawn(drawn - warm);
   const double draw_s = static_cast<double>(now_us() - t_draw) / 1e6;
   release_free_memory();
   const int64_t rss_end = resident_kb();
@@ -231,18 +237,18 @@ int soak(Capture& c) {
   }
   // Growth compares like with like: the steady point and the soak's end are both taken
   // between undrawn frames (the drawn frames at the end add the driver's render targets,
-  // which the test weighs against the first, drawn, run instead).
+  // which the test weighs against the first of those drawn frames instead).
   const double growth = rss_steady > 0 ? 100.0 * static_cast<double>(rss_soak - rss_steady) / rss_steady : 0.0;
   const bool memory_ok = rss_steady > 0 && growth <= MAX_GROWTH_PCT;
   char buf[512];
   std::snprintf(buf, sizeof buf,
                 "SOAK runs=%lld homes=%lld game_s=%.0f wall_s=%.1f rss_first_kb=%lld steady_run=%lld "
-                "rss_steady_kb=%lld rss_soak_kb=%lld rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f "
+                "rss_steady_kb=%lld rss_soak_kb=%lld rss_drawn_kb=%lld rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f "
                 "saved_runs=%lld saved_gold=%lld drawn=%d draw_s=%.1f",
                 static_cast<long long>(d.runs - runs_at_start), static_cast<long long>(homes), frames / 60.0,
                 (now_us() - t0) / 1e6, static_cast<long long>(rss_first), static_cast<long long>(steady_run),
                 static_cast<long long>(rss_steady), static_cast<long long>(rss_soak),
-                static_cast<long long>(rss_end), static_cast<long long>(rss_peak), growth,
+                static_cast<long long>(rss_drawn), static_cast<long long>(rss_end), static_cast<long long>(rss_peak), growth,
                 static_cast<long long>(saved_runs), static_cast<long long>(saved_gold), drawn, draw_s);
   vr::out_line(buf);
   ok = ok && booked > 0 && save_ok && memory_ok;

@@ -60,9 +60,11 @@ TEST_CASE("soak: minutes of runs keep memory and the save") {
   // A run lasts well under a minute of game time, so even the short soak books several.
   CHECK(field(summary, "runs") >= std::max(3.0, minutes / 2.0));
   CHECK(field(summary, "drawn") == drawn);
-  const double first = field(summary, "rss_first_kb"), end = field(summary, "rss_end_kb");
-  REQUIRE(first > 0.0);
-  CHECK(end <= first * 1.05);
+  // Drawing must not grow memory: the soak's last frames against its first drawn ones
+  // (the run-to-run growth between undrawn frames is the soak's own memory verdict).
+  const double drawn_kb = field(summary, "rss_drawn_kb"), end = field(summary, "rss_end_kb");
+  REQUIRE(drawn_kb > 0.0);
+  CHECK(end <= drawn_kb * 1.05);
   CHECK(verdict == "SOAK done ok=1 memory_ok=1 save_ok=1");
   CHECK(rc == 0);
 
