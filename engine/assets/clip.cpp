@@ -115,6 +115,8 @@ const char* track_type_name(TrackType t) {
       return "rotation_3d";
     case TrackType::Scale3D:
       return "scale_3d";
+    case TrackType::MorphWeight:
+      return "morph_weight";
   }
   return "?";
 }

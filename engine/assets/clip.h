@@ -1,7 +1,8 @@
 #pragma once
 // Clip: keyframed tracks that move nodes or skeleton bones over time. A track names
 // its target by a path relative to the player's root node; a bone is addressed as
-// "path/to/Skeleton3D:Bone Name" (the part after the first colon is the sub-name).
+// "path/to/Skeleton3D:Bone Name" (the part after the first colon is the sub-name), a
+// morph target's weight as "path/to/MorphWeights:<target index>" (the value's x).
 // Clips are plain values: copying one is a deep copy, free to filter and re-point.
 
 #include <memory>
@@ -12,7 +13,7 @@
 
 namespace vr {
 
-enum class TrackType { Position3D, Rotation3D, Scale3D };
+enum class TrackType { Position3D, Rotation3D, Scale3D, MorphWeight };
 enum class Interpolation { Step, Linear, CubicSpline };
 enum class LoopMode { None, Linear };
 

@@ -1,7 +1,9 @@
 #include "engine/assets/clip_player.h"
 
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/assets/morph_weights.h"
 #include "engine/core/log.h"
 #include "engine/render/skeleton.h"
 #include "engine/scene/node3d.h"
@@ -192,7 +194,14 @@ void ClipPlayer::_bind(BoundClip& entry) const {
     b.track = i;
     Node* target = resolve_node_path(base, tr.node_path());
     std::string bone = tr.sub_name();
-    if (!bone.empty()) {
+    if (tr.type == TrackType::MorphWeight) {
+      b.morph = dynamic_cast<MorphWeights*>(target);
+      char* end = nullptr;
+      const long index = std::strtol(bone.c_str(), &end, 10);
+      if (!b.morph || bone.empty() || *end != '\0' || index < 0 || static_cast<size_t>(index) >= b.morph->target_count())
+        continue;
+      b.bone = static_cast<int>(index);
+    } else if (!bone.empty()) {
       b.skeleton = dynamic_cast<Skeleton3D*>(target);
       if (!b.skeleton) continue;
       b.bone = b.skeleton->find_bone(bone);
@@ -215,7 +224,9 @@ void ClipPlayer::_apply() {
   const float t = position_;
   for (const Binding& b : _bound_current().bindings) {
     const Track& tr = clip_->tracks[b.track];
-    if (b.skeleton) {
+    if (b.morph) {
+      b.morph->set_weight(static_cast<size_t>(b.bone), tr.sample(t).x);
+    } else if (b.skeleton) {
       switch (tr.type) {
         case TrackType::Position3D:
           b.skeleton->set_bone_pose_position(b.bone, vec3(tr.sample(t)));
@@ -225,6 +236,8 @@ void ClipPlayer::_apply() {
           break;
         case TrackType::Scale3D:
           b.skeleton->set_bone_pose_scale(b.bone, vec3(tr.sample(t)));
+          break;
+        case TrackType::MorphWeight:
           break;
       }
     } else {
@@ -237,6 +250,8 @@ void ClipPlayer::_apply() {
           break;
         case TrackType::Scale3D:
           b.node->set_scale(vec3(tr.sample(t)));
+          break;
+        case TrackType::MorphWeight:
           break;
       }
     }

@@ -22,6 +22,7 @@
 
 namespace vr {
 
+class MorphWeights;
 class Node3D;
 class Skeleton3D;
 
@@ -97,7 +98,8 @@ class ClipPlayer : public Node {
     size_t track = 0;  // index into the clip's tracks
     Node3D* node = nullptr;
     Skeleton3D* skeleton = nullptr;
-    int bone = -1;
+    int bone = -1;  // or the morph target's index
+    MorphWeights* morph = nullptr;
   };
   // One clip's resolved targets. Holding the clip keeps its address from being reused
   // by another clip while the entry exists.

@@ -3,12 +3,14 @@
 #include <stb/stb_image_write.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
 #include "engine/assets/clip_player.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/render/color_math.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/visual_instance.h"
 
@@ -120,8 +122,9 @@ class Exporter {
     if (it != materials_.end()) return it->second;
     tinygltf::Material g;
     g.name = sm->name;
+    // glTF factors are linear; the engine's colours are sRGB-encoded.
     const Color c = sm->albedo_color;
-    g.pbrMetallicRoughness.baseColorFactor = {c.r, c.g, c.b, c.a};
+    g.pbrMetallicRoughness.baseColorFactor = {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b), c.a};
     g.pbrMetallicRoughness.metallicFactor = sm->metallic;
     g.pbrMetallicRoughness.roughnessFactor = sm->roughness;
     g.pbrMetallicRoughness.baseColorTexture.index = _texture(sm->albedo_texture);
@@ -129,7 +132,15 @@ class Exporter {
       g.normalTexture.index = _texture(sm->normal_texture);
       g.normalTexture.scale = sm->normal_scale;
     }
-    if (sm->emission_enabled) g.emissiveFactor = {sm->emission.r, sm->emission.g, sm->emission.b};
+    if (sm->emission_enabled) {
+      const Color e = sm->emission;
+      g.emissiveFactor = {srgb_to_linear(e.r), srgb_to_linear(e.g), srgb_to_linear(e.b)};
+      if (sm->emission_energy != 1.0f) {
+        tinygltf::Value::Object strength{{"emissiveStrength", tinygltf::Value(static_cast<double>(sm->emission_energy))}};
+        g.extensions["KHR_materials_emissive_strength"] = tinygltf::Value(strength);
+        _uses("KHR_materials_emissive_strength");
+      }
+    }
     if (sm->transparency == Transparency::AlphaBlend) g.alphaMode = "BLEND";
     if (sm->transparency == Transparency::AlphaScissor) {
       g.alphaMode = "MASK";
@@ -263,6 +274,7 @@ class Exporter {
     tinygltf::Animation anim;
     anim.name = clip.name;
     for (const Track& tr : clip.tracks) {
+      if (tr.type == TrackType::MorphWeight) continue;  // morph targets are not written
       int node = _target(tr);
       if (node < 0 || !tr.valid()) continue;
       tinygltf::AnimationSampler s;
@@ -288,6 +300,11 @@ class Exporter {
   }
 
   const Node& root_;
+  void _uses(const std::string& extension) {
+    auto& used = model_.extensionsUsed;
+    if (std::find(used.begin(), used.end(), extension) == used.end()) used.push_back(extension);
+  }
+
   tinygltf::Model model_;
   std::map<const Node*, int> node_index_;
   std::map<const Skeleton3D*, std::vector<int>> bone_nodes_;

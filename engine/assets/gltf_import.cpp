@@ -10,12 +10,18 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/assets/bone_follower.h"
 #include "engine/assets/clip_player.h"
 #include "engine/assets/gltf_accessor.h"
+#include "engine/assets/gltf_material.h"
 #include "engine/assets/gltf_precheck.h"
+#include "engine/assets/gltf_primitive.h"
+#include "engine/assets/morph_weights.h"
+#include "engine/assets/skin_palette.h"
 #include "engine/core/files.h"
 #include "engine/core/image_io.h"
 #include "engine/core/log.h"
+#include "engine/render/gl_shader_source.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/visual_instance.h"
 
@@ -75,19 +81,14 @@ bool load_image(tinygltf::Image* image, const int, std::string* err, std::string
                 const unsigned char* bytes, int size, void* user) {
   auto* budget = static_cast<gltf::DecodeBudget*>(user);
   int w = 0, h = 0;
-  if (size <= 0 || !image_dimensions(bytes, static_cast<size_t>(size), w, h)) {
-    if (warn) *warn += "an image could not be decoded\n";
-    return true;
-  }
+  (void)warn;  // a picture that cannot be decoded is named by the importer
+  if (size <= 0 || !image_dimensions(bytes, static_cast<size_t>(size), w, h)) return true;
   if (!budget->take(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)) {
     if (err) *err += std::string(gltf::DecodeBudget::REFUSAL) + "\n";
     return false;
   }
   Rgba8Image img;
-  if (!decode_image(bytes, static_cast<size_t>(size), img)) {
-    if (warn) *warn += "an image could not be decoded\n";
-    return true;
-  }
+  if (!decode_image(bytes, static_cast<size_t>(size), img)) return true;
   image->width = img.width;
   image->height = img.height;
   image->component = 4;
@@ -177,8 +178,8 @@ struct Group {
 
 class Importer {
  public:
-  Importer(const tinygltf::Model& m, std::string label, gltf::DecodeBudget& budget)
-      : m_(m), label_(std::move(label)), budget_(budget) {}
+  Importer(const tinygltf::Model& m, std::string label, std::string base_dir, gltf::DecodeBudget& budget)
+      : m_(m), label_(std::move(label)), base_(std::move(base_dir)), budget_(budget) {}
 
   std::unique_ptr<Node3D> run() {
     auto root = std::make_unique<Node3D>(label_);
@@ -202,6 +203,9 @@ class Importer {
     std::vector<char> in_scene(m_.nodes.size(), 0);
     for (int r : scene_roots) _collect(r, in_scene);
     for (size_t gi = 0; gi < groups_.size(); ++gi) groups_at_[groups_[gi].anchor].push_back(gi);
+    // The player comes first among the root's children, so that it poses bones and
+    // weights before the nodes that follow them take their places in the same frame.
+    if (!m_.animations.empty()) player_ = _add(root_, std::make_unique<ClipPlayer>("AnimationPlayer"));
     _place_skeletons(root_, -1, in_scene);
     for (int r : scene_roots)
       if (!_create(r, root_, mat4(1.0f), in_scene)) return _fail();
@@ -210,6 +214,7 @@ class Importer {
   }
 
   const std::string& error() const { return error_; }
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
  private:
   std::unique_ptr<Node3D> _fail() {
@@ -374,19 +379,27 @@ class Importer {
     const auto& gn = m_.nodes[static_cast<size_t>(n)];
     const int group = group_of_node_[static_cast<size_t>(n)];
     if (group >= 0) {
-      // A bone: it lives in its skeleton; plain children hang under the skeleton at
-      // the bone's rest place (they do not follow the animation).
+      // A bone: it lives in its skeleton. A mesh on the joint itself and the plain
+      // nodes under it hang under a follower of the bone, so they move with it.
       Group& g = groups_[static_cast<size_t>(group)];
       if (!g.skeleton) return true;
-      const mat4 at = g.skeleton->bone_global_pose(g.bone_of_node[n]);
+      BoneFollower* follower = nullptr;
+      auto follow = [&]() {
+        if (!follower)
+          follower = _add(g.skeleton, std::make_unique<BoneFollower>(clean_name(gn.name, "bone_" + std::to_string(n)) + "_follow",
+                                                                     g.skeleton, g.bone_of_node[n]));
+        return follower;
+      };
       if (gn.mesh >= 0 && gn.skin < 0) {
-        auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
-        if (!(mi->mesh = _mesh(gn.mesh))) return false;
-        set_node_transform(*mi, at);
-        _add(g.skeleton, std::move(mi));
+        auto mi = _mesh_instance(n);
+        if (!mi) return false;
+        _add(follow(), std::move(mi));
       }
-      for (int c : gn.children)
-        if (group_of_node_[static_cast<size_t>(c)] != group && !_create(c, g.skeleton, at, in_scene)) return false;
+      // Bones below (of this skeleton or another) place their own followers.
+      for (int c : gn.children) {
+        const bool bone = group_of_node_[static_cast<size_t>(c)] >= 0;
+        if (!_create(c, bone ? static_cast<Node*>(g.skeleton) : follow(), mat4(1.0f), in_scene)) return false;
+      }
       return true;
     }
     if (gn.mesh >= 0 && gn.skin >= 0) {
@@ -396,9 +409,7 @@ class Importer {
     }
     std::unique_ptr<Node3D> node;
     if (gn.mesh >= 0 && gn.skin < 0) {
-      auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
-      if (!(mi->mesh = _mesh(gn.mesh))) return false;
-      node = std::move(mi);
+      if (!(node = _mesh_instance(n))) return false;
     } else {
       node = std::make_unique<Node3D>(clean_name(gn.name, "node_" + std::to_string(n)));
     }
@@ -420,9 +431,9 @@ class Importer {
         return false;
       }
       const auto& skin = m_.skins[static_cast<size_t>(gn.skin)];
-      auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
-      if (!(mi->mesh = _mesh(gn.mesh))) return false;
       if (skin.joints.empty()) {  // a skin without joints: draw it unskinned where it stood
+        auto mi = _mesh_instance(n);
+        if (!mi) return false;
         Node* at = created_[static_cast<size_t>(n)] ? created_[static_cast<size_t>(n)] : _parent_node(n);
         if (!created_[static_cast<size_t>(n)]) set_node_transform(*mi, node_local_matrix(gn));
         _add(at, std::move(mi));
@@ -450,12 +461,101 @@ class Importer {
         s->add_bind(bone, inv, g.skeleton->bone_name(bone));
       }
       s->name = skin.name;
-      mi->skin = std::move(s);
-      mi->skeleton = g.skeleton;
-      _add(g.skeleton, std::move(mi));
+      MeshPtr mesh = _mesh(gn.mesh);
+      if (!mesh) return false;
+      mesh = weights_within(mesh, skin.joints.size());
+      if (skin.joints.size() <= static_cast<size_t>(gl::MAX_BONES)) {
+        auto mi = _mesh_instance(n, mesh);
+        if (!mi) return false;
+        mi->skin = std::move(s);
+        mi->skeleton = g.skeleton;
+        _add(g.skeleton, std::move(mi));
+        continue;
+      }
+      // More joints than the renderer's bone palette: parts that each need fewer.
+      if (_morph_target_count(gn.mesh) > 0)
+        _warn("mesh " + clean_name(gn.name, "mesh_" + std::to_string(n)) + " has " + std::to_string(skin.joints.size()) +
+              " joints and is drawn in parts; its morph targets are not played");
+      const std::string name = clean_name(gn.name, "mesh_" + std::to_string(n));
+      for (auto& part : split_by_palette(*mesh, *s, static_cast<size_t>(gl::MAX_BONES))) {
+        auto mi = std::make_unique<MeshInstance3D>(name);
+        mi->mesh = std::move(part.mesh);
+        mi->skin = std::move(part.skin);
+        mi->skeleton = g.skeleton;
+        _add(g.skeleton, std::move(mi));
+      }
     }
     return true;
   }
+
+  // A mesh instance for node n (its own mesh unless one is given). A mesh with morph
+  // targets gets a copy of its own, shaped by a MorphWeights below the instance.
+  std::unique_ptr<MeshInstance3D> _mesh_instance(int n, MeshPtr mesh = nullptr) {
+    const auto& gn = m_.nodes[static_cast<size_t>(n)];
+    if (!mesh && !(mesh = _mesh(gn.mesh))) return nullptr;
+    auto mi = std::make_unique<MeshInstance3D>(clean_name(gn.name, "mesh_" + std::to_string(n)));
+    mi->mesh = std::move(mesh);
+    const size_t targets = _morph_target_count(gn.mesh);
+    if (targets == 0) return mi;
+    const auto& gm = m_.meshes[static_cast<size_t>(gn.mesh)];
+    std::vector<float> weights(targets, 0.0f);
+    const std::vector<double>& given = gn.weights.size() == targets ? gn.weights : gm.weights;
+    if (given.size() == targets)
+      for (size_t t = 0; t < targets; ++t) weights[t] = std::isfinite(given[t]) ? static_cast<float>(given[t]) : 0.0f;
+    auto own = std::make_shared<Mesh>();
+    own->name = mi->mesh->name;
+    std::vector<MorphWeights::Surface> surfaces;
+    const std::vector<int>& prims = mesh_prims_[gn.mesh];
+    for (size_t si = 0; si < mi->mesh->surface_count(); ++si) {
+      own->add_surface(mi->mesh->surface_arrays(si), mi->mesh->surface_material(si));
+      const SurfaceArrays& a = own->surface_arrays(si);
+      MorphWeights::Surface ms;
+      ms.base_positions = a.positions;
+      ms.base_normals = a.normals;
+      const auto& prim = gm.primitives[static_cast<size_t>(prims[si])];
+      for (const auto& target : prim.targets) {
+        MorphWeights::Target mt;
+        if (!_morph_attribute(target, "POSITION", a.vertex_count(), mt.positions) ||
+            !_morph_attribute(target, "NORMAL", a.vertex_count(), mt.normals))
+          return nullptr;
+        ms.targets.push_back(std::move(mt));
+      }
+      surfaces.push_back(std::move(ms));
+    }
+    mi->mesh = own;
+    morph_of_node_[n] = _add(mi.get(), std::make_unique<MorphWeights>(own, std::move(surfaces), std::move(weights)));
+    return mi;
+  }
+
+  bool _morph_attribute(const std::map<std::string, int>& target, const char* name, size_t count, std::vector<vec3>& out) {
+    auto it = target.find(name);
+    if (it == target.end()) return true;
+    std::vector<double> v;
+    int comps = 0;
+    if (!_read(it->second, v, comps)) return false;
+    if (comps != 3 || v.size() != count * 3) {
+      error_ = std::string("a morph target's ") + name + " does not match its primitive";
+      return false;
+    }
+    out.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      out[i] = vec3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]);
+      if (!std::isfinite(out[i].x + out[i].y + out[i].z)) out[i] = vec3(0.0f);
+    }
+    return true;
+  }
+
+  // The most targets any drawn primitive of the mesh has.
+  size_t _morph_target_count(int mesh) const {
+    if (mesh < 0 || mesh >= static_cast<int>(m_.meshes.size())) return 0;
+    auto it = mesh_prims_.find(mesh);
+    if (it == mesh_prims_.end()) return 0;
+    size_t most = 0;
+    for (int p : it->second) most = std::max(most, m_.meshes[static_cast<size_t>(mesh)].primitives[static_cast<size_t>(p)].targets.size());
+    return most;
+  }
+
+  void _warn(const std::string& line) { warnings_.push_back(line); }
 
   // The created node a glTF node would hang under (the root for scene roots).
   Node* _parent_node(int n) {
@@ -476,14 +576,21 @@ class Importer {
     const auto& gm = m_.meshes[static_cast<size_t>(index)];
     auto mesh = std::make_shared<Mesh>();
     mesh->name = gm.name;
-    for (const auto& prim : gm.primitives) {
+    std::vector<int>& prims = mesh_prims_[index];
+    for (size_t pi = 0; pi < gm.primitives.size(); ++pi) {
+      const auto& prim = gm.primitives[pi];
       SurfaceArrays a;
       bool has_colors = false;
-      int r = _primitive(prim, a, has_colors);
+      int r = gltf::read_primitive(m_, prim, a, has_colors, error_, budget_);
       if (r < 0) return nullptr;
       if (r == 0) continue;  // points and lines are not drawn
-      MaterialPtr mat = _material(prim.material, has_colors);
+      MaterialPtr mat = materials_.material(prim.material, has_colors);
+      // The material has one set of texture coordinates: its texture transform is
+      // applied to them here.
+      if (const mat3* tr = materials_.uv_transform(prim.material))
+        for (vec2& uv : a.uvs) uv = vec2(*tr * vec3(uv, 1.0f));
       mesh->add_surface(std::move(a), std::move(mat));
+      prims.push_back(static_cast<int>(pi));
     }
     meshes_[index] = mesh;
     return mesh;
@@ -493,178 +600,12 @@ class Importer {
     return gltf::read_accessor(m_, accessor, out, comps, error_, budget_);
   }
 
-  // 1 with a surface, 0 for a primitive that is skipped, -1 on a malformed file.
-  int _primitive(const tinygltf::Primitive& prim, SurfaceArrays& a, bool& has_colors) {
-    const int mode = prim.mode < 0 ? TINYGLTF_MODE_TRIANGLES : prim.mode;
-    if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN)
-      return 0;
-    auto attr = [&](const char* name) {
-      auto it = prim.attributes.find(name);
-      return it == prim.attributes.end() ? -1 : it->second;
-    };
-    std::vector<double> v;
-    int comps = 0;
-    if (attr("POSITION") < 0) return 0;
-    if (!_read(attr("POSITION"), v, comps)) return -1;
-    if (comps != 3) return _bad("POSITION must be a vec3");
-    const size_t count = v.size() / 3;
-    a.positions.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      a.positions[i] = vec3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]);
-      if (!std::isfinite(a.positions[i].x + a.positions[i].y + a.positions[i].z)) a.positions[i] = vec3(0.0f);
-    }
-    auto same_count = [&](const std::vector<double>& data, int c) { return c > 0 && data.size() / static_cast<size_t>(c) == count; };
-    if (attr("NORMAL") >= 0) {
-      if (!_read(attr("NORMAL"), v, comps)) return -1;
-      if (comps != 3 || !same_count(v, comps)) return _bad("NORMAL does not match POSITION");
-      a.normals.resize(count);
-      for (size_t i = 0; i < count; ++i) a.normals[i] = vec3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]);
-    }
-    if (attr("TANGENT") >= 0) {
-      if (!_read(attr("TANGENT"), v, comps)) return -1;
-      if (comps != 4 || !same_count(v, comps)) return _bad("TANGENT does not match POSITION");
-      a.tangents.resize(count);
-      for (size_t i = 0; i < count; ++i) a.tangents[i] = vec4(v[i * 4], v[i * 4 + 1], v[i * 4 + 2], v[i * 4 + 3]);
-    }
-    if (attr("TEXCOORD_0") >= 0) {
-      if (!_read(attr("TEXCOORD_0"), v, comps)) return -1;
-      if (comps != 2 || !same_count(v, comps)) return _bad("TEXCOORD_0 does not match POSITION");
-      a.uvs.resize(count);
-      for (size_t i = 0; i < count; ++i) a.uvs[i] = vec2(v[i * 2], v[i * 2 + 1]);
-    }
-    if (attr("COLOR_0") >= 0) {
-      if (!_read(attr("COLOR_0"), v, comps)) return -1;
-      if ((comps != 3 && comps != 4) || !same_count(v, comps)) return _bad("COLOR_0 does not match POSITION");
-      a.colors.resize(count);
-      const size_t c = static_cast<size_t>(comps);
-      for (size_t i = 0; i < count; ++i)
-        a.colors[i] = Color(static_cast<float>(v[i * c]), static_cast<float>(v[i * c + 1]), static_cast<float>(v[i * c + 2]),
-                            comps == 4 ? static_cast<float>(v[i * c + 3]) : 1.0f);
-      has_colors = true;
-    }
-    if (attr("JOINTS_0") >= 0 && attr("WEIGHTS_0") >= 0) {
-      std::vector<double> w;
-      int wc = 0;
-      if (!_read(attr("JOINTS_0"), v, comps) || !_read(attr("WEIGHTS_0"), w, wc)) return -1;
-      if (comps != 4 || wc != 4 || !same_count(v, 4) || !same_count(w, 4)) return _bad("JOINTS_0/WEIGHTS_0 do not match POSITION");
-      a.bones.resize(count);
-      a.weights.resize(count);
-      for (size_t i = 0; i < count; ++i) {
-        vec4 wt(0.0f);
-        glm::u16vec4 b(0);
-        for (int k = 0; k < 4; ++k) {
-          double j = v[i * 4 + static_cast<size_t>(k)];
-          double wk = w[i * 4 + static_cast<size_t>(k)];
-          bool ok = j >= 0.0 && j < 65536.0 && std::isfinite(wk) && wk > 0.0;
-          b[k] = ok ? static_cast<uint16_t>(j) : 0;
-          wt[k] = ok ? static_cast<float>(wk) : 0.0f;
-        }
-        float sum = wt.x + wt.y + wt.z + wt.w;
-        a.weights[i] = sum > 0.0f ? wt / sum : vec4(1, 0, 0, 0);
-        a.bones[i] = b;
-      }
-    }
-    std::vector<uint32_t> idx;
-    if (prim.indices >= 0) {
-      if (!_read(prim.indices, v, comps)) return -1;
-      if (comps != 1) return _bad("indices must be scalars");
-      idx.resize(v.size());
-      for (size_t i = 0; i < v.size(); ++i) {
-        if (!(v[i] >= 0.0) || v[i] >= static_cast<double>(count)) return _bad("an index is out of range");
-        idx[i] = static_cast<uint32_t>(v[i]);
-      }
-    } else {
-      idx.resize(count);
-      for (size_t i = 0; i < count; ++i) idx[i] = static_cast<uint32_t>(i);
-    }
-    if (mode == TINYGLTF_MODE_TRIANGLES) {
-      idx.resize(idx.size() / 3 * 3);
-      a.indices = std::move(idx);
-    } else {
-      for (size_t i = 2; i < idx.size(); ++i) {
-        if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
-          bool odd = (i % 2) == 1;
-          a.indices.insert(a.indices.end(), {idx[i - 2], odd ? idx[i] : idx[i - 1], odd ? idx[i - 1] : idx[i]});
-        } else {
-          a.indices.insert(a.indices.end(), {idx[0], idx[i - 1], idx[i]});
-        }
-      }
-    }
-    return 1;
-  }
-
-  int _bad(const char* what) {
-    error_ = what;
-    return -1;
-  }
-
-  TexturePtr _texture(int index) {
-    if (index < 0 || index >= static_cast<int>(m_.textures.size())) return nullptr;
-    auto it = textures_.find(index);
-    if (it != textures_.end()) return it->second;
-    TexturePtr tex;
-    const auto& gt = m_.textures[static_cast<size_t>(index)];
-    if (gt.source >= 0 && gt.source < static_cast<int>(m_.images.size())) {
-      const auto& gi = m_.images[static_cast<size_t>(gt.source)];
-      if (gi.width > 0 && gi.height > 0 && gi.component == 4 && gi.bits == 8 &&
-          gi.image.size() == static_cast<size_t>(gi.width) * static_cast<size_t>(gi.height) * 4) {
-        Rgba8Image raw;
-        raw.width = gi.width;
-        raw.height = gi.height;
-        raw.pixels = gi.image;
-        tex = Texture::from_image(Image(std::move(raw)));
-        tex->name = !gi.uri.empty() && gi.uri.rfind("data:", 0) != 0 ? gi.uri : (gi.name.empty() ? gt.name : gi.name);
-        if (gt.sampler >= 0 && gt.sampler < static_cast<int>(m_.samplers.size()))
-          tex->repeat = m_.samplers[static_cast<size_t>(gt.sampler)].wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
-      }
-    }
-    textures_[index] = tex;
-    return tex;
-  }
-
-  MaterialPtr _material(int index, bool vertex_colors) {
-    auto key = std::make_pair(index, vertex_colors);
-    auto it = materials_.find(key);
-    if (it != materials_.end()) return it->second;
-    auto mat = std::make_shared<StandardMaterial>();
-    if (index >= 0 && index < static_cast<int>(m_.materials.size())) {
-      const auto& gm = m_.materials[static_cast<size_t>(index)];
-      const auto& pbr = gm.pbrMetallicRoughness;
-      mat->name = gm.name;
-      if (pbr.baseColorFactor.size() == 4)
-        mat->albedo_color = Color(static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
-                                  static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3]));
-      mat->albedo_texture = _texture(pbr.baseColorTexture.index);
-      mat->metallic = static_cast<float>(pbr.metallicFactor);
-      mat->roughness = static_cast<float>(pbr.roughnessFactor);
-      if (gm.normalTexture.index >= 0) {
-        mat->normal_texture = _texture(gm.normalTexture.index);
-        mat->normal_scale = static_cast<float>(gm.normalTexture.scale);
-      }
-      if (gm.emissiveFactor.size() == 3 && (gm.emissiveFactor[0] > 0 || gm.emissiveFactor[1] > 0 || gm.emissiveFactor[2] > 0)) {
-        mat->emission_enabled = true;
-        mat->emission = Color(static_cast<float>(gm.emissiveFactor[0]), static_cast<float>(gm.emissiveFactor[1]),
-                              static_cast<float>(gm.emissiveFactor[2]), 1.0f);
-      }
-      if (gm.alphaMode == "BLEND") {
-        mat->transparency = Transparency::AlphaBlend;
-      } else if (gm.alphaMode == "MASK") {
-        mat->transparency = Transparency::AlphaScissor;
-        mat->alpha_scissor_threshold = static_cast<float>(gm.alphaCutoff);
-      }
-      if (gm.doubleSided) mat->cull_mode = CullMode::Off;
-    }
-    mat->vertex_color_albedo = vertex_colors;
-    materials_[key] = mat;
-    return mat;
-  }
 
   // --- animations ---
 
   bool _animations() {
-    if (m_.animations.empty()) return true;
-    auto player = std::make_unique<ClipPlayer>("AnimationPlayer");
-    ClipLibrary& lib = player->default_library();
+    if (!player_) return true;
+    ClipLibrary& lib = player_->default_library();
     NameSet clip_names;
     for (size_t ai = 0; ai < m_.animations.size(); ++ai) {
       const auto& ga = m_.animations[ai];
@@ -672,11 +613,15 @@ class Importer {
       const std::string unique = clip_names.unique(clean_name(ga.name, "anim_" + std::to_string(ai)));
       clip->name = unique;
       for (const auto& ch : ga.channels) {
+        if (ch.target_path == "weights") {
+          if (!_weight_tracks(ga, ch, *clip)) return false;
+          continue;
+        }
         Track tr;
         if (ch.target_path == "translation") tr.type = TrackType::Position3D;
         else if (ch.target_path == "rotation") tr.type = TrackType::Rotation3D;
         else if (ch.target_path == "scale") tr.type = TrackType::Scale3D;
-        else continue;  // morph weights are not played
+        else continue;  // a path this engine does not animate
         if (ch.sampler < 0 || ch.sampler >= static_cast<int>(ga.samplers.size()) || ch.target_node < 0 ||
             ch.target_node >= static_cast<int>(m_.nodes.size())) {
           error_ = "animation channel names a missing sampler or node";
@@ -710,7 +655,49 @@ class Importer {
       }
       lib.add_clip(unique, std::move(clip));
     }
-    _add(root_, std::move(player));
+    return true;
+  }
+
+  // A `weights` channel: one track for each morph target of the node.
+  bool _weight_tracks(const tinygltf::Animation& ga, const tinygltf::AnimationChannel& ch, Clip& clip) {
+    if (ch.sampler < 0 || ch.sampler >= static_cast<int>(ga.samplers.size()) || ch.target_node < 0 ||
+        ch.target_node >= static_cast<int>(m_.nodes.size())) {
+      error_ = "animation channel names a missing sampler or node";
+      return false;
+    }
+    auto it = morph_of_node_.find(ch.target_node);
+    if (it == morph_of_node_.end()) return true;  // no morph targets drawn there
+    const MorphWeights* morph = it->second;
+    const size_t targets = morph->target_count();
+    const auto& smp = ga.samplers[static_cast<size_t>(ch.sampler)];
+    const Interpolation interp = smp.interpolation == "STEP" ? Interpolation::Step
+                                 : smp.interpolation == "CUBICSPLINE" ? Interpolation::CubicSpline
+                                                                      : Interpolation::Linear;
+    std::vector<double> in, out;
+    int ic = 0, oc = 0;
+    if (!_read(smp.input, in, ic) || !_read(smp.output, out, oc)) return false;
+    const size_t per_key = interp == Interpolation::CubicSpline ? 3 : 1;
+    if (ic != 1 || oc != 1 || out.size() != in.size() * per_key * targets) {
+      error_ = "animation sampler input and output do not match";
+      return false;
+    }
+    const std::string path = node_path_between(root_, morph);
+    for (size_t t = 0; t < targets; ++t) {
+      Track tr;
+      tr.type = TrackType::MorphWeight;
+      tr.interpolation = interp;
+      tr.path = path + ":" + std::to_string(t);
+      tr.times.resize(in.size());
+      for (size_t k = 0; k < in.size(); ++k) tr.times[k] = std::isfinite(in[k]) ? static_cast<float>(in[k]) : 0.0f;
+      tr.values.resize(in.size() * per_key);
+      for (size_t v = 0; v < tr.values.size(); ++v) {
+        const double w = out[v * targets + t];
+        tr.values[v] = vec4(std::isfinite(w) ? static_cast<float>(w) : 0.0f, 0.0f, 0.0f, 0.0f);
+      }
+      if (!tr.valid()) continue;
+      clip.length = std::max(clip.length, tr.times.back());
+      clip.tracks.push_back(std::move(tr));
+    }
     return true;
   }
 
@@ -734,6 +721,7 @@ class Importer {
 
   const tinygltf::Model& m_;
   std::string label_;
+  std::string base_;  // the model's folder, with a trailing slash ("" for a file in memory)
   gltf::DecodeBudget& budget_;
   std::unordered_map<const Node*, NameSet> names_;
   std::unordered_map<int, std::vector<size_t>> groups_at_;  // anchor node -> groups placed there
@@ -745,20 +733,59 @@ class Importer {
   std::vector<Node3D*> created_;
   std::vector<int> skinned_;  // nodes with a skinned mesh, in creation order
   std::map<int, MeshPtr> meshes_;
-  std::map<int, TexturePtr> textures_;
-  std::map<std::pair<int, bool>, MaterialPtr> materials_;
+  std::map<int, std::vector<int>> mesh_prims_;  // mesh -> the primitive of each surface
+  std::map<int, MorphWeights*> morph_of_node_;
+  ClipPlayer* player_ = nullptr;
+  std::vector<std::string> warnings_;
+  gltf::MaterialReader materials_{m_, base_, warnings_};
 };
 
 std::string stem_of(const std::string& path) { return fs::path(path).stem().string(); }
 
+// tinygltf's own warnings, one line each. Missing pictures are reported by the
+// importer with their file names instead of tinygltf's image numbers.
+void log_tinygltf_warnings(const std::string& label, const std::string& warn) {
+  std::set<std::string> seen;
+  size_t start = 0;
+  while (start < warn.size()) {
+    size_t end = warn.find('\n', start);
+    if (end == std::string::npos) end = warn.size();
+    std::string line = warn.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    if (line.empty() || line.rfind("Failed to load external 'uri' for image", 0) == 0 ||
+        line.rfind("File not found", 0) == 0 || line.rfind("File read error", 0) == 0)
+      continue;
+    if (seen.insert(line).second) log_warn("glTF: " + label + ": " + line);
+  }
+}
+
+void summarise(const tinygltf::Model& m, GltfSummary& sum) {
+  sum.nodes = static_cast<int>(m.nodes.size());
+  sum.meshes = static_cast<int>(m.meshes.size());
+  sum.skins = static_cast<int>(m.skins.size());
+  for (const auto& s : m.skins) sum.joints += static_cast<int>(s.joints.size());
+  sum.clips = static_cast<int>(m.animations.size());
+  for (const auto& mesh : m.meshes) {
+    size_t most = 0;
+    for (const auto& p : mesh.primitives) most = std::max(most, p.targets.size());
+    sum.morph_targets += static_cast<int>(most);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, const std::string& base_dir,
-                                           const std::string& label) {
-  if (!data || size < 4 || size > 0x7fffffffu) {
-    log_warn("glTF: " + label + ": empty or too large");
+                                           const std::string& label, GltfSummary* summary) {
+  GltfSummary local;
+  GltfSummary& sum = summary ? *summary : local;
+  sum = GltfSummary();
+  auto refuse = [&](const std::string& how, const std::string& why) -> std::unique_ptr<Node3D> {
+    sum.error = why;
+    log_warn("glTF: " + label + ": " + how + " (" + why + ")");
     return nullptr;
-  }
+  };
+  if (!data || size < 4 || size > 0x7fffffffu) return refuse("refused", "empty or too large");
   FsGuard guard;
   if (!base_dir.empty()) {
     std::error_code ec;
@@ -767,10 +794,9 @@ std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, con
     if (!guard.base.empty() && guard.base.back() != '/') guard.base += '/';
   }
   const gltf::Precheck pre = gltf::precheck(data, size);
-  if (!pre.refusal.empty()) {
-    log_warn("glTF: " + label + ": refused (" + pre.refusal + ")");
-    return nullptr;
-  }
+  sum.extensions = pre.extensions_used;
+  if (!pre.refusal.empty()) return refuse("refused", pre.refusal);
+  for (const std::string& w : pre.warnings) log_warn("glTF: " + label + ": " + w);
   gltf::DecodeBudget budget;
   budget.buffer_bytes = pre.buffer_bytes;
   tinygltf::TinyGLTF loader;
@@ -792,31 +818,32 @@ std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, con
   }
   if (!ok) {
     std::string first = err.substr(0, err.find('\n'));
-    log_warn("glTF: " + label + ": cannot read (" + (first.empty() ? "malformed file" : first) + ")");
-    return nullptr;
+    return refuse("cannot read", first.empty() ? "malformed file" : first);
   }
-  Importer imp(model, clean_name(label, "model"), budget);
+  log_tinygltf_warnings(label, warn);
+  summarise(model, sum);
+  Importer imp(model, clean_name(label, "model"), guard.base, budget);
   std::unique_ptr<Node3D> root;
   try {
     root = imp.run();
   } catch (const std::exception& e) {
-    log_warn("glTF: " + label + ": cannot build the scene (" + e.what() + ")");
-    return nullptr;
+    return refuse("cannot build the scene", e.what());
   }
-  if (!root) log_warn("glTF: " + label + ": refused (" + imp.error() + ")");
+  for (const std::string& w : imp.warnings()) log_warn("glTF: " + label + ": " + w);
+  if (!root) return refuse("refused", imp.error());
   return root;
 }
 
-std::unique_ptr<Node3D> import_gltf_file(const std::string& path) {
+std::unique_ptr<Node3D> import_gltf_file(const std::string& path, GltfSummary* summary) {
   auto data = read_file(path);
   if (!data) {
+    if (summary) *summary = GltfSummary{.error = "cannot read " + path};
     log_warn("glTF: cannot read " + path);
     return nullptr;
   }
-  std::error_code ec;
   std::string dir = fs::path(path).parent_path().string();
   if (dir.empty()) dir = ".";
-  return import_gltf_memory(reinterpret_cast<const uint8_t*>(data->data()), data->size(), dir, stem_of(path));
+  return import_gltf_memory(reinterpret_cast<const uint8_t*>(data->data()), data->size(), dir, stem_of(path), summary);
 }
 
 }  // namespace vr

@@ -9,20 +9,36 @@
 // named "AnimationPlayer" under the root; bone tracks are addressed as
 // "<path to skeleton>:<bone name>".
 //
-// A corrupt, truncated or unsupported file gives nullptr and one line on stderr.
+// A corrupt, truncated or unsupported file gives nullptr and one line on stderr; what
+// the file does that the engine cannot follow (an optional extension, a missing
+// picture) is one warning line each and the rest loads.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/node3d.h"
 
 namespace vr {
 
-std::unique_ptr<Node3D> import_gltf_file(const std::string& path);
+// What a file holds, as the file counts it; filled by an import that gets as far as
+// reading the file.
+struct GltfSummary {
+  int nodes = 0;
+  int meshes = 0;
+  int skins = 0;
+  int joints = 0;  // over all skins
+  int clips = 0;
+  int morph_targets = 0;  // over all meshes (the largest primitive of each)
+  std::vector<std::string> extensions;  // extensionsUsed
+  std::string error;  // why the file was refused, empty when it loaded
+};
+
+std::unique_ptr<Node3D> import_gltf_file(const std::string& path, GltfSummary* summary = nullptr);
 // `base_dir` is where external files (textures, buffers) are looked up; files outside
 // it are refused. `label` names the source in warnings and the root node.
 std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, const std::string& base_dir,
-                                           const std::string& label);
+                                           const std::string& label, GltfSummary* summary = nullptr);
 
 }  // namespace vr

@@ -1,6 +1,7 @@
 #include "engine/assets/gltf_precheck.h"
 
 #include <cstdint>
+#include <cctype>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -43,7 +44,121 @@ bool size_member(const Json& o, const char* key, size_t fallback, size_t& out) {
   return true;
 }
 
+// A relative URI's path with %XX escapes decoded, as tinygltf decodes it.
+std::string url_decoded(const std::string& uri) {
+  std::string out;
+  for (size_t i = 0; i < uri.size(); ++i) {
+    if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
+      out += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += uri[i];
+    }
+  }
+  return out;
+}
+
+// Whether a file URI leaves the model's folder: absolute, a drive, or more ".." than
+// folders before it.
+bool escapes(const std::string& uri) {
+  const std::string path = url_decoded(uri);
+  if (path.empty()) return false;
+  if (path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) return true;
+  int depth = 0;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (--depth < 0) return true;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+bool is_data_uri(const std::string& uri) { return uri.rfind("data:", 0) == 0; }
+
+std::string string_member(const Json& o, const char* key) {
+  auto it = o.find(key);
+  return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::vector<std::string> string_list(const Json& doc, const char* key) {
+  std::vector<std::string> out;
+  auto it = doc.find(key);
+  if (it == doc.end() || !it->is_array()) return out;
+  for (const Json& e : *it)
+    if (e.is_string()) out.push_back(e.get<std::string>());
+  return out;
+}
+
+constexpr const char* DRACO = "KHR_draco_mesh_compression";
+
+// The file's version, its required and optional extensions, and where its buffers
+// and pictures live. False (with out.refusal) when it may not be read.
+bool check_header(const Json& doc, Precheck& out) {
+  const Json* asset = doc.contains("asset") && doc["asset"].is_object() ? &doc["asset"] : nullptr;
+  const std::string version = asset ? string_member(*asset, "version") : std::string();
+  if (version.empty()) {
+    out.refusal = "the file names no glTF version";
+    return false;
+  }
+  if (version.rfind("2.", 0) != 0) {
+    out.refusal = "glTF version " + version + " is not supported (only 2.x)";
+    return false;
+  }
+  const std::string min_version = string_member(*asset, "minVersion");
+  if (!min_version.empty() && min_version != "2.0") {
+    out.refusal = "the file needs glTF " + min_version + " (only 2.0 is read)";
+    return false;
+  }
+  for (const std::string& e : string_list(doc, "extensionsRequired")) {
+    if (e == DRACO) {
+      out.refusal = std::string(DRACO) + " is not supported";
+      return false;
+    }
+    if (!extension_supported(e)) {
+      out.refusal = "the file requires the extension " + e + ", which is not supported";
+      return false;
+    }
+  }
+  out.extensions_used = string_list(doc, "extensionsUsed");
+  std::string ignored;
+  for (const std::string& e : out.extensions_used) {
+    if (e == DRACO)
+      out.warnings.push_back(std::string(DRACO) + " is not supported; the uncompressed data is drawn");
+    else if (!extension_supported(e))
+      ignored += (ignored.empty() ? "" : ", ") + e;
+  }
+  if (!ignored.empty()) out.warnings.push_back("ignores the optional extensions " + ignored);
+  if (auto it = doc.find("buffers"); it != doc.end() && it->is_array()) {
+    for (size_t i = 0; i < it->size(); ++i) {
+      const std::string uri = (*it)[i].is_object() ? string_member((*it)[i], "uri") : std::string();
+      if (!is_data_uri(uri) && escapes(uri)) {
+        out.refusal = "buffer " + std::to_string(i) + " (" + uri + ") is outside the model's folder";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool leaves_folder(const std::string& uri) { return !is_data_uri(uri) && escapes(uri); }
+
+bool extension_supported(const std::string& name) {
+  static const char* const known[] = {"KHR_texture_transform", "KHR_mesh_quantization", "KHR_materials_emissive_strength",
+                                      "KHR_materials_unlit"};
+  for (const char* k : known)
+    if (name == k) return true;
+  return false;
+}
 
 Precheck precheck(const uint8_t* data, size_t size) {
   Precheck out;
@@ -52,6 +167,7 @@ Precheck precheck(const uint8_t* data, size_t size) {
   if (!json_text(data, size, text, length)) return out;
   const Json doc = Json::parse(text, text + length, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) return out;
+  if (!check_header(doc, out)) return out;
 
   std::vector<size_t> buffers;
   if (auto it = doc.find("buffers"); it != doc.end() && it->is_array()) {

@@ -1,5 +1,7 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
+
 namespace vr {
 
 size_t Mesh::add_surface(SurfaceArrays arrays, MaterialPtr material) {
@@ -18,6 +20,19 @@ size_t Mesh::add_surface(SurfaceArrays arrays, MaterialPtr material) {
 // covers only what is uploaded (the vertices), which a new material leaves alone.
 void Mesh::set_surface_material(size_t i, MaterialPtr m) {
   if (i < surfaces_.size()) surfaces_[i].material = std::move(m);
+}
+
+bool Mesh::set_surface_vertices(size_t i, const std::vector<vec3>& positions, const std::vector<vec3>& normals) {
+  if (i >= surfaces_.size()) return false;
+  SurfaceArrays& a = surfaces_[i].arrays;
+  if (positions.size() != a.positions.size() || normals.size() != a.positions.size()) return false;
+  std::copy(positions.begin(), positions.end(), a.positions.begin());
+  for (const vec3& p : positions) surfaces_[i].aabb.expand(p);
+  aabb_.merge(surfaces_[i].aabb);
+  a.normals.resize(normals.size());  // same size: no allocation
+  std::copy(normals.begin(), normals.end(), a.normals.begin());
+  changed();
+  return true;
 }
 
 void Mesh::clear() {

@@ -44,6 +44,10 @@ class Mesh : public Resource {
   const SurfaceArrays& surface_arrays(size_t i) const { return surfaces_[i].arrays; }
   const MaterialPtr& surface_material(size_t i) const { return surfaces_[i].material; }
   void set_surface_material(size_t i, MaterialPtr m);
+  // Overwrites a surface's positions and normals in place (morphing): both must have the
+  // surface's vertex count, else nothing changes and it returns false. The boxes only
+  // grow, so a shape that moves back and forth settles on one box.
+  bool set_surface_vertices(size_t i, const std::vector<vec3>& positions, const std::vector<vec3>& normals);
   const Surface& surface(size_t i) const { return surfaces_[i]; }
   void clear();
 

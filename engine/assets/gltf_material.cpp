@@ -1,0 +1,145 @@
+#include "engine/assets/gltf_material.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/gltf_precheck.h"
+#include "engine/core/files.h"
+#include "engine/core/image_io.h"
+#include "engine/render/color_math.h"
+
+namespace vr::gltf {
+
+namespace {
+
+// glTF colour factors are linear; the engine's material colours are sRGB-encoded.
+Color encoded(const std::vector<double>& f, float alpha = 1.0f) {
+  auto ch = [&](size_t i) { return linear_to_srgb(std::clamp(static_cast<float>(f[i]), 0.0f, 1.0f)); };
+  return Color(ch(0), ch(1), ch(2), f.size() > 3 ? std::clamp(static_cast<float>(f[3]), 0.0f, 1.0f) : alpha);
+}
+
+const tinygltf::Value* extension(const tinygltf::ExtensionMap& ext, const char* name) {
+  auto it = ext.find(name);
+  return it == ext.end() || !it->second.IsObject() ? nullptr : &it->second;
+}
+
+double number(const tinygltf::Value& v, const char* key, double fallback) {
+  if (!v.Has(key) || !v.Get(key).IsNumber()) return fallback;
+  const double d = v.Get(key).GetNumberAsDouble();
+  return std::isfinite(d) ? d : fallback;
+}
+
+vec2 pair(const tinygltf::Value& v, const char* key, vec2 fallback) {
+  if (!v.Has(key)) return fallback;
+  const tinygltf::Value& a = v.Get(key);
+  if (!a.IsArray() || a.ArrayLen() != 2 || !a.Get(0).IsNumber() || !a.Get(1).IsNumber()) return fallback;
+  vec2 out(static_cast<float>(a.Get(0).GetNumberAsDouble()), static_cast<float>(a.Get(1).GetNumberAsDouble()));
+  return std::isfinite(out.x + out.y) ? out : fallback;
+}
+
+// KHR_texture_transform as a matrix on texture coordinates: offset, then rotation,
+// then scale, applied right to left.
+bool texture_transform(const tinygltf::ExtensionMap& ext, mat3& out) {
+  const tinygltf::Value* t = extension(ext, "KHR_texture_transform");
+  if (!t) return false;
+  const vec2 offset = pair(*t, "offset", vec2(0.0f)), scale = pair(*t, "scale", vec2(1.0f));
+  const float r = static_cast<float>(number(*t, "rotation", 0.0));
+  const float c = std::cos(r), s = std::sin(r);
+  // Columns: u' = c*sx*u + s*sy*v + ox, v' = -s*sx*u + c*sy*v + oy.
+  out = mat3(vec3(c * scale.x, -s * scale.x, 0.0f), vec3(s * scale.y, c * scale.y, 0.0f), vec3(offset, 1.0f));
+  return true;
+}
+
+}  // namespace
+
+TexturePtr MaterialReader::_texture(int index) {
+  if (index < 0 || index >= static_cast<int>(m_.textures.size())) return nullptr;
+  auto it = textures_.find(index);
+  if (it != textures_.end()) return it->second;
+  TexturePtr tex;
+  const auto& gt = m_.textures[static_cast<size_t>(index)];
+  if (gt.source >= 0 && gt.source < static_cast<int>(m_.images.size())) {
+    const auto& gi = m_.images[static_cast<size_t>(gt.source)];
+    const bool external = !gi.uri.empty() && gi.uri.rfind("data:", 0) != 0;
+    const std::string name = external ? gi.uri : (gi.name.empty() ? gt.name : gi.name);
+    if (gi.width > 0 && gi.height > 0 && gi.component == 4 && gi.bits == 8 &&
+        gi.image.size() == static_cast<size_t>(gi.width) * static_cast<size_t>(gi.height) * 4) {
+      Rgba8Image raw;
+      raw.width = gi.width;
+      raw.height = gi.height;
+      raw.pixels = gi.image;
+      tex = Texture::from_image(Image(std::move(raw)));
+      tex->name = name;
+      if (gt.sampler >= 0 && gt.sampler < static_cast<int>(m_.samplers.size()))
+        tex->repeat = m_.samplers[static_cast<size_t>(gt.sampler)].wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+    } else if (reported_images_.insert(gt.source).second) {
+      const std::string shown = name.empty() ? "image " + std::to_string(gt.source) : name;
+      if (external && gltf::leaves_folder(gi.uri))
+        warnings_.push_back("texture " + shown + " is outside the model's folder; drawn without it");
+      else if (external && !base_.empty() && !file_exists(base_ + gi.uri))
+        warnings_.push_back("texture " + shown + " is missing; drawn without it");
+      else
+        warnings_.push_back("texture " + shown + " cannot be decoded; drawn without it");
+    }
+  }
+  textures_[index] = tex;
+  return tex;
+}
+
+MaterialPtr MaterialReader::material(int index, bool vertex_colors) {
+  auto key = std::make_pair(index, vertex_colors);
+  auto it = materials_.find(key);
+  if (it != materials_.end()) return it->second;
+  auto mat = std::make_shared<StandardMaterial>();
+  if (index >= 0 && index < static_cast<int>(m_.materials.size())) {
+    const auto& gm = m_.materials[static_cast<size_t>(index)];
+    const auto& pbr = gm.pbrMetallicRoughness;
+    mat->name = gm.name;
+    if (pbr.baseColorFactor.size() == 4) mat->albedo_color = encoded(pbr.baseColorFactor);
+    mat->albedo_texture = _texture(pbr.baseColorTexture.index);
+    mat->metallic = std::clamp(static_cast<float>(pbr.metallicFactor), 0.0f, 1.0f);
+    mat->roughness = std::clamp(static_cast<float>(pbr.roughnessFactor), 0.0f, 1.0f);
+    if (gm.normalTexture.index >= 0) {
+      mat->normal_texture = _texture(gm.normalTexture.index);
+      mat->normal_scale = static_cast<float>(gm.normalTexture.scale);
+    }
+    if (gm.emissiveFactor.size() == 3 && (gm.emissiveFactor[0] > 0 || gm.emissiveFactor[1] > 0 || gm.emissiveFactor[2] > 0)) {
+      mat->emission_enabled = true;
+      mat->emission = encoded(gm.emissiveFactor);
+      if (const tinygltf::Value* e = extension(gm.extensions, "KHR_materials_emissive_strength"))
+        mat->emission_energy = std::max(0.0f, static_cast<float>(number(*e, "emissiveStrength", 1.0)));
+    }
+    if (extension(gm.extensions, "KHR_materials_unlit")) mat->unshaded = true;
+    if (gm.alphaMode == "BLEND") {
+      mat->transparency = Transparency::AlphaBlend;
+    } else if (gm.alphaMode == "MASK") {
+      mat->transparency = Transparency::AlphaScissor;
+      mat->alpha_scissor_threshold = static_cast<float>(gm.alphaCutoff);
+    }
+    if (gm.doubleSided) mat->cull_mode = CullMode::Off;
+    // One transform for the material's coordinates: the base colour's, else the first
+    // texture that has one.
+    const tinygltf::ExtensionMap* infos[] = {&pbr.baseColorTexture.extensions, &pbr.metallicRoughnessTexture.extensions,
+                                             &gm.normalTexture.extensions, &gm.occlusionTexture.extensions,
+                                             &gm.emissiveTexture.extensions};
+    for (const auto* ext : infos) {
+      mat3 m;
+      if (texture_transform(*ext, m)) {
+        uv_transforms_.emplace(index, m);
+        break;
+      }
+    }
+  }
+  mat->vertex_color_albedo = vertex_colors;
+  materials_[key] = mat;
+  return mat;
+}
+
+const mat3* MaterialReader::uv_transform(int index) const {
+  auto it = uv_transforms_.find(index);
+  return it == uv_transforms_.end() ? nullptr : &it->second;
+}
+
+}  // namespace vr::gltf

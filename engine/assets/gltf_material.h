@@ -1,0 +1,43 @@
+#pragma once
+// glTF materials and textures as the engine's StandardMaterials, each made once per
+// file and shared by every primitive that names it. Internal to the importer.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/material.h"
+
+namespace tinygltf {
+class Model;
+}
+
+namespace vr::gltf {
+
+class MaterialReader {
+ public:
+  // `base` is the model's folder ("" for a file in memory); what cannot be used goes
+  // to `warnings`, one line each.
+  MaterialReader(const tinygltf::Model& model, const std::string& base, std::vector<std::string>& warnings)
+      : m_(model), base_(base), warnings_(warnings) {}
+
+  // The material of a primitive (-1: the default material); vertex colours multiply
+  // its base colour when the primitive has them.
+  MaterialPtr material(int index, bool vertex_colors);
+  // The material's texture transform, applied to the primitive's coordinates, or nullptr.
+  const mat3* uv_transform(int index) const;
+
+ private:
+  TexturePtr _texture(int index);
+
+  const tinygltf::Model& m_;
+  const std::string& base_;
+  std::vector<std::string>& warnings_;
+  std::set<int> reported_images_;
+  std::map<int, TexturePtr> textures_;
+  std::map<std::pair<int, bool>, MaterialPtr> materials_;
+  std::map<int, mat3> uv_transforms_;
+};
+
+}  // namespace vr::gltf

@@ -1,0 +1,229 @@
+// Hand-made glTF files drawn through the gltfview tool, checked by their pixels.
+
+#include <doctest/doctest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/files.h"
+#include "engine/core/image_io.h"
+#include "tests/support/gltf_models.h"
+#include "tests/support/test_support.h"
+
+using namespace vr_test::gltf;
+
+namespace {
+
+struct Shot {
+  int code = -1;
+  std::string said;  // stdout and stderr together
+  vr::Rgba8Image image;
+
+  struct Rgb {
+    int r, g, b;
+  };
+  Rgb at(float fx, float fy) const {
+    const int x = std::clamp(static_cast<int>(fx * image.width), 0, image.width - 1);
+    const int y = std::clamp(static_cast<int>(fy * image.height), 0, image.height - 1);
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // Where the pixels that pass `is` lie (fractions of the picture, or of one cell of a
+  // sheet of `cells` side by side), and how many of them there are.
+  struct Spot {
+    float x = -1, y = -1;
+    int count = 0;
+  };
+  Spot find(const std::function<bool(Rgb)>& is, int cell = 0, int cells = 1) const {
+    Spot s;
+    double sx = 0, sy = 0;
+    const int w = image.width / cells;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = cell * w; x < (cell + 1) * w; ++x) {
+        const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+        if (!is({p[0], p[1], p[2]})) continue;
+        sx += x - cell * w;
+        sy += y;
+        ++s.count;
+      }
+    if (s.count) {
+      s.x = static_cast<float>(sx / s.count / w);
+      s.y = static_cast<float>(sy / s.count / image.height);
+    }
+    return s;
+  }
+};
+
+bool reddish(Shot::Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+bool greenish(Shot::Rgb c) { return c.g > 200 && c.r < 60 && c.b < 60; }
+bool bluish(Shot::Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }
+
+const std::string& folder() {
+  static const std::string dir = vr_test::make_temp_dir("gltfview");
+  return dir;
+}
+
+// Writes the file as `name` and draws it with the given switches.
+Shot view_file(const std::string& name, const std::string& contents, const std::string& switches = "") {
+  const std::string path = folder() + "/" + name;
+  const std::string png = path + ".png";
+  std::filesystem::remove(png);
+  vr::write_file_atomic(path, contents);
+  Shot s;
+  s.code = vr_test::run_command(vr_test::binary_dir() + "/gltfview '" + path + "' --out='" + png + "' --size=96x96 " +
+                                    switches + " 2>&1",
+                                s.said);
+  if (s.code == 0) vr::read_image(png, s.image);
+  return s;
+}
+Shot view(const std::string& name, const Builder& b, const std::string& switches = "") {
+  return view_file(name + ".gltf", b.gltf(), switches);
+}
+
+}  // namespace
+
+TEST_CASE("the viewer prints the file's structure and writes a framed picture") {
+  const Shot s = view("joints", node_under_joint());
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  CHECK_MESSAGE(s.said.find("nodes 4, meshes 2, skins 1, joints 2, clips 1, morph targets 0, extensions KHR_materials_unlit") !=
+                    std::string::npos,
+                s.said);
+  CHECK(s.image.width == 96);
+  // The backdrop fills the middle of the frame and the corners show the studio.
+  const auto mid = s.at(0.5f, 0.5f), corner = s.at(0.02f, 0.02f);
+  CHECK(std::abs(mid.r - mid.g) < 4);
+  CHECK(mid.r != corner.r);
+  const Shot sheet = view("joints_sheet", node_under_joint(), "--sheet=3");
+  REQUIRE_MESSAGE(sheet.code == 0, sheet.said);
+  CHECK(sheet.image.width == 96 * 2);  // three cells on a 2 x 2 grid
+  CHECK(sheet.image.height == 96 * 2);
+}
+
+TEST_CASE("the viewer fails with the reason for files it cannot show") {
+  Builder required = quantized_square();
+  required.uses("EXT_made_up_thing", true);
+  Builder draco = quantized_square();
+  draco.uses("KHR_draco_mesh_compression", true);
+  Builder version = quantized_square();
+  version.doc["asset"]["version"] = "3.0";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string switches;
+    const char* reason;
+  } cases[] = {
+      {"required.gltf", required.gltf(), "", "requires the extension EXT_made_up_thing"},
+      {"draco.gltf", draco.gltf(), "", "KHR_draco_mesh_compression is not supported"},
+      {"version.gltf", version.gltf(), "", "glTF version 3.0 is not supported"},
+      {"outside.gltf", quantized_square().gltf("../elsewhere/data.bin"), "", "outside the model's folder"},
+      {"noclip.gltf", quantized_square().gltf(), "--clip=walk", "no clip walk"},
+      {"missing.gltf", "", "", "cannot read"},
+  };
+  for (const auto& c : cases) {
+    CAPTURE(c.name);
+    Shot s;
+    if (c.file.empty())
+      s.code = vr_test::run_command(vr_test::binary_dir() + "/gltfview " + folder() + "/absent.gltf --out=" + folder() +
+                                        "/absent.png 2>&1",
+                                    s.said);
+    else
+      s = view_file(c.name, c.file, c.switches);
+    CHECK(s.code != 0);
+    CHECK_MESSAGE(s.said.find(c.reason) != std::string::npos, s.said);
+  }
+}
+
+TEST_CASE("warnings name what is left out; the rest loads") {
+  Builder b = quantized_square();
+  b.uses("EXT_optional_one");
+  b.uses("EXT_optional_two");
+  const int tex = b.push("textures", {{"source", b.push("images", {{"uri", "missing.png"}})}});
+  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", tex}};
+  const Shot s = view("warned", b);
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  CHECK_MESSAGE(s.said.find("ignores the optional extensions EXT_optional_one, EXT_optional_two") != std::string::npos, s.said);
+  CHECK(s.said.find("texture missing.png is missing") != std::string::npos);
+  CHECK(s.find(reddish).count > 500);  // drawn without the picture
+}
+
+TEST_CASE("texture transforms move, scale and turn the picture") {
+  struct Case {
+    const char* name;
+    Json transform;
+    // The colours of the square's top left, top right, bottom left, bottom right.
+    std::function<bool(Shot::Rgb)> tl, tr, bl, br;
+  };
+  auto white = [](Shot::Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  const Case cases[] = {
+      {"none", Json::object(), reddish, greenish, bluish, white},
+      {"offset", {{"offset", {0.5, 0}}}, greenish, reddish, white, bluish},
+      {"scale", {{"scale", {0.5, 0.5}}}, reddish, reddish, reddish, reddish},
+      {"rotation", {{"rotation", M_PI / 2}}, bluish, reddish, white, greenish},
+  };
+  for (const auto& c : cases) {
+    CAPTURE(c.name);
+    const Shot s = view(std::string("transform_") + c.name, textured_square(c.transform));
+    REQUIRE_MESSAGE(s.code == 0, s.said);
+    const float lo = 0.38f, hi = 0.62f;
+    const Shot::Rgb px[4] = {s.at(lo, lo), s.at(hi, lo), s.at(lo, hi), s.at(hi, hi)};
+    const std::function<bool(Shot::Rgb)>* want[4] = {&c.tl, &c.tr, &c.bl, &c.br};
+    for (int q = 0; q < 4; ++q) CHECK_MESSAGE((*want[q])(px[q]), q, ": ", px[q].r, ",", px[q].g, ",", px[q].b);
+  }
+}
+
+TEST_CASE("a quantized mesh is drawn at its real size") {
+  const Shot s = view("quantized", quantized_square());
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  const auto red = s.find(reddish);
+  CHECK(red.count > 96 * 96 / 5);
+  CHECK(red.x == doctest::Approx(0.5f).epsilon(0.05));
+}
+
+TEST_CASE("a node under a joint follows the joint through the clip") {
+  const Shot s = view("follow", node_under_joint(), "--sheet=2");
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  const auto start = s.find(reddish, 0, 2), end = s.find(reddish, 1, 2);
+  REQUIRE(start.count > 20);
+  REQUIRE(end.count > 20);
+  CHECK(start.x < 0.4f);
+  CHECK(end.x > 0.6f);
+}
+
+TEST_CASE("a skin of 160 joints moves every vertex by its own joint") {
+  const Shot s = view("joints160", many_joints(160));
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  CHECK(s.said.find("joints 160") != std::string::npos);
+  const auto red = s.find(reddish), green = s.find(greenish);
+  REQUIRE(red.count > 20);
+  REQUIRE(green.count > 20);
+  CHECK(red.x < 0.35f);
+  CHECK(green.x > 0.65f);
+}
+
+TEST_CASE("morph targets follow their weights: the default, then the clip's") {
+  const Shot half = view("morph_default", morph_square(0.5f));
+  REQUIRE_MESSAGE(half.code == 0, half.said);
+  CHECK(half.said.find("morph targets 1") != std::string::npos);
+  const Shot s = view("morph", morph_square(), "--sheet=2");
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  // Weight 0: the blue square touches the red marker's right; weight 1: 2 further on.
+  const auto marker = s.find(reddish, 0, 2), at0 = s.find(bluish, 0, 2), at1 = s.find(bluish, 1, 2);
+  REQUIRE(at0.count > 20);
+  REQUIRE(at1.count > 20);
+  const float step = at0.x - marker.x;  // 3 units
+  CHECK(at1.x - at0.x == doctest::Approx(step * 2.0f / 3.0f).epsilon(0.15));
+  const auto half_marker = half.find(reddish), half_blue = half.find(bluish);
+  CHECK((half_blue.x - half_marker.x) > 0.0f);
+}
+
+TEST_CASE("a mirrored node shows its front faces") {
+  const Shot s = view("mirrored", mirrored_pair());
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  const auto bg = s.at(0.5f, 0.05f);
+  const auto plain = s.at(0.25f, 0.5f), mirrored = s.at(0.75f, 0.5f);
+  CHECK(plain.r > bg.r + 40);
+  CHECK_MESSAGE(mirrored.r > bg.r + 40, mirrored.r, " vs ", bg.r);
+  CHECK(std::abs(plain.r - mirrored.r) < 30);
+}
