@@ -1,7 +1,8 @@
 #pragma once
 // A small glTF 2.0 writer for test models made by hand: JSON built with nlohmann, one
 // buffer filled by the caller's arrays, written as a .gltf with the buffer inline or
-// beside it, or as a .glb.
+// beside it, or as a .glb. One-element arrays are spelt Json::array(...): a brace list
+// of one value is read differently by different compilers.
 
 #include <cstdint>
 #include <cstring>
@@ -114,9 +115,9 @@ class Builder {
     return push("textures", t);
   }
   int material(Json m) { return push("materials", std::move(m)); }
-  int mesh(Json primitives) { return push("meshes", {{"primitives", std::move(primitives)}}); }
+  int mesh(const std::vector<Json>& primitives) { return push("meshes", Json{{"primitives", Json(primitives)}}); }
   int node(Json n) { return push("nodes", std::move(n)); }
-  void scene(Json roots) { doc["scenes"] = Json::array({{{"nodes", std::move(roots)}}}); }
+  void scene(const std::vector<int>& roots) { doc["scenes"] = Json::array({Json{{"nodes", Json(roots)}}}); }
   void uses(const std::string& extension, bool required = false) {
     doc["extensionsUsed"].push_back(extension);
     if (required) doc["extensionsRequired"].push_back(extension);
@@ -131,13 +132,13 @@ class Builder {
   std::string gltf(const std::string& buffer_uri = "") const {
     Json d = doc;
     if (!bin.empty())
-      d["buffers"] = Json::array({{{"byteLength", bin.size()},
-                                   {"uri", buffer_uri.empty() ? "data:application/octet-stream;base64," + base64(bin) : buffer_uri}}});
+      d["buffers"] = Json::array({Json{{"byteLength", bin.size()},
+                                       {"uri", buffer_uri.empty() ? "data:application/octet-stream;base64," + base64(bin) : buffer_uri}}});
     return d.dump();
   }
   std::string glb() const {
     Json d = doc;
-    if (!bin.empty()) d["buffers"] = Json::array({{{"byteLength", bin.size()}}});
+    if (!bin.empty()) d["buffers"] = Json::array({Json{{"byteLength", bin.size()}}});
     return vr_test::gltf::glb(d.dump(), bin);
   }
 

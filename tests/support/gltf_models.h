@@ -96,8 +96,8 @@ inline Builder node_under_joint() {
   const int backdrop = b.mesh({skinned_square(b, square_at(0, 0, -0.5f, 3.0f), 0, grey)});
   const int prop = b.mesh({square_primitive(b, red)});
   // 0 root joint, 1 moving joint, 2 the prop under it, 3 the skinned backdrop.
-  b.node({{"name", "hips"}, {"children", {1}}});
-  b.node({{"name", "hand"}, {"translation", {-1.5, 0, 0}}, {"children", {2}}});
+  b.node({{"name", "hips"}, {"children", Json::array({1})}});
+  b.node({{"name", "hand"}, {"translation", {-1.5, 0, 0}}, {"children", Json::array({2})}});
   b.node({{"name", "prop"}, {"mesh", prop}, {"scale", {0.5, 0.5, 0.5}}});
   b.node({{"name", "body"}, {"mesh", backdrop}, {"skin", 0}});
   b.push("skins", {{"joints", {0, 1}}});
@@ -105,8 +105,8 @@ inline Builder node_under_joint() {
   const int times = b.floats({0, 1}, "SCALAR");
   const int moves = b.floats({-1.5f, 0, 0, 1.5f, 0, 0}, "VEC3");
   b.push("animations", {{"name", "slide"},
-                        {"samplers", {{{"input", times}, {"output", moves}}}},
-                        {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}}}}});
+                        {"samplers", Json::array({Json{{"input", times}, {"output", moves}}})},
+                        {"channels", Json::array({Json{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}}})}});
   return b;
 }
 
@@ -139,8 +139,8 @@ inline Builder morph_square(float default_weight = 0.0f) {
   Builder b;
   b.uses("KHR_materials_unlit");
   Json prim = square_primitive(b, b.material(unlit_color(0, 0, 1)));
-  prim["targets"] = {{{"POSITION", b.floats({2, 0, 0, 2, 0, 0, 2, 0, 0, 2, 0, 0}, "VEC3")}}};
-  const int shape = b.push("meshes", {{"primitives", {prim}}, {"weights", {default_weight}}});
+  prim["targets"] = Json::array({Json{{"POSITION", b.floats({2, 0, 0, 2, 0, 0, 2, 0, 0, 2, 0, 0}, "VEC3")}}});
+  const int shape = b.push("meshes", {{"primitives", Json::array({prim})}, {"weights", Json::array({default_weight})}});
   const int marker = b.mesh({square_primitive(b, b.material(unlit_color(1, 0, 0)))});
   b.node({{"name", "shape"}, {"mesh", shape}});
   b.node({{"name", "marker"}, {"mesh", marker}, {"translation", {-3, 0, 0}}});
@@ -148,8 +148,8 @@ inline Builder morph_square(float default_weight = 0.0f) {
   const int times = b.floats({0, 1}, "SCALAR");
   const int weights = b.floats({0, 1}, "SCALAR");
   b.push("animations", {{"name", "shift"},
-                        {"samplers", {{{"input", times}, {"output", weights}}}},
-                        {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "weights"}}}}}}});
+                        {"samplers", Json::array({Json{{"input", times}, {"output", weights}}})},
+                        {"channels", Json::array({Json{{"sampler", 0}, {"target", {{"node", 0}, {"path", "weights"}}}}})}});
   return b;
 }
 

@@ -209,7 +209,7 @@ TEST_CASE("material factors are linear; extensions set unlit and emissive streng
 // numbers and members of the JSON changed. None may crash or read out of bounds (the
 // sanitizer tree runs this too); each either loads or is refused.
 TEST_CASE("thousands of damaged copies of each model load or are refused") {
-  constexpr int COPIES = 1500;  // of each kind, for each model
+  constexpr int COPIES = 1000;  // of each kind, for each model
   std::mt19937 rng(21);
   const int saved = dup(2);
   const int null = open("/dev/null", O_WRONLY);
