@@ -124,6 +124,9 @@ struct Renderer::Impl {
   int samples = 4;
   RenderQuality quality;
   int shadow_size = 0;  // of the atlas as allocated
+  // The views are prepared again when geometry entered the tree or the quality changed.
+  uint64_t prepared_serial = ~0ull;
+  bool prepare_due = true;
 
   bool init();
   void ensure_shadow_atlas();
@@ -134,7 +137,9 @@ struct Renderer::Impl {
                    const Color& clear_color, int out_w, int out_h);
   void fill_frame_block(bool shadows);
   void upload_bones();
-  void shadow_pass();
+  // Every caster into cascade 0 when preparing (see prepare_view), else per cascade.
+  void shadow_pass(bool preparing = false);
+  void prepare_view(Node* world, const CollectOptions& opt, ViewTarget& target, int w, int h, bool with_output);
   void draw_items(const std::vector<DrawItem>& items);
   void depth_prepass();
   void sky_pass();
@@ -362,7 +367,7 @@ void Renderer::Impl::upload_bones() {
   glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), bone_staging.data());
 }
 
-void Renderer::Impl::shadow_pass() {
+void Renderer::Impl::shadow_pass(bool preparing) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
   glViewport(0, 0, shadow_size, shadow_size);
   state.set_depth_write(true);
@@ -376,11 +381,14 @@ void Renderer::Impl::shadow_pass() {
   int half = shadow_size / 2;
   for (int c = 0; c < cascades.count; ++c) {
     const ShadowCascade& cas = cascades.cascades[c];
-    glViewport((c % 2) * half, (c / 2) * half, half, half);
+    if (preparing)
+      glViewport(0, 0, 1, 1);
+    else
+      glViewport((c % 2) * half, (c / 2) * half, half, half);
     uint32_t last_features = ~0u;
     Program* prog = nullptr;
     for (const ShadowCaster& sc : list.casters) {
-      if (!cascade_overlaps(cas, sc.world_box)) continue;
+      if (!preparing && !cascade_overlaps(cas, sc.world_box)) continue;
       if (sc.features != last_features) {
         last_features = sc.features;
         prog = &programs.shadow(sc.features);
@@ -635,11 +643,43 @@ void Renderer::Impl::tonemap_pass(const ViewTarget& target, GLuint out_fbo, int 
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+// Draws every mesh of the world once, hidden ones and those outside the view too, into
+// a single pixel of the view's own targets with the passes' own states. A driver builds
+// its shader variants and buffers on first use; this way it does so here, in a frame of
+// set-up, and not in the frame a pooled model first shows or first casts a shadow. The
+// frame drawn next clears both targets, so none of this shows.
+void Renderer::Impl::prepare_view(Node* world, const CollectOptions& opt, ViewTarget& target, int w, int h,
+                                  bool with_output) {
+  CollectOptions all = opt;
+  all.everything = true;
+  collect_view(world, all, list);
+  if (!list.camera) return;
+  const RenderStats counted = stats;
+  state.reset();
+  upload_bones();
+  if (list.shadow_light && !list.casters.empty()) {
+    cascades.count = 1;
+    shadow_pass(true);
+  }
+  target.ensure(caps, w, h, samples, with_output);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.scene_fbo());
+  glViewport(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex);
+  glBindSampler(UNIT_SHADOW, 0);
+  sky.bind_maps(list.environment);
+  depth_prepass();
+  draw_items(list.opaque);
+  draw_items(list.transparent);
+  stats = counted;
+}
+
 void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, bool transparent, GLuint out_fbo,
                                  bool flip, const Color& clear_color, int out_w, int out_h) {
   CollectOptions opt;
   opt.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   opt.default_material = &default_material;
+  if (prepare_due) prepare_view(world, opt, target, w, h, out_fbo != 0);
   collect_view(world, opt, list);
   if (!list.camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
@@ -716,15 +756,21 @@ bool Renderer::ready() const { return impl_->ready; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 std::string Renderer::describe_main_view() const { return describe_view_list(impl_->list); }
 void Renderer::set_msaa_samples(int n) {
+  if (std::max(0, n) != impl_->samples) impl_->prepared_serial = ~0ull;
   impl_->samples = std::max(0, n);
   impl_->quality.msaa = impl_->samples;
 }
 void Renderer::set_quality(const RenderQuality& q) {
   RenderQuality& mine = impl_->quality;
+  const RenderQuality before = mine;
   mine.msaa = std::max(0, q.msaa);
   mine.max_cascades = q.max_cascades >= 4 ? 4 : (q.max_cascades >= 2 ? 2 : 1);
   mine.shadow_size = std::clamp(q.shadow_size, 256, 4096);
   mine.resolution_scale = std::clamp(q.resolution_scale, 0.5f, 1.0f);
+  // A new sample count or atlas asks the driver for new variants; a new scale does not.
+  RenderQuality same_scale = before;
+  same_scale.resolution_scale = mine.resolution_scale;
+  if (!(same_scale == mine)) impl_->prepared_serial = ~0ull;
   impl_->samples = mine.msaa;
 }
 const RenderQuality& Renderer::quality() const { return impl_->quality; }
@@ -741,6 +787,8 @@ void Renderer::render(Node* root, int width, int height) {
   }
   im.release_gone();
   im.ensure_shadow_atlas();
+  im.prepare_due = im.prepared_serial != geometry_entered_serial();
+  im.prepared_serial = geometry_entered_serial();
   im.state.reset();
   // Constant attribute values for meshes without colours or tangents.
   glVertexAttrib4f(2, 1, 0, 0, 1);

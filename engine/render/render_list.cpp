@@ -183,7 +183,7 @@ struct Walker {
 
   void geometry(Node* n) {
     if (n != world_root && dynamic_cast<SubViewport*>(n)) return;
-    if (!n->visible()) return;
+    if (!n->visible() && !opt.everything) return;
     if (n->is_node3d()) {
       if (auto* gi = dynamic_cast<GeometryInstance3D*>(n)) {
         if (gi->layers & out.camera->cull_layers) add_geometry(gi);
@@ -210,13 +210,14 @@ struct Walker {
       } else {
         box = mi->mesh->aabb().transformed(world);
       }
-      add_surfaces(mi, *mi->mesh, nullptr, skin >= 0 ? identity() : world, box, skin, out.frustum.intersects(box));
+      add_surfaces(mi, *mi->mesh, nullptr, skin >= 0 ? identity() : world, box, skin,
+                   opt.everything || out.frustum.intersects(box));
     } else if (auto* mmi = dynamic_cast<MultiMeshInstance3D*>(gi)) {
       const MultiMesh* mm = mmi->multimesh.get();
       if (!mm || !mm->mesh || mm->drawn_count() == 0) return;
       ++out.item_count;
       Aabb box = mm->aabb().transformed(world);
-      add_surfaces(mmi, *mm->mesh, mm, world, box, -1, out.frustum.intersects(box));
+      add_surfaces(mmi, *mm->mesh, mm, world, box, -1, opt.everything || out.frustum.intersects(box));
     }
   }
 

@@ -108,6 +108,10 @@ struct CollectOptions {
   float aspect = 1.0f;
   const StandardMaterial* default_material = nullptr;
   bool shadows = true;  // gather casters
+  // Every mesh, hidden or outside the view, drawn and casting: the list that prepares
+  // a world's programs and buffers ahead of use. Lights and cameras still count only
+  // when shown.
+  bool everything = false;
 };
 
 // Lists the world under `world_root` (stopping at nested SubViewports, whose children

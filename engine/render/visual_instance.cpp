@@ -2,6 +2,13 @@
 
 namespace vr {
 
+namespace {
+uint64_t entered_serial = 0;
+}  // namespace
+
+void GeometryInstance3D::on_enter_tree() { ++entered_serial; }
+uint64_t geometry_entered_serial() { return entered_serial; }
+
 void MultiMesh::set_instance_count(int n) {
   n = std::max(0, n);
   transforms_.assign(static_cast<size_t>(n), mat4(1.0f));

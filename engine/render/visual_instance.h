@@ -29,7 +29,15 @@ class GeometryInstance3D : public Node3D {
   const MaterialPtr& material_for(const Mesh& mesh, size_t surface) const {
     return material_override ? material_override : mesh.surface_material(surface);
   }
+
+ protected:
+  void on_enter_tree() override;
 };
+
+// Counts geometry nodes entering a scene tree. When it moves, the renderer prepares
+// every mesh of the world (hidden ones too) in its next frame, so a model that shows
+// later costs no first-use work in the frame it appears.
+uint64_t geometry_entered_serial();
 
 class MeshInstance3D : public GeometryInstance3D {
  public:

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/render/sub_viewport.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 #include "tests/render/engine/render/busy_scene.h"
 #include "tests/render/engine/render/render_fixture.h"
@@ -39,5 +40,54 @@ TEST_CASE("frames in steady state allocate nothing on the heap") {
   vr_test::alloc_counting = false;
   CHECK(vr_test::alloc_count.load() == 0);
   CHECK(f.app.renderer().stats().draw_calls > 100);
+}
+
+// A driver builds shader variants and buffers on first use. Models kept hidden until
+// needed (a pool) and every model after a quality change must have had that done in a
+// frame of set-up, not in the frame they first show.
+TEST_CASE("models that show for the first time allocate nothing in that frame, after a quality change too") {
+  vr_test::RenderFixture f(180, 320);
+  vr_test::build_busy_scene(f.root(), vr_test::source_dir() + "/shaders/sky.glsl");
+  auto tex = vr::make_linear_gradient_texture({{0.0f, vr::Color(1, 1, 1, 0)}, {1.0f, vr::Color(1, 0.5f, 0, 1)}}, 32, 8);
+  auto scissored = std::make_shared<vr::StandardMaterial>();
+  scissored->albedo_texture = tex;
+  scissored->transparency = vr::Transparency::AlphaScissor;
+  scissored->vertex_color_albedo = true;
+  auto bumpy = std::make_shared<vr::StandardMaterial>();
+  bumpy->normal_texture = tex;
+  bumpy->rim = 0.4f;
+  auto glow = std::make_shared<vr::StandardMaterial>();
+  glow->transparency = vr::Transparency::AlphaBlend;
+  glow->blend_mode = vr::BlendMode::Add;
+  glow->albedo_color = vr::Color(1, 0.8f, 0.2f, 0.5f);
+  vr::MeshInstance3D* later[] = {
+      f.mesh(vr::make_torus_mesh(0.3f, 0.6f), scissored, vr::vec3(0, 1, -4)),
+      f.mesh(vr::make_sphere_mesh(0.5f, 1.0f, 24, 12), bumpy, vr::vec3(0.8f, 1, -4)),
+      f.mesh(vr::make_cylinder_mesh(0.3f, 0.5f, 1.0f, 9), glow, vr::vec3(-0.8f, 1, -4)),
+  };
+  for (vr::MeshInstance3D* m : later) m->hide();
+  f.app.renderer().render(f.root(), 180, 320);
+  f.app.renderer().render(f.root(), 180, 320);
+
+  struct Case {
+    const char* what;
+    vr::MeshInstance3D* model;
+    bool drop_quality;
+  } cases[] = {{"a pooled model shows", later[0], false},
+               {"the quality drops, then another shows", later[1], true},
+               {"a blended one shows at the lower quality", later[2], false}};
+  for (const Case& c : cases) {
+    INFO(c.what);
+    if (c.drop_quality) {
+      f.app.renderer().set_quality(vr::RenderQuality{0, 2, 1024, 1.0f});
+      f.app.renderer().render(f.root(), 180, 320);  // the frame that remakes the targets
+    }
+    c.model->show();
+    vr_test::alloc_count = 0;
+    vr_test::alloc_counting = true;
+    f.app.renderer().render(f.root(), 180, 320);
+    vr_test::alloc_counting = false;
+    CHECK(vr_test::alloc_count.load() == 0);
+  }
 }
 #endif

@@ -29,10 +29,9 @@ void clear_the_way(RunScene& r) {
 }  // namespace
 
 #ifndef __SANITIZE_ADDRESS__
-// Known to fail for now: a few drawn frames (about 90 allocations each, at frames that
-// bring a pooled model into the shadow cascades for the first time) still allocate.
-// The test keeps running and printing which frames, so the fault stays in sight.
-TEST_CASE("600 drawn running frames with two avatars on screen allocate nothing" * doctest::may_fail()) {
+// Pooled models show for the first time well into the run, and the quality drops a level
+// at frame 120: neither may make the driver build anything in the frame it happens.
+TEST_CASE("600 drawn running frames with two avatars on screen allocate nothing") {
   vr::set_data_root(vr_test::binary_dir());
   vr::App app;
   vr::AppConfig cfg;

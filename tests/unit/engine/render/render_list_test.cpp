@@ -116,6 +116,11 @@ TEST_CASE("hidden and off-frustum meshes are culled; shadow-only meshes only cas
   CHECK(w.list.opaque.size() == 2);
   CHECK(w.list.casters.size() == 3);
   CHECK(w.list.shadow_light == sun);
+  // Preparing the world: the hidden and culled ones draw and cast as well.
+  w.opt.everything = true;
+  w.collect();
+  CHECK(w.list.opaque.size() == 4);
+  CHECK(w.list.casters.size() == 4);
 }
 
 TEST_CASE("opaque items group by material; transparent ones sort back to front") {
