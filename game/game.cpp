@@ -40,7 +40,8 @@ static const char* HELP_TEXT =
     "  VZ_CHAR=<id>         the character to show\n"
     "  VZ_HIDE=1            build the lobby hero hidden\n"
     "  VZ_NOSHADOW          the lobby sun casts no shadow\n"
-    "  VZ_AMBLIFT=<n>       the lobby's ambient energy\n";
+    "  VZ_AMBLIFT=<n>       the lobby's ambient energy\n"
+    "  VZ_SEED=<n>          pin the random generator, so captures repeat exactly\n";
 
 static bool wants(int argc, char** argv, const char* flag) {
   for (int i = 1; i < argc; ++i) {

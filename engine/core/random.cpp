@@ -2,10 +2,17 @@
 
 #include <random>
 
+#include "engine/core/switches.h"
+
 namespace vr {
 
+static uint64_t first_seed() {
+  if (Switches::env("VZ_SEED")) return static_cast<uint64_t>(Switches::env_int("VZ_SEED", 0, 0, 2147483647));
+  return std::random_device{}();
+}
+
 static std::mt19937_64& generator() {
-  static std::mt19937_64 gen{std::random_device{}()};
+  static std::mt19937_64 gen{first_seed()};
   return gen;
 }
 

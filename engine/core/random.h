@@ -1,5 +1,7 @@
 #pragma once
-// The one program-wide uniform generator. Play never seeds it; tests may.
+// The one program-wide uniform generator. Play never seeds it; tests may. The developer
+// switch VZ_SEED=<n> pins its first seed, so a capture or benchmark draws the same
+// sequence every time.
 
 #include <cstdint>
 
