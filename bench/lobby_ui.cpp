@@ -27,7 +27,7 @@ struct Layer {
   vr::UiLayer ui{tree};
   game::LobbyUI* lobby = nullptr;
   Layer() {
-    lobby = tree.root()->add<game::LobbyUI>(&data);
+    lobby = tree.root()->add<game::LobbyUI>(data);
     lobby->build();
     lobby->show_splash(false);
   }
@@ -50,7 +50,7 @@ static void BM_LobbyUIShopTab(benchmark::State& state) {
   Layer l;
   l.lobby->show_shop(true, "outfits");
   for (auto _ : state) {
-    l.lobby->shop_tab("outfits");
+    l.lobby->shop->select_tab("outfits");
     l.tree.step(0.016f);
   }
 }

@@ -64,7 +64,7 @@ struct Game {
       layer->build(list);
       canvas.draw(list, w, h, app.canvas().scale);
     };
-    main = app.tree().root()->add<game::Main>(&data);
+    main = app.tree().root()->add<game::Main>(data);
     main->setup();
     return true;
   }

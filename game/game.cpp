@@ -114,7 +114,7 @@ int run_game(int argc, char** argv) {
   if (!app.init(cfg)) return 1;
   Interface ui(app);
 
-  Main* main = app.tree().root()->add<Main>(&data);
+  Main* main = app.tree().root()->add<Main>(data, RunKit::standard(), DevSwitches::read());
   main->quit_app = [&app] { app.quit(); };
   // The window's close button leaves the way the quit question's yes does.
   app.close_requested = [main] { main->_quit_game(); };

@@ -88,6 +88,8 @@ std::optional<std::string> Switches::env(const std::string& name) {
   return std::string(v);
 }
 
+bool Switches::env_present(const std::string& name) { return std::getenv(name.c_str()) != nullptr; }
+
 bool Switches::env_flag(const std::string& name) {
   auto v = env(name);
   if (!v) return false;

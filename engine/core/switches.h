@@ -28,6 +28,8 @@ class Switches {
 
   // An environment variable, e.g. env("VZ_MAP"). Empty strings count as unset.
   static std::optional<std::string> env(const std::string& name);
+  // True when the variable is set at all, even to "".
+  static bool env_present(const std::string& name);
   // A set environment switch other than "0", "false", "off" or "no".
   static bool env_flag(const std::string& name);
   static double env_number(const std::string& name, double fallback, double lo = -1e12, double hi = 1e12);

@@ -165,6 +165,11 @@ bool GameData::low_quality() const {
   return vr::is_mobile();
 }
 
+void GameData::change_settings(const Settings& changed) {
+  settings = changed;
+  save_game();
+}
+
 GameData& game_data() {
   static GameData instance;
   static const bool loaded = (instance.load_game(), true);

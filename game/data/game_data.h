@@ -98,6 +98,10 @@ class GameData : public Catalog {
   void record_run(int64_t score, int64_t coins_got, int64_t chests_got, double distance, int64_t jumps,
                   double roof_distance = 0.0);
 
+  // --- settings ---
+  // Takes the settings sheet's choices and saves.
+  void change_settings(const Settings& changed);
+
   // --- map and quality ---
   // VZ_MAP when it names a map, else the "map" slot when it names one, else the first map.
   std::string map_id() const;

@@ -41,24 +41,24 @@ int launchtest(Capture& c) {
   c.frames(10);
   report("start", m.state == GameState::SPLASH);
   report("enter", steps::enter_lobby(c) && m.state == GameState::LOBBY);
-  const bool shop_open = c.tap(m.ui->shop_tile, "shop") && m.ui->shop->is_visible_in_tree();
+  const bool shop_open = c.tap(m.ui->lobby->shop_tile, "shop") && m.ui->shop->is_visible_in_tree();
   c.frames(4);
   c.shot("lt_shop");
   report("shop", shop_open);
-  report("shop_close", c.tap(m.ui->shop_close, "shop_close") && !m.ui->shop->is_visible_in_tree());
+  report("shop_close", c.tap(m.ui->shop->close_button, "shop_close") && !m.ui->shop->is_visible_in_tree());
   report("play", steps::play(c) && m.state == GameState::RUN && !m.run->started);
   report("swipe", steps::open_gate(c));
   c.frames(20);
   c.shot("lt_run");
   // The pause guard is 250 ms of wall time; the headless frames run faster than that.
-  report("pause", c.tap(m.ui->pause_button, "pause") && m.run && m.run->paused);
+  report("pause", c.tap(m.ui->hud->pause_button, "pause") && m.run && m.run->paused);
   c.frames(4);
   c.shot("lt_pause");
   const double d_paused = m.run ? m.run->distance : 0.0;
   c.frames(10);
   report("paused_still", m.run && m.run->distance == d_paused);
   c.wait_for([&] { return vr::ticks_ms() - m._pause_last_ms >= Main::PAUSE_GUARD_MS + 20; }, 10 * SECOND, false);
-  report("resume", c.tap(m.ui->pause_button, "pause") && m.run && !m.run->paused);
+  report("resume", c.tap(m.ui->hud->pause_button, "pause") && m.run && !m.run->paused);
   const int64_t runs_before = m.data().runs;
   report("death", steps::until_result(c) && m.run && !m.run->alive && m.data().runs == runs_before + 1);
   c.shot("lt_result");
@@ -84,43 +84,29 @@ int buttonsweep(Capture& c) {
       vr::out_line("BUTTONSWEEP bare screen=" + screen + " name=" + b->name() + " text=" + b->text());
     }
   };
-  auto hide_all = [&] {
-    ui->show_splash(false);
-    ui->show_lobby(false);
-    ui->show_shop(false);
-    ui->show_hud(false);
-    ui->show_pause(false);
-    ui->show_result(false);
-    ui->show_missions(false);
-    ui->show_chest_panel(false);
-  };
-  hide_all();
-  ui->show_splash(true);
-  sweep("splash");
-  hide_all();
-  ui->show_lobby(true);
-  ui->set_prompt("kiosk");
-  sweep("lobby");
-  ui->set_prompt("");
-  for (const Record& tab : m.data().SHOP_TABS) {
-    ui->show_shop(true, tab.text("id"));
-    sweep("shop_" + tab.text("id"));
+  // Every screen on its own (a screen inside another with its holder), the shop on
+  // every tab, the lobby with its kiosk prompt up.
+  for (Screen* screen : ui->screens()) {
+    ui->hide_screens();
+    for (vr::Node* n = screen->parent(); n && n != ui->root; n = n->parent())
+      if (auto* holder = dynamic_cast<Screen*>(n)) holder->show_screen(true);
+    const std::string id = screen->id();
+    if (id == "shop") {
+      for (const Record& tab : m.data().SHOP_TABS) {
+        ui->show_shop(true, tab.text("id"));
+        sweep("shop_" + tab.text("id"));
+      }
+      continue;
+    }
+    if (id == "result")
+      ui->show_result(true, 1234, 12, 1, 2000);
+    else
+      screen->show_screen(true);
+    if (id == "lobby") ui->set_prompt("outfits", "kiosk");
+    sweep(id);
+    if (id == "lobby") ui->set_prompt("", "");
   }
-  hide_all();
-  ui->show_hud(true);
-  sweep("hud");
-  ui->show_pause(true);
-  sweep("pause");
-  hide_all();
-  ui->show_result(true, 1234, 12, 1, 2000);
-  sweep("result");
-  hide_all();
-  ui->show_missions(true);
-  sweep("missions");
-  hide_all();
-  ui->show_chest_panel(true);
-  sweep("chests");
-  hide_all();
+  ui->hide_screens();
   ui->show_splash(true);
   vr::out_line("BUTTONSWEEP screens=" + std::to_string(screens) + " buttons=" + std::to_string(buttons) +
                " without_action=" + std::to_string(bare));
@@ -137,7 +123,7 @@ int geartest(Capture& c) {
   }
   const bool owned = d.is_owned("trains", "red") || d.buy("trains", "red");
   d.equip("trains", "red");
-  m.ui->gear_changed.emit("trains");
+  m.ui->profile_changed.emit("trains");
   c.frames(10);
   c.shot("geartest");
   const bool ok = d.equipped_id("trains") == "red";

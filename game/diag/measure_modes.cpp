@@ -186,9 +186,9 @@ int drawcalls(Capture& c) {
   report("splash");
   if (!steps::enter_lobby(c)) return 1;
   report("lobby");
-  c.tap(m.ui->shop_tile, "shop");
+  c.tap(m.ui->lobby->shop_tile, "shop");
   report("shop");
-  c.tap(m.ui->shop_close, "shop_close");
+  c.tap(m.ui->shop->close_button, "shop_close");
   if (!steps::play(c)) return 1;
   report("gate");
   steps::open_gate(c);

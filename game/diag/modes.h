@@ -42,7 +42,7 @@ int perf(Capture& c);        // PERF with --nolights, --noui, --noshadow
 int replay(Capture& c);      // REPLAY: one run frame's draw list, redrawn without stepping
 int startup(Capture& c);     // STARTUP: time from start to the first drawn frame
 int dogprobe(Capture& c);    // the dog beside the runner
-int geartest(Capture& c);    // equips the red train and raises gear_changed
+int geartest(Capture& c);    // equips the red train and raises profile_changed
 int runone(Capture& c);      // a run with a fixed set of obstacles
 int lobbyonly(Capture& c);   // the lobby alone
 int buttonsweep(Capture& c); // BUTTONSWEEP: buttons without an action

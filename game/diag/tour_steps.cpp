@@ -23,7 +23,7 @@ bool shown(const vr::Control* c) { return c && c->is_visible_in_tree(); }
 bool enter_lobby(Capture& c) {
   Main& m = c.main();
   if (m.state == GameState::LOBBY) return true;
-  if (!m.ui || !c.tap(m.ui->enter_button, "enter")) return false;
+  if (!m.ui || !c.tap(m.ui->splash->enter_button, "enter")) return false;
   // The flight lasts 2.8 s; a little slack for the taps' own frames.
   if (!c.wait_for([&] { return m.state == GameState::LOBBY; }, 4 * FRAMES_PER_SECOND, false)) return false;
   c.frames(2);
@@ -32,7 +32,7 @@ bool enter_lobby(Capture& c) {
 
 bool play(Capture& c) {
   Main& m = c.main();
-  if (!m.ui || !c.tap(m.ui->play_button, "play")) return false;
+  if (!m.ui || !c.tap(m.ui->lobby->play_button, "play")) return false;
   return c.wait_for([&] { return m.state == GameState::RUN && m.run; }, 30);
 }
 

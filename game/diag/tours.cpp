@@ -20,11 +20,6 @@ namespace game::modes {
 
 namespace {
 
-// Tile order of the lobby overlay.
-constexpr size_t TILE_CHESTS = 5;
-constexpr size_t TILE_MISSIONS = 6;
-// The chest panel's open button, as the player reads it.
-const char* OPEN_TEXT = "افتح";
 
 // One tour: prints each step's outcome, keeps going after a failed step so the log
 // shows everything that went wrong, and ends with its verdict.
@@ -50,15 +45,15 @@ class Tour {
   int failed_ = 0;
 };
 
-vr::Control* tile(Capture& c, size_t i) {
+vr::Control* tile(Capture& c, const char* id) {
   LobbyUI* ui = c.main().ui;
-  return ui && i < ui->tiles.size() ? ui->tiles[i] : nullptr;
+  return ui && ui->lobby ? ui->lobby->tile(id) : nullptr;
 }
 
 bool open_one_chest(Capture& c) {
   LobbyUI* ui = c.main().ui;
-  if (!ui || !ui->chest_panel) return false;
-  return c.tap(Capture::find_button(*ui->chest_panel, OPEN_TEXT), "chest_open");
+  if (!ui || !ui->chests) return false;
+  return c.tap(ui->chests->open_button, "chest_open");
 }
 
 int64_t all_chests(const GameData& d) {
@@ -81,9 +76,9 @@ void stage_sample_progress(GameData& d) {
 // Taps the first claim button ("Take") of the missions panel.
 bool claim_first(Capture& c) {
   LobbyUI* ui = c.main().ui;
-  if (!ui || !ui->mission_rows) return false;
+  if (!ui || !ui->missions->rows) return false;
   std::vector<vr::Button*> buttons;
-  Capture::visible_buttons(*ui->mission_rows, buttons);
+  Capture::visible_buttons(*ui->missions->rows, buttons);
   for (vr::Button* b : buttons)
     if (b->name() == "Take") return c.tap(b, "claim");
   vr::out_line("TAPFAIL claim none");
@@ -117,10 +112,10 @@ int default_tour(Capture& c) {
   t.shot("kiosks");
   m.fixed_cam = false;
   c.frames(40);
-  t.step("shop", m.ui && c.tap(m.ui->shop_tile, "shop"));
+  t.step("shop", m.ui && c.tap(m.ui->lobby->shop_tile, "shop"));
   c.frames(10);
   t.shot("shop");
-  t.step("shop_close", m.ui && c.tap(m.ui->shop_close, "shop_close"));
+  t.step("shop_close", m.ui && c.tap(m.ui->shop->close_button, "shop_close"));
   t.step("play", steps::play(c));
   t.step("gate", steps::open_gate(c));
   c.frames(40);
@@ -139,7 +134,7 @@ int e2e1(Capture& c) {
   t.step("enter", steps::enter_lobby(c));
   c.frames(10);
   t.shot("e2e1_lobby");
-  t.step("missions", c.tap(tile(c, TILE_MISSIONS), "missions_tile") && m.ui->missions_panel->is_visible_in_tree());
+  t.step("missions", c.tap(tile(c, "missions"), "missions_tile") && m.ui->missions->is_visible_in_tree());
   c.frames(4);
   t.shot("e2e1_missions");
   return t.finish();
@@ -158,7 +153,7 @@ int e2e2(Capture& c) {
   t.shot("e2e2_result");
   t.step("home", steps::home(c));
   c.frames(4);
-  t.step("chests", c.tap(tile(c, TILE_CHESTS), "chests_tile") && m.ui->chest_panel->is_visible_in_tree());
+  t.step("chests", c.tap(tile(c, "chests"), "chests_tile") && m.ui->chests->is_visible_in_tree());
   t.step("open", open_one_chest(c));
   c.frames(4);
   t.shot("e2e2_chest");
@@ -172,7 +167,7 @@ int e2e3(Capture& c) {
   c.frames(5);
   t.step("enter", steps::enter_lobby(c));
   const int64_t chests_before = all_chests(m.data());
-  t.step("chests", c.tap(tile(c, TILE_CHESTS), "chests_tile"));
+  t.step("chests", c.tap(tile(c, "chests"), "chests_tile"));
   c.frames(4);
   t.shot("e2e3_chest_panel");
   t.step("open", open_one_chest(c));
@@ -182,7 +177,7 @@ int e2e3(Capture& c) {
   t.shot("e2e3_chest_reward");
   m.ui->show_chest_panel(false);
   const int64_t diamonds_before = m.data().diamonds;
-  t.step("missions", c.tap(tile(c, TILE_MISSIONS), "missions_tile"));
+  t.step("missions", c.tap(tile(c, "missions"), "missions_tile"));
   c.frames(4);
   t.step("claim", claim_first(c));
   t.step("paid", m.data().diamonds > diamonds_before);
@@ -199,10 +194,10 @@ int e2e(Capture& c) {
   t.step("enter", steps::enter_lobby(c));
   c.frames(10);
   t.shot("e2e_lobby");
-  t.step("shop", c.tap(m.ui->shop_tile, "shop"));
+  t.step("shop", c.tap(m.ui->lobby->shop_tile, "shop"));
   c.frames(6);
   t.shot("e2e_shop");
-  t.step("shop_close", c.tap(m.ui->shop_close, "shop_close"));
+  t.step("shop_close", c.tap(m.ui->shop->close_button, "shop_close"));
   t.step("play", steps::play(c));
   c.frames(10);
   t.shot("e2e_gate");
@@ -216,7 +211,7 @@ int e2e(Capture& c) {
   t.step("home", steps::home(c));
   c.frames(4);
   t.shot("e2e_home");
-  t.step("chests", c.tap(tile(c, TILE_CHESTS), "chests_tile"));
+  t.step("chests", c.tap(tile(c, "chests"), "chests_tile"));
   c.frames(4);
   t.step("open", open_one_chest(c));
   c.frames(6);

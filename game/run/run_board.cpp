@@ -62,7 +62,7 @@ void RunScene::_build_board() {
 bool RunScene::_board_input(const vr::InputEvent& e) {
   if (board_state != BoardState::Ready) return false;
   if (e.type == vr::InputType::Key) {
-    if (!e.pressed || e.echo || (e.key != vr::Key::B && e.key != vr::Key::PadX)) return false;
+    if (!e.pressed || e.echo || (e.key != BOARD_KEY && e.key != BOARD_PAD_KEY)) return false;
     _start_ride();
     return true;
   }

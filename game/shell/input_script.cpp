@@ -37,7 +37,7 @@ vr::Key parse_key(const std::string& s) {
       {"W", vr::Key::W},         {"A", vr::Key::A},         {"S", vr::Key::S},          {"D", vr::Key::D},
       {"Left", vr::Key::Left},   {"Right", vr::Key::Right}, {"Up", vr::Key::Up},        {"Down", vr::Key::Down},
       {"Space", vr::Key::Space}, {"P", vr::Key::P},         {"Escape", vr::Key::Escape}, {"Enter", vr::Key::Enter},
-      {"B", vr::Key::B},         {"PadA", vr::Key::PadA},   {"PadB", vr::Key::PadB},    {"PadX", vr::Key::PadX},
+      {"B", vr::Key::B},         {"PadA", vr::Key::PadA},   {"PadB", vr::Key::PadB},    {"PadX", vr::Key::PadX},    {"PadY", vr::Key::PadY},
       {"PadStart", vr::Key::PadStart}, {"PadBack", vr::Key::PadBack},
   };
   auto it = keys.find(s);
@@ -92,13 +92,13 @@ vr::Control* InputScript::_field(const std::string& name) const {
   LobbyUI* ui = main_.ui;
   if (!ui) return nullptr;
   const std::map<std::string, vr::Control*> fields = {
-      {"enter", ui->enter_button},
-      {"play", ui->play_button},
-      {"shop", ui->shop_tile},
-      {"shop_close", ui->shop_close},
-      {"prompt", ui->prompt_btn},
-      {"pause", ui->pause_button},
-      {"gear", ui->gear_button},
+      {"enter", ui->splash->enter_button},
+      {"play", ui->lobby->play_button},
+      {"shop", ui->lobby->shop_tile},
+      {"shop_close", ui->shop->close_button},
+      {"prompt", ui->lobby->prompt_btn},
+      {"pause", ui->hud->pause_button},
+      {"gear", ui->lobby->gear_button},
   };
   auto it = fields.find(name);
   return it == fields.end() ? nullptr : it->second;
@@ -218,7 +218,7 @@ bool InputScript::_command(const std::string& line) {
     std::string cat, id;
     in >> cat >> id;
     if (!main_.ui || !main_.data().table(cat).has(id)) return false;
-    main_.ui->_on_card(cat, id);
+    main_.ui->shop->on_card(cat, id);
     return main_.data().equipped_id(cat) == id;
   }
   if (cmd == "close") {  // the window's close button

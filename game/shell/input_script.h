@@ -7,7 +7,7 @@
 //   until STATE [MAX]        step until the game state is SPLASH, ENTERING, LOBBY or RUN
 //   until_result [MAX]       step until the result screen shows
 //   key NAME down|up         a key event (W A S D Left Right Up Down Space P Escape Enter B,
-//                            and the pad's PadA PadB PadX PadStart PadBack)
+//                            and the pad's PadA PadB PadX PadY PadStart PadBack)
 //   tap FIELD                tap the centre of an interface element: enter, play, shop,
 //                            shop_close, prompt, pause, gear
 //   tap_text TEXT            tap the visible button that shows TEXT

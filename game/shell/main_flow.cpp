@@ -23,7 +23,7 @@ void Main::process(float dt) {
     case GameState::RUN: break;  // the run drives itself
   }
   // A save that failed is told once; the profile keeps trying at every change.
-  if (data_ && ui && data_->take_save_failed_notice()) ui->_toast(GameData::SAVE_FAILED_TEXT);
+  if (data_ && ui && data_->take_save_failed_notice()) ui->toast(GameData::SAVE_FAILED_TEXT);
 }
 
 // The hero shows its face to the player: its front (local +z) toward the point.
@@ -156,20 +156,11 @@ void Main::_go_home() {
   new_best = false;
 }
 
-void Main::_open_one_chest() {
-  GameData& d = *data_;
-  std::string tier = "normal";
-  if (d.chest_count("legendary") >= 1)
-    tier = "legendary";
-  else if (d.chest_count("rare") >= 1)
-    tier = "rare";
-  Record reward = d.open_chest(tier);
-  if (reward.empty()) {
-    if (ui) ui->show_chest_reward(Record{});
-    return;
-  }
-  vr::Sfx::play("chest");
-  if (ui) ui->show_chest_reward(reward);
+void Main::_on_profile_changed(const std::string& what) {
+  if (what == "settings")
+    _apply_settings();
+  else
+    _on_gear_changed(what);
 }
 
 void Main::_on_pause() {

@@ -59,7 +59,8 @@ void Main::_quit_game() {
 
 void Main::_apply_settings() {
   vr::AudioDevice::set_master_gain(data_->settings.sound ? 1.0f : 0.0f);
-  if (sun && !forced_no_shadow_) sun->shadow = data_->shadows_enabled();
+  // VZ_NOSHADOW wins over the settings.
+  if (sun && !switches.no_shadow) sun->shadow = data_->shadows_enabled();
   if (run && run->sun) run->sun->shadow = data_->settings.shadows;
 }
 

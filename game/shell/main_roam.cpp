@@ -133,13 +133,15 @@ void Main::_check_kiosks() {
       best = i;
     }
   }
-  // Titles were copied at start-up, so the steady frame does not allocate.
+  // Ids and titles were copied at start-up, so the steady frame does not allocate.
   if (best < kiosk_titles_.size()) {
     if (near_kiosk != kiosk_titles_[best]) near_kiosk = kiosk_titles_[best];
+    if (near_kiosk_id != kiosk_ids_[best]) near_kiosk_id = kiosk_ids_[best];
   } else {
     near_kiosk.clear();
+    near_kiosk_id.clear();
   }
-  if (ui) ui->set_prompt(near_kiosk);
+  if (ui) ui->set_prompt(near_kiosk_id, near_kiosk);
 }
 
 }  // namespace game

@@ -34,8 +34,8 @@ const char* game_state_name(GameState s) {
   return "?";
 }
 
-Main::Main(GameData* data, RunKit kit)
-    : vr::Node("Main"), data_(data ? data : &game_data()), kit_(std::move(kit)) {
+Main::Main(GameData& data, RunKit kit, DevSwitches dev)
+    : vr::Node("Main"), switches(std::move(dev)), data_(&data), kit_(std::move(kit)) {
   clock_ms = [] { return vr::ticks_ms(); };
   actor_maker = [](const Record& r) { return make_actor(r); };
 }
@@ -50,8 +50,7 @@ void Main::_say(const std::string& line) {
 void Main::setup() {
   vr::Sfx::setup(this);
 
-  if (auto id = vr::Switches::env("VZ_CHAR")) data_->equipped.set("character", *id);
-  hide_hero_ = vr::Switches::env("VZ_HIDE").has_value();
+  if (!switches.character.empty()) data_->equipped.set("character", switches.character);
 
   // Everything of the lobby's world, its sun, environment and lights included, lives
   // under one group: hidden during a run, none of it lights or shades the run.
@@ -66,7 +65,7 @@ void Main::setup() {
   _build_interface();
   _apply_settings();
 
-  if (vr::Switches::has("--autorun")) {
+  if (switches.autorun) {
     _start_run();
     if (run) run->started = true;
   }
@@ -90,13 +89,10 @@ void Main::_build_atmosphere() {
   sun->shadow = data_->shadows_enabled();
   sun->energy = 4.4f;
   sun->color = Color(1.0f, 0.9f, 0.76f);
-  // Present counts, even empty; only a value adds the probe line.
-  if (std::getenv("VZ_NOSHADOW")) {
-    const auto no_shadow = vr::Switches::env("VZ_NOSHADOW");
+  if (switches.no_shadow) {
     sun->shadow = false;
-    forced_no_shadow_ = true;
     _say("NOSHADOW: sun.shadow_enabled forced false for the separating test");
-    if (no_shadow) _say("SHADOWPROBE sun.shadow_enabled=false");
+    if (switches.no_shadow_probe) _say("SHADOWPROBE sun.shadow_enabled=false");
   }
 
   WorldKit::apply_theme(*environment, *sun, data_->map_params());
@@ -106,9 +102,9 @@ void Main::_build_atmosphere() {
   env.ambient_color = Color(0.62f, 0.68f, 0.8f);
   env.ambient_sky_contribution = 0.0f;
   env.ambient_energy = 1.25f;
-  if (auto lift = vr::Switches::env("VZ_AMBLIFT")) {
-    env.ambient_energy = static_cast<float>(vr::Switches::env_number("VZ_AMBLIFT", 1.25, 0.0, 100.0));
-    _say("AMBLIFT energy=" + *lift);
+  if (switches.ambient_lift) {
+    env.ambient_energy = *switches.ambient_lift;
+    _say("AMBLIFT energy=" + switches.ambient_lift_text);
   }
   env.changed();
 }
@@ -148,7 +144,11 @@ void Main::_build_hall() {
   // per cell of the floor.
   ShadowBatch::merge_all(*lobby_root, 8.0f);
   kiosk_titles_.clear();
-  for (vr::Node3D* k : kiosk_nodes) kiosk_titles_.push_back(k->meta_string("title"));
+  kiosk_ids_.clear();
+  for (vr::Node3D* k : kiosk_nodes) {
+    kiosk_titles_.push_back(k->meta_string("title"));
+    kiosk_ids_.push_back(k->meta_string("id"));
+  }
   sight_blockers_ = Station::sight_blockers(*lobby_root);
 }
 
@@ -166,7 +166,7 @@ void Main::_build_train() {
 
 void Main::_add_hero(std::unique_ptr<ActorBase> h) {
   h->set_position(hero_pos);
-  if (hide_hero_) h->hide();
+  if (switches.hide_hero) h->hide();
   hero = lobby_root->add_child(std::move(h));
   if (dynamic_cast<Actor*>(hero)) _grade_hero_skin(*hero, SKIN_GRADE);
 }
@@ -200,17 +200,15 @@ void Main::_place_camera(vec3 pos, vec3 look) {
 }
 
 void Main::_build_interface() {
-  ui = add<LobbyUI>(data_);
+  ui = add<LobbyUI>(*data_);
   ui->build();
   ui->enter_pressed.connect([this] { _on_enter(); });
   ui->play_pressed.connect([this] { _start_run(); });
   ui->retry_pressed.connect([this] { _start_run(); });
   ui->pause_pressed.connect([this] { _on_pause(); });
   ui->home_pressed.connect([this] { _go_home(); });
-  ui->chest_pressed.connect([this] { _open_one_chest(); });
-  ui->gear_changed.connect([this](std::string cat) { _on_gear_changed(cat); });
+  ui->profile_changed.connect([this](std::string what) { _on_profile_changed(what); });
   ui->quit_confirmed.connect([this] { _quit_game(); });
-  ui->settings_changed.connect([this] { _apply_settings(); });
   ui->show_lobby(false);
   ui->show_splash(true);
 }

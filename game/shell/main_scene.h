@@ -30,6 +30,7 @@
 #include "game/data/game_data.h"
 #include "game/rig/actor_base.h"
 #include "game/run/run_kit.h"
+#include "game/shell/dev_switches.h"
 
 namespace game {
 
@@ -63,8 +64,8 @@ class Main : public vr::Node {
 
   using ActorMaker = std::function<std::unique_ptr<ActorBase>(const Record&)>;
 
-  // `data` is the profile (the program's one instance when null); `kit` builds the runs.
-  explicit Main(GameData* data = nullptr, RunKit kit = RunKit::standard());
+  // `data` is the profile, `kit` builds the runs, `dev` the developer switches in force.
+  explicit Main(GameData& data, RunKit kit = RunKit::standard(), DevSwitches dev = {});
   ~Main() override;
 
   // Start-up in its order; call once, after Main is in the scene tree.
@@ -72,6 +73,8 @@ class Main : public vr::Node {
 
   void process(float dt) override;
   bool unhandled_input(const vr::InputEvent& e) override;
+
+  const DevSwitches switches;
 
   // --- state ---
   GameState state = GameState::SPLASH;
@@ -96,7 +99,8 @@ class Main : public vr::Node {
   vr::vec2 move_vec{0.0f};
   int touch_id = -1;
   vr::vec2 touch_start{0.0f};
-  std::string near_kiosk;
+  std::string near_kiosk;     // the caption of the kiosk in reach, "" when none
+  std::string near_kiosk_id;  // and its id
   float still_t = 0.0f;     // seconds the hero has stood still
   float best_dance = 0.0f;  // seconds left of the new-best dance
   bool new_best = false;    // the last booked run raised the best score
@@ -124,7 +128,8 @@ class Main : public vr::Node {
   void _start_run();
   void _on_run_finished(int64_t score, int64_t coins, double distance, int64_t chests);
   void _go_home();
-  void _open_one_chest();
+  // A screen changed the profile: gear is rebuilt, settings applied.
+  void _on_profile_changed(const std::string& what);
   void _on_pause();
   void _on_gear_changed(const std::string& cat);
   // Esc / Android Back / the pad's Back: a live run pauses or resumes, the result screen
@@ -176,13 +181,12 @@ class Main : public vr::Node {
   GameData* data_;
   RunKit kit_;
   std::vector<std::string> kiosk_titles_;
+  std::vector<std::string> kiosk_ids_;
   // The hall's columns, kiosks and planters as boxes: the follow camera never stands
   // behind one of them from the hero.
   std::vector<vr::Aabb> sight_blockers_;
   std::vector<std::string> lines_;
   bool keep_lines_ = false;
-  bool hide_hero_ = false;
-  bool forced_no_shadow_ = false;  // VZ_NOSHADOW wins over the settings
   bool _on_key(const vr::InputEvent& e);
 };
 

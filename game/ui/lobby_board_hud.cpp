@@ -14,34 +14,32 @@ namespace game {
 using vr::Color;
 using vr::MouseFilter;
 
-void LobbyUI::_build_board_hud() {
-  if (!hud) return;
-  auto chip = kit::panel(Color(0.03f, 0.04f, 0.07f, 0.78f), 16, 1, kit::TEAL.with_alpha(0.4f));
+void HudScreen::_build_board() {  auto chip = kit::panel(Color(0.03f, 0.04f, 0.07f, 0.78f), 16, 1, kit::TEAL.with_alpha(0.4f));
   chip->set_name("Board");
   place(*chip, 0.5f, 0, 0.5f, 0, -130, 96, 130, 96 + 48);
   chip->grow_horizontal = vr::Grow::Both;
   chip->mouse_filter = MouseFilter::Ignore;
   auto text = kit::label("", 19, kit::WHITE, "bold");
   centre_text(*text);
-  hud_board = put(chip.get(), std::move(text));
+  board = put(chip.get(), std::move(text));
   chip->hide();
-  hud_board_chip = put(hud, std::move(chip));
+  board_chip = put(this, std::move(chip));
 
   auto flash = dimmer(Color(1, 1, 1, 0.75f), MouseFilter::Ignore);
   flash->set_name("BoardFlash");
   flash->hide();
-  board_flash = put(hud, std::move(flash));
+  board_flash = put(this, std::move(flash));
 }
 
-void LobbyUI::set_board(BoardState state, int seconds) {
-  if (!hud_board || !hud_board_chip) return;
+void HudScreen::set_board(BoardState state, int seconds) {
+  if (!board || !board_chip) return;
   switch (state) {
     case BoardState::None:
-    case BoardState::Spent: hud_board_chip->hide(); return;
-    case BoardState::Ready: hud_board->set_text("اللوح جاهز: انقر مرتين"); break;
-    case BoardState::Riding: hud_board->set_text("على اللوح  " + std::to_string(seconds) + " ث"); break;
+    case BoardState::Spent: board_chip->hide(); return;
+    case BoardState::Ready: board->set_text("اللوح جاهز: انقر مرتين"); break;
+    case BoardState::Riding: board->set_text("على اللوح  " + std::to_string(seconds) + " ث"); break;
     case BoardState::Broken:
-      hud_board->set_text("انكسر اللوح!");
+      board->set_text("انكسر اللوح!");
       if (board_flash) {
         board_flash->show();
         board_flash->opacity = 1.0f;
@@ -52,7 +50,7 @@ void LobbyUI::set_board(BoardState state, int seconds) {
       }
       break;
   }
-  hud_board_chip->show();
+  board_chip->show();
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// The missions panel (progress and diamond rewards) and the chest panel (chests by tier,
-// one opening per tap through the shell, and the last outcome).
+// The missions sheet (progress and diamond rewards) and the chest sheet (chests by tier,
+// one opening per tap, and the last outcome).
 
 #include "game/sfx/sfx.h"
 #include "game/ui/lobby_kit.h"
@@ -27,9 +27,10 @@ vr::StyleBoxPtr flat(Color fill, float radius) {
 
 // --- missions ---
 
-void LobbyUI::_build_missions() {
-  auto m = full_screen("Missions", MouseFilter::Stop);
-  put(m.get(), dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Stop));
+MissionsScreen::MissionsScreen(LobbyUI& ui) : Screen(ui, "Missions", MouseFilter::Stop) {}
+
+void MissionsScreen::build() {
+  put(this, dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Stop));
 
   constexpr Color sheet_fill{0.045f, 0.058f, 0.098f, 0.985f};
   auto sheet = kit::panel(sheet_fill, 28, 2, kit::GOLD.with_alpha(0.3f));
@@ -42,7 +43,7 @@ void LobbyUI::_build_missions() {
 
   vr::Button* close = nullptr;
   put(col.get(), sheet_header("المهام", &close));
-  close->pressed.connect([this] { show_missions(false); });
+  close->pressed.connect([this] { show_screen(false); });
   put(col.get(), sheet_subtitle("أكمل المهام وخذ الجواهر"));
 
   auto scroll = std::make_unique<vr::ScrollContainer>("Rows");
@@ -52,31 +53,24 @@ void LobbyUI::_build_missions() {
   // Rows cut by the list's edge fade into the sheet, so the list says it scrolls.
   scroll->edge_fade = 40;
   scroll->fade_color = sheet_fill.with_alpha(1.0f);
-  mission_rows = put(scroll.get(), kit::vbox(10));
+  rows = put(scroll.get(), kit::vbox(10));
   put(col.get(), std::move(scroll));
 
   put(margin.get(), std::move(col));
   put(sheet.get(), std::move(margin));
-  put(m.get(), std::move(sheet));
-  m->hide();
-  missions_panel = put(root, std::move(m));
+  put(this, std::move(sheet));
+  hide();
 }
 
-void LobbyUI::show_missions(bool on) {
-  if (!missions_panel) return;
-  missions_panel->set_visible(on);
-  if (on) _fill_missions();
+void MissionsScreen::refresh() {
+  if (!rows) return;
+  discard_children(rows);
+  for (const Record& def : data().MISSION_POOL) put(rows, _row(def));
 }
 
-void LobbyUI::_fill_missions() {
-  if (!mission_rows) return;
-  discard_children(mission_rows);
-  for (const Record& def : data_->MISSION_POOL) put(mission_rows, _mission_row(def));
-}
-
-std::unique_ptr<vr::Control> LobbyUI::_mission_row(const Record& def) {
+std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
   const std::string id = def.text("id");
-  const MissionState state = data_->missions.get(id);
+  const MissionState state = data().missions.get(id);
   const MissionProgress prog = mission_progress(state.progress, def.whole("goal"));
 
   auto row = kit::panel(Color(0.085f, 0.105f, 0.155f), 16, 1, Color(1, 1, 1, 0.08f));
@@ -133,10 +127,10 @@ std::unique_ptr<vr::Control> LobbyUI::_mission_row(const Record& def) {
     take->custom_minimum_size = vr::vec2(96, 46);
     vr::Button* tb = put(reward_col.get(), std::move(take));
     tb->pressed.connect([this, id] {
-      if (!data_->claim_mission(id)) return;
+      if (!data().claim_mission(id)) return;
       vr::Sfx::play("claim");
-      _fill_missions();
-      _refresh_currency();
+      refresh();
+      ui().profile_changed.emit("missions");
     });
   } else {
     auto busy = kit::label("قيد التنفيذ", 16, kit::MUTED);
@@ -153,9 +147,10 @@ std::unique_ptr<vr::Control> LobbyUI::_mission_row(const Record& def) {
 
 // --- chests ---
 
-void LobbyUI::_build_chest_panel() {
-  auto c = full_screen("Chests", MouseFilter::Stop);
-  put(c.get(), dimmer(Color(0.02f, 0.03f, 0.06f, 0.6f), MouseFilter::Stop));
+ChestScreen::ChestScreen(LobbyUI& ui) : Screen(ui, "Chests", MouseFilter::Stop) {}
+
+void ChestScreen::build() {
+  put(this, dimmer(Color(0.02f, 0.03f, 0.06f, 0.6f), MouseFilter::Stop));
 
   auto sheet = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.99f), 28, 2, kit::GOLD.with_alpha(0.4f));
   sheet->set_name("Sheet");
@@ -166,7 +161,7 @@ void LobbyUI::_build_chest_panel() {
 
   auto tier = kit::label("صندوق", 30, kit::GOLD, "black");
   tier->horizontal_alignment = vr::TextAlign::Center;
-  chest_tier_lbl = put(col.get(), std::move(tier));
+  tier_lbl = put(col.get(), std::move(tier));
 
   auto picture = std::make_unique<vr::Panel>("Picture");
   vr::Panel* picture_at = picture.get();
@@ -204,19 +199,19 @@ void LobbyUI::_build_chest_panel() {
 
   auto reward = kit::label("", 26, kit::WHITE, "black");
   reward->horizontal_alignment = vr::TextAlign::Center;
-  chest_reward_lbl = put(col.get(), std::move(reward));
+  reward_lbl = put(col.get(), std::move(reward));
   auto counts = kit::label("", 18, kit::MUTED);
   counts->horizontal_alignment = vr::TextAlign::Center;
-  chest_count_lbl = put(col.get(), std::move(counts));
+  count_lbl = put(col.get(), std::move(counts));
 
   auto open = kit::button("افتح", 30, "primary");
   open->custom_minimum_size.y = 78;
-  vr::Button* ob = put(col.get(), std::move(open));
-  ob->pressed.connect([this] { chest_pressed.emit(); });
+  open_button = put(col.get(), std::move(open));
+  open_button->pressed.connect([this] { open_one(); });
   auto back = kit::button("رجوع", 22, "ghost");
   back->custom_minimum_size.y = 56;
   vr::Button* bb = put(col.get(), std::move(back));
-  bb->pressed.connect([this] { show_chest_panel(false); });
+  bb->pressed.connect([this] { show_screen(false); });
 
   // The sheet keeps its size: the column tightens, then the picture's box gives a little
   // of its height (the chest inside stays whole).
@@ -224,28 +219,26 @@ void LobbyUI::_build_chest_panel() {
   fit_column(*col, CHEST_SHEET.y - pad.y - pad.w, 8, {{picture_at, 168}});
 
   put(sheet.get(), std::move(col));
-  put(c.get(), std::move(sheet));
-  c->hide();
-  chest_panel = put(root, std::move(c));
+  put(this, std::move(sheet));
+  hide();
 }
 
-void LobbyUI::show_chest_panel(bool on) {
-  if (!chest_panel) return;
-  chest_panel->set_visible(on);
-  if (on) refresh_chest_panel();
+void ChestScreen::open_one() {
+  const Record reward = data().open_chest(richest_chest_tier(data()));
+  if (!reward.empty()) vr::Sfx::play("chest");
+  show_reward(reward);
+  if (!reward.empty()) ui().profile_changed.emit("chests");
 }
 
-void LobbyUI::refresh_chest_panel(const std::string& tier) {
-  const std::string shown = tier.empty() ? richest_chest_tier(*data_) : tier;
-  if (chest_tier_lbl) chest_tier_lbl->set_text(chest_tier_title(shown));
-  if (chest_count_lbl) chest_count_lbl->set_text(chest_counts_line(*data_));
+void ChestScreen::show_tier(const std::string& tier) {
+  const std::string shown = tier.empty() ? richest_chest_tier(data()) : tier;
+  if (tier_lbl) tier_lbl->set_text(chest_tier_title(shown));
+  if (count_lbl) count_lbl->set_text(chest_counts_line(data()));
 }
 
-void LobbyUI::show_chest_reward(const Record& reward) {
-  if (chest_reward_lbl) chest_reward_lbl->set_text(chest_reward_line(reward));
-  if (reward.empty()) return;
-  refresh_chest_panel(reward.text("tier"));
-  _refresh_currency();
+void ChestScreen::show_reward(const Record& reward) {
+  if (reward_lbl) reward_lbl->set_text(chest_reward_line(reward));
+  if (!reward.empty()) show_tier(reward.text("tier"));
 }
 
 }  // namespace game

@@ -1,5 +1,4 @@
-// The shop: a sheet over the lower lobby with one tab per category and a sideways row
-// of item cards, rebuilt from the profile on every opening, tab change and card action.
+// The shop's sheet, tabs and cards.
 
 #include "engine/core/files.h"
 #include "game/ui/lobby_kit.h"
@@ -24,10 +23,11 @@ constexpr int PORTRAIT_W = 160;
 
 }  // namespace
 
-void LobbyUI::_build_shop() {
-  auto s = full_screen("Shop", MouseFilter::Pass);
+ShopScreen::ShopScreen(LobbyUI& ui) : Screen(ui, "Shop", MouseFilter::Pass) {}
+
+void ShopScreen::build() {
   // Neither the dimmer nor the sheet takes touches: a drag there still steers the hero.
-  put(s.get(), dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Pass));
+  put(this, dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Pass));
 
   auto sheet = kit::panel(SHEET_FILL, 28, 2, kit::GOLD.with_alpha(0.3f));
   sheet->set_name("Sheet");
@@ -37,19 +37,19 @@ void LobbyUI::_build_shop() {
   margin->mouse_filter = MouseFilter::Pass;
   auto col = kit::vbox(12);
 
-  put(col.get(), sheet_header("المتجر", &shop_close));
-  shop_close->pressed.connect([this] { show_shop(false); });
+  put(col.get(), sheet_header("المتجر", &close_button));
+  close_button->pressed.connect([this] { show_screen(false); });
   put(col.get(), sheet_subtitle("اشترِ الأزياء والرقصات والقطارات بالذهب الذي تجمعه في الجري"));
 
   auto tabs = kit::hbox(8);
-  for (const Record& t : data_->SHOP_TABS) {
+  for (const Record& t : data().SHOP_TABS) {
     auto b = kit::button(t.text("name"), 18, "ghost");
     b->custom_minimum_size.y = 48;
     b->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
     b->set_meta("tab", t.text("id"));
     vr::Button* tab = put(tabs.get(), std::move(b));
     const std::string id = t.text("id");
-    tab->pressed.connect([this, id] { shop_tab(id); });
+    tab->pressed.connect([this, id] { select_tab(id); });
   }
   tabs_bar = put(col.get(), std::move(tabs));
 
@@ -65,24 +65,20 @@ void LobbyUI::_build_shop() {
 
   put(margin.get(), std::move(col));
   put(sheet.get(), std::move(margin));
-  put(s.get(), std::move(sheet));
-  shop = put(root, std::move(s));
+  put(this, std::move(sheet));
   // The first tab's cards exist from start-up on, portraits included.
-  shop_tab(tab_id);
+  select_tab(tab_id);
 }
 
-void LobbyUI::show_shop(bool on, const std::string& tab) {
-  if (!shop) return;
-  if (!on) {
-    shop->hide();
-    return;
-  }
-  shop->show();
-  shop_tab(tab.empty() ? tab_id : tab);
-  _refresh_currency();
+void ShopScreen::refresh() { select_tab(tab_id); }
+
+void ShopScreen::open_tab(const std::string& tab) {
+  show();
+  select_tab(tab.empty() ? tab_id : tab);
+  ui().lobby->refresh_currency();
 }
 
-void LobbyUI::shop_tab(const std::string& id) {
+void ShopScreen::select_tab(const std::string& id) {
   tab_id = id;
   if (!tabs_bar) return;
   const auto gold_box = kit::style(kit::GOLD, 16, 2, kit::GOLD.lightened(0.2f));
@@ -94,16 +90,16 @@ void LobbyUI::shop_tab(const std::string& id) {
     b->style_normal = selected ? gold_box : faint_box;
     b->font_color = selected ? DARK_INK : kit::WHITE;
   }
-  _fill_cards();
+  fill_cards();
 }
 
-void LobbyUI::_fill_cards() {
+void ShopScreen::fill_cards() {
   if (!cards) return;
   discard_children(cards);
-  for (const auto& e : data_->table(tab_id)) put(cards, _card(tab_id, e.id, e.value));
+  for (const auto& e : data().table(tab_id)) put(cards, _card(tab_id, e.id, e.value));
 }
 
-std::shared_ptr<vr::Texture> LobbyUI::_thumbnail(const std::string& avatar) {
+vr::TexturePtr ShopScreen::_thumbnail(const std::string& avatar) {
   auto it = thumbs_.find(avatar);
   if (it != thumbs_.end()) return it->second;
   const std::string path = vr::data_path("assets/rb/thumb/" + avatar + ".png");
@@ -112,13 +108,13 @@ std::shared_ptr<vr::Texture> LobbyUI::_thumbnail(const std::string& avatar) {
   return tex;
 }
 
-std::unique_ptr<vr::Control> LobbyUI::_card_art(const std::string& cat, const std::string& id, const Record& item) {
+std::unique_ptr<vr::Control> ShopScreen::_card_art(const std::string& cat, const std::string& id, const Record& item) {
   auto art = kit::panel(Color(0.13f, 0.17f, 0.24f), ART_RADIUS);
   art->set_name("Art");
   art->custom_minimum_size.y = ART_HEIGHT;
   if (cat == "characters") {
     // Each figure wears the outfit the player has on, so a purchase shows here too.
-    const Record cfg = data_->dressed_params(id, data_->equipped_id("outfits"));
+    const Record cfg = data().dressed_params(id, data().equipped_id("outfits"));
     vr::TexturePtr thumb = cfg.has("avatar") ? _thumbnail(cfg.text("avatar")) : nullptr;
     if (thumb) {
       auto pic = std::make_unique<vr::TextureRect>("Thumbnail");
@@ -147,7 +143,7 @@ std::unique_ptr<vr::Control> LobbyUI::_card_art(const std::string& cat, const st
   return art;
 }
 
-std::unique_ptr<vr::Control> LobbyUI::_card(const std::string& cat, const std::string& id, const Record& item) {
+std::unique_ptr<vr::Control> ShopScreen::_card(const std::string& cat, const std::string& id, const Record& item) {
   auto card = kit::panel(CARD_FILL, 20, 1, Color(1, 1, 1, 0.08f));
   card->set_name("Card");
   card->set_meta("id", id);
@@ -163,7 +159,7 @@ std::unique_ptr<vr::Control> LobbyUI::_card(const std::string& cat, const std::s
   name->horizontal_alignment = vr::TextAlign::Center;
   put(col.get(), std::move(name));
 
-  const CardState st = card_state(*data_, cat, id, item);
+  const CardState st = card_state(data(), cat, id, item);
   auto status = kit::hbox(6);
   status->set_name("Status");
   status->alignment = vr::BoxAlign::Center;
@@ -175,7 +171,7 @@ std::unique_ptr<vr::Control> LobbyUI::_card(const std::string& cat, const std::s
       auto coin = kit::icon_rect(kit::icon_coin(), 22);
       coin->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
       put(status.get(), std::move(coin));
-      auto price = kit::label(_num(st.price), 19, COIN_ACCENT, "bold");
+      auto price = kit::label(format_number(st.price), 19, COIN_ACCENT, "bold");
       price->vertical_alignment = vr::VAlign::Center;
       put(status.get(), std::move(price));
       break;
@@ -193,21 +189,20 @@ std::unique_ptr<vr::Control> LobbyUI::_card(const std::string& cat, const std::s
   action->custom_minimum_size.y = 48;
   action->set_disabled(!st.button_enabled);
   vr::Button* btn = put(col.get(), std::move(action));
-  btn->pressed.connect([this, cat, id] { _on_card(cat, id); });
+  btn->pressed.connect([this, cat, id] { on_card(cat, id); });
 
   put(card.get(), std::move(col));
   return card;
 }
 
-void LobbyUI::_on_card(const std::string& cat, const std::string& id) {
-  if (!data_->is_owned(cat, id) && !data_->buy(cat, id)) {
-    _toast("ما عندكش ذهب كافي");
+void ShopScreen::on_card(const std::string& cat, const std::string& id) {
+  if (!data().is_owned(cat, id) && !data().buy(cat, id)) {
+    ui().toast("ما عندكش ذهب كافي");
     return;
   }
-  data_->equip(cat, id);
-  _fill_cards();
-  _refresh_currency();
-  gear_changed.emit(cat);
+  data().equip(cat, id);
+  fill_cards();
+  ui().profile_changed.emit(cat);
 }
 
 }  // namespace game

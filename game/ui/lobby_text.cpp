@@ -20,21 +20,11 @@ std::string format_number(int64_t v) {
   return out;
 }
 
-std::string prompt_tab(const std::string& prompt_text) {
-  // Checked in this order: the outfit kiosk's title is the most specific.
-  static const struct {
-    const char* word;
-    const char* tab;
-  } ROUTES[] = {
-      {"الأزياء", "outfits"},
-      {"الشخصيات", "characters"},
-      {"القطارات", "trains"},
-      {"الرقص", "dances"},
-  };
-  for (const auto& r : ROUTES) {
-    if (prompt_text.find(r.word) != std::string::npos) return r.tab;
-  }
-  return "";
+KioskOpens kiosk_opens(const Catalog& catalog, const std::string& kiosk_id) {
+  if (kiosk_id == "missions") return KioskOpens::Missions;
+  for (const Record& tab : catalog.SHOP_TABS)
+    if (!kiosk_id.empty() && tab.text("id") == kiosk_id) return KioskOpens::ShopTab;
+  return KioskOpens::Nothing;
 }
 
 std::string first_clause(const std::string& desc) {

@@ -1,6 +1,6 @@
 #pragma once
 // The interface layer's wording and number rules, kept apart from the screens so they
-// read as plain data: the number format, what the kiosk prompt opens, the hero plate's
+// read as plain data: the number format, what a kiosk's prompt opens, the hero plate's
 // two lines, a shop card's state, a mission row's progress, and the chest panel's lines.
 
 #include <cstdint>
@@ -14,8 +14,10 @@ namespace game {
 // Digits grouped by three with commas: 0 -> "0", 1000 -> "1,000".
 std::string format_number(int64_t v);
 
-// The shop tab the kiosk prompt's text leads to, or "" when it leads nowhere yet.
-std::string prompt_tab(const std::string& prompt_text);
+// What a kiosk's prompt opens: the shop tab of the same id, the missions for the mission
+// board, nothing yet for any other kiosk.
+enum class KioskOpens { ShopTab, Missions, Nothing };
+KioskOpens kiosk_opens(const Catalog& catalog, const std::string& kiosk_id);
 
 struct HeroPlateLines {
   std::string name;

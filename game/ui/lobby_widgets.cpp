@@ -1,10 +1,14 @@
 #include "game/ui/lobby_widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/image.h"
 #include "game/ui/lobby_kit.h"
 
 namespace game {
+
+using vr::Color;
 
 std::unique_ptr<vr::Control> full_screen(const char* name, vr::MouseFilter filter) {
   auto c = std::make_unique<vr::Control>(name);
@@ -112,6 +116,76 @@ std::unique_ptr<vr::Label> sheet_subtitle(const std::string& text) {
   // Arabic lines start at the right edge.
   sub->horizontal_alignment = vr::TextAlign::Right;
   return sub;
+}
+
+namespace {
+
+// A gear: eight square teeth round a ring with a hole, white on clear.
+vr::TexturePtr gear_icon() {
+  static vr::TexturePtr cached;
+  if (cached) return cached;
+  constexpr int S = 64;
+  vr::Image img(S, S, Color(0, 0, 0, 0));
+  constexpr float PI = 3.14159265f;
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - 32.0f, dy = static_cast<float>(y) + 0.5f - 32.0f;
+      const float r = std::hypot(dx, dy);
+      const float a = std::atan2(dy, dx);
+      // Teeth: the outer radius steps up on eight sectors.
+      const float sector = std::fmod(a + 2.0f * PI + PI / 8.0f, PI / 4.0f) / (PI / 4.0f);
+      const float outer = sector > 0.3f && sector < 0.7f ? 29.0f : 22.0f;
+      const float edge = std::min(outer - r, r - 9.0f);
+      if (edge <= -0.5f) continue;
+      const float alpha = std::min(1.0f, edge + 0.5f);
+      img.set_pixel(x, y, Color(0.92f, 0.94f, 0.98f, alpha));
+    }
+  cached = vr::Texture::from_image(std::move(img));
+  return cached;
+}
+
+}  // namespace
+
+std::unique_ptr<vr::Button> gear_button_widget() {
+  auto gear = kit::button("", 20, "ghost");
+  gear->set_name("Gear");
+  // Top left: the mirror of where a left-to-right screen keeps its settings.
+  place(*gear, 0, 0, 0, 0, 16, 16, 16 + 62, 16 + 58);
+  auto icon = kit::icon_rect(gear_icon(), 36);
+  place(*icon, 0.5f, 0.5f, 0.5f, 0.5f, -18, -18, 18, 18);
+  put(gear.get(), std::move(icon));
+  return gear;
+}
+
+std::unique_ptr<vr::Control> currency_chip(const vr::TexturePtr& icon, int64_t value, vr::Color accent) {
+  auto chip = kit::panel(vr::Color(0.05f, 0.07f, 0.11f, 0.78f), 18, 1, vr::Color(1, 1, 1, 0.12f));
+  chip->custom_minimum_size = vr::vec2(112, 44);
+  auto row = kit::hbox(8);
+  row->alignment = vr::BoxAlign::Center;
+  auto ic = kit::icon_rect(icon, 26);
+  ic->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
+  put(row.get(), std::move(ic));
+  auto val = kit::label(std::to_string(value), 22, accent, "bold");
+  centre_text(*val);
+  put(row.get(), std::move(val));
+  put(chip.get(), std::move(row));
+  return chip;
+}
+
+std::unique_ptr<vr::Control> stat_chip(const vr::TexturePtr& icon, vr::Color accent, vr::Label** value_out) {
+  auto chip = kit::panel(vr::Color(0.04f, 0.055f, 0.09f, 0.72f), 16, 1, vr::Color(1, 1, 1, 0.1f));
+  chip->style->padding = vr::vec4(12, 6, 12, 6);
+  auto row = kit::hbox(6);
+  row->alignment = vr::BoxAlign::Center;
+  auto ic = kit::icon_rect(icon, 24);
+  ic->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
+  put(row.get(), std::move(ic));
+  auto value = kit::label("0", 21, accent, "bold");
+  value->vertical_alignment = vr::VAlign::Center;
+  vr::Label* v = put(row.get(), std::move(value));
+  if (value_out) *value_out = v;
+  put(chip.get(), std::move(row));
+  return chip;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // Pieces shared by the layer's screen files: accent colours, placement helpers, and the
 // few elements several screens build alike.
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
+#include "engine/render/texture.h"
 #include "engine/ui/rects.h"
 
 namespace game {
@@ -66,5 +68,13 @@ void add_title_lines(vr::Node* column, const TitleStyle& style);
 std::unique_ptr<vr::Control> sheet_header(const std::string& title, vr::Button** close);
 // A sheet's muted sub-title.
 std::unique_ptr<vr::Label> sheet_subtitle(const std::string& text);
+
+// A currency chip of the lobby header: icon and value; the value label is its first
+// label, depth first.
+std::unique_ptr<vr::Control> currency_chip(const vr::TexturePtr& icon, int64_t value, vr::Color accent);
+// A stat chip of the HUD and the result screen; `value_out` receives its value label.
+std::unique_ptr<vr::Control> stat_chip(const vr::TexturePtr& icon, vr::Color accent, vr::Label** value_out);
+// The lobby header's settings button with its drawn gear.
+std::unique_ptr<vr::Button> gear_button_widget();
 
 }  // namespace game

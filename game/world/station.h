@@ -34,6 +34,7 @@ class Station {
 
   // One row of the kiosk table.
   struct KioskSpec {
+    const char* id;  // what its prompt opens: a shop tab's id, or "missions"
     const char* title;
     vr::Color accent;
     vr::vec2 xz;      // position on the platform
@@ -61,7 +62,7 @@ class Station {
   static void build_props(vr::Node3D& root);
   // A few of the kiosk's wares on its three shelves (w wide kiosk), as one group.
   static std::unique_ptr<vr::Node3D> make_shelf_goods(KioskStock stock, vr::Color accent, float w = 3.6f);
-  // The five kiosks in table order, each carrying its "title" metadata; also added to root.
+  // The five kiosks in table order, each carrying its "id" and "title" metadata; also added to root.
   static std::vector<vr::Node3D*> build_kiosks(vr::Node3D& root);
   // make_train(t, length) placed at (-7.6, 0, z) and added to root.
   static vr::Node3D* build_train_at(vr::Node3D& root, const Record& t, float z, float length = 30.0f);

@@ -17,11 +17,11 @@ using vr::vec3;
 
 const std::vector<Station::KioskSpec>& Station::kiosk_table() {
   static const std::vector<KioskSpec> table = {
-      {"متجر الأزياء", Color(0.98f, 0.62f, 0.24f), {8.4f, -9.0f}, 0.0f, KioskStock::Outfits},
-      {"مركز الشخصيات", Color(0.35f, 0.72f, 0.98f), {8.6f, -20.0f}, 0.0f, KioskStock::Characters},
-      {"كراج القطارات", Color(0.95f, 0.36f, 0.36f), {1.6f, -16.0f}, 0.0f, KioskStock::Trains},
-      {"ساحة الرقص", Color(0.7f, 0.45f, 0.98f), {14.2f, -7.0f}, -90.0f, KioskStock::Dances},
-      {"لوحة المهام", Color(0.3f, 0.85f, 0.68f), {14.2f, 5.0f}, -90.0f, KioskStock::Missions},
+      {"outfits", "متجر الأزياء", Color(0.98f, 0.62f, 0.24f), {8.4f, -9.0f}, 0.0f, KioskStock::Outfits},
+      {"characters", "مركز الشخصيات", Color(0.35f, 0.72f, 0.98f), {8.6f, -20.0f}, 0.0f, KioskStock::Characters},
+      {"trains", "كراج القطارات", Color(0.95f, 0.36f, 0.36f), {1.6f, -16.0f}, 0.0f, KioskStock::Trains},
+      {"dances", "ساحة الرقص", Color(0.7f, 0.45f, 0.98f), {14.2f, -7.0f}, -90.0f, KioskStock::Dances},
+      {"missions", "لوحة المهام", Color(0.3f, 0.85f, 0.68f), {14.2f, 5.0f}, -90.0f, KioskStock::Missions},
   };
   return table;
 }
@@ -170,6 +170,7 @@ std::vector<vr::Node3D*> Station::build_kiosks(vr::Node3D& root) {
     k->add_child(make_shelf_goods(row.stock, row.accent));
     k->set_position(vec3(row.xz.x, PLATFORM_Y, row.xz.y));
     k->set_rotation(vec3(0, vr::deg_to_rad(row.turn_deg), 0));
+    k->set_meta("id", std::string(row.id));
     k->set_meta("title", std::string(row.title));
     out.push_back(k);
   }

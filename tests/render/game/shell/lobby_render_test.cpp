@@ -36,7 +36,7 @@ struct LobbyShots : RenderFixture {
       layer.build(list);
       canvas.draw(list, w, h, app.canvas().scale);
     };
-    main = root()->add<Main>(&data);
+    main = root()->add<Main>(data);
     main->setup();
   }
   ~LobbyShots() { vr::set_user_data_dir_override(""); }

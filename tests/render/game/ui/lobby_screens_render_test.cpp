@@ -52,7 +52,7 @@ struct LobbyScreens : RenderFixture {
     data.chests.set("normal", 2);
     data.chests.set("legendary", 1);
     data.owned["trains:red"] = true;
-    lobby = root()->add<LobbyUI>(&data);
+    lobby = root()->add<LobbyUI>(data);
     lobby->build();
     lobby->show_lobby(false);
   }
@@ -76,8 +76,8 @@ struct LobbyScreens : RenderFixture {
 // The shop as drawn: the first tab right of the second, the first card at the row's
 // right edge, and one art height for portrait and picture cards alike.
 void check_shop_reads_from_the_right(LobbyScreens& s) {
-  auto* tab0 = s.lobby->tabs_bar->control_at(0);
-  auto* tab1 = s.lobby->tabs_bar->control_at(1);
+  auto* tab0 = s.lobby->shop->tabs_bar->control_at(0);
+  auto* tab1 = s.lobby->shop->tabs_bar->control_at(1);
   CHECK(tab0->global_rect().position.x > tab1->global_rect().end().x);
   // The selected (first) tab's gold shows near the sheet's right edge.
   Rect2 t0 = tab0->global_rect();
@@ -85,7 +85,7 @@ void check_shop_reads_from_the_right(LobbyScreens& s) {
   CHECK_MESSAGE(gold.r > 200, rgb_text(gold));
   CHECK(gold.b < 120);
 
-  auto* row = s.lobby->cards;
+  auto* row = s.lobby->shop->cards;
   REQUIRE(row->control_count() > 2);
   auto* scroll = row->parent_control();
   Rect2 first = row->control_at(0)->global_rect(), window = scroll->global_rect();
@@ -102,14 +102,14 @@ void render_all(int w, int h) {
   LobbyScreens s(w, h);
   s.shot("splash");
   // The enter button shows its gold fill beside the text.
-  Rect2 enter = s.lobby->enter_button->global_rect();
+  Rect2 enter = s.lobby->splash->enter_button->global_rect();
   Rgb gold = s.canvas_at(enter.position + vec2(14, enter.size.y / 2));
   CHECK_MESSAGE(gold.r > 230, rgb_text(gold));
   CHECK(gold.b < 110);
 
   s.lobby_view();
   s.lobby->set_stick(vec2(0.7f, -0.4f), true);
-  s.lobby->set_prompt("متجر الأزياء");
+  s.lobby->set_prompt("outfits", "متجر الأزياء");
   s.shot("lobby");
   // The header band is opaque and dark; the joystick knob is gold.
   Rgb band = s.canvas_at(vec2(8, 8));
@@ -119,11 +119,11 @@ void render_all(int w, int h) {
   CHECK_MESSAGE(k.r > 180, rgb_text(k));
   CHECK(k.r > k.b + 60);
   s.lobby->set_stick(vec2(0), false);
-  s.lobby->set_prompt("");
+  s.lobby->set_prompt("", "");
 
   // Rows read from the right: the first tile and the first tab sit right of the second.
-  CHECK(s.lobby->tiles[0]->global_rect().position.x > s.lobby->tiles[1]->global_rect().end().x);
-  CHECK(s.lobby->tiles[5]->global_rect().position.x > s.lobby->tiles[6]->global_rect().end().x);
+  CHECK(s.lobby->lobby->tiles[0]->global_rect().position.x > s.lobby->lobby->tiles[1]->global_rect().end().x);
+  CHECK(s.lobby->lobby->tiles[5]->global_rect().position.x > s.lobby->lobby->tiles[6]->global_rect().end().x);
 
   for (const char* tab : {"characters", "outfits", "dances", "trains", "boards"}) {
     s.lobby->show_shop(true, tab);
@@ -163,7 +163,7 @@ void render_all(int w, int h) {
   s.lobby->show_missions(false);
 
   // A toast reads on its dark backing over the bright backdrop.
-  s.lobby->_toast("ما عندكش ذهب كافي");
+  s.lobby->toast("ما عندكش ذهب كافي");
   s.shot("toast");
   const vec2 centre = s.lobby->root->size() * 0.5f;
   Rgb backing = s.canvas_at(centre + vec2(150, 0));
@@ -181,11 +181,11 @@ void render_all(int w, int h) {
   s.lobby->show_quit(false);
 
   s.lobby->show_chest_panel(true);
-  s.lobby->show_chest_reward(s.data.open_chest("legendary"));
+  s.lobby->chests->show_reward(s.data.open_chest("legendary"));
   s.shot("chests");
   // The chest sheet keeps its 540 x 500: its gold border lies exactly there, and the
   // screen's dimmed backdrop right outside it.
-  auto* chest_sheet = s.lobby->chest_panel->find_child_as<Control>("Sheet");
+  auto* chest_sheet = s.lobby->chests->find_child_as<Control>("Sheet");
   REQUIRE(chest_sheet);
   CHECK(chest_sheet->size() == vec2(540, 500));
   const vec2 mid = s.lobby->root->size() * 0.5f;
@@ -225,7 +225,7 @@ TEST_CASE("character cards with avatar thumbnails: the picture covers the art ar
   s.lobby->show_shop(true, "characters");
   s.shot("shop_characters_thumbs");
   // The third card is the first of the cast: its picture fills the art area to its edges.
-  auto* card = static_cast<Control*>(s.lobby->cards->child(2));
+  auto* card = static_cast<Control*>(s.lobby->shop->cards->child(2));
   auto* thumb = card->find_child_as<TextureRect>("Thumbnail");
   REQUIRE(thumb);
   Rect2 r = thumb->global_rect();

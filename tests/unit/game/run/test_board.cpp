@@ -59,17 +59,20 @@ TEST_CASE("without a board the first crash ends the run, and B does nothing") {
 }
 
 TEST_CASE("riding, the first crash breaks the board; after the blinking the next one ends the run") {
-  for (const bool by_double_tap : {false, true}) {
-    CAPTURE(by_double_tap);
+  // 0: the B key, 1: a double tap, 2: the pad's Y.
+  for (const int how : {0, 1, 2}) {
+    CAPTURE(how);
     BoardRun r("wood");
     REQUIRE(r.run->board_state == BoardState::Ready);
     REQUIRE(r.run->board);
     CHECK_FALSE(r.run->board->visible());
-    if (by_double_tap) {
+    if (how == 1) {
       r.tap(vr::vec2(360, 700));
       r.tap(vr::vec2(360, 700));
     } else {
-      r.press(vr::Key::B);
+      r.press(vr::Key::PadX);  // a free button: no ride
+      CHECK(r.run->board_state == BoardState::Ready);
+      r.press(how == 0 ? vr::Key::B : vr::Key::PadY);
     }
     REQUIRE(r.run->board_state == BoardState::Riding);
     CHECK(r.run->started);

@@ -47,9 +47,10 @@ TEST_CASE("start-up builds the lobby world in its order and prints its probes") 
   REQUIRE(s.count_lines("ENVPROBE viewport_env=") == 1);
   CHECK(s.main->lines()[0].find(" same=true") != std::string::npos);
   CHECK(s.has_line("CASTPROBE largest=Roof size=(48.00, 0.50, 96.00) vol=2304.0 cast_shadow=0 hero_cast=-1"));
-  // Seven events are wired.
+  // The events are wired.
   CHECK(m.ui->enter_pressed.connection_count() == 1);
-  CHECK(m.ui->gear_changed.connection_count() == 1);
+  // The profile's changes reach the layer's own chips and the shell.
+  CHECK(m.ui->profile_changed.connection_count() == 2);
 }
 
 TEST_CASE("enter acts only on the splash") {
@@ -182,7 +183,7 @@ TEST_CASE("one chest press opens the best tier there is") {
     s.data.chests.set("normal", c.normal);
     const int64_t gold = s.data.gold;
     const uint64_t sounds = vr::Sfx::next_index();
-    s.main->ui->chest_pressed.emit();
+    s.main->ui->chests->open_one();
     if (*c.opened) {
       const int64_t before = std::string(c.opened) == "legendary" ? c.legendary
                              : std::string(c.opened) == "rare"    ? c.rare
@@ -232,11 +233,11 @@ TEST_CASE("pausing in the crash window leaves neither the overlay nor the flag t
   s.main->run->_die();
   s.now_ms += 1000;
   s.main->ui->pause_pressed.emit();  // II tapped while the guard closes in
-  CHECK_FALSE(s.main->ui->pause_panel->visible());
+  CHECK_FALSE(s.main->ui->pause->visible());
   s.step(60);  // the run ends on its own clock
   REQUIRE(s.main->ui->result->is_visible_in_tree());
   s.main->ui->retry_pressed.emit();
-  CHECK_FALSE(s.main->ui->pause_panel->visible());
+  CHECK_FALSE(s.main->ui->pause->visible());
   CHECK_FALSE(s.main->run->paused);
 
   // A run left paused some other way starts its successor unpaused and uncovered too.
@@ -244,7 +245,7 @@ TEST_CASE("pausing in the crash window leaves neither the overlay nor the flag t
   s.main->ui->show_pause(true);
   s.main->run->finished.emit(1, 0, 1.0, 0);
   s.main->ui->retry_pressed.emit();
-  CHECK_FALSE(s.main->ui->pause_panel->visible());
+  CHECK_FALSE(s.main->ui->pause->visible());
   CHECK_FALSE(s.main->run->paused);
 }
 
@@ -317,14 +318,14 @@ TEST_CASE("gear changes: trains and heroes are rebuilt, dances and boards only r
   vr::Node3D* train = m.train_node;
 
   for (const char* cat : {"dances", "boards", "maps"}) {
-    m.ui->gear_changed.emit(cat);
+    m.ui->profile_changed.emit(cat);
     CHECK(m.hero == hero);
     CHECK(m.train_node == train);
   }
 
   m.hero_pos = vec3(4.0f, 0.636f, -2.0f);
   hero->set_position(m.hero_pos);
-  m.ui->gear_changed.emit("outfits");
+  m.ui->profile_changed.emit("outfits");
   CHECK(m.hero != hero);
   CHECK(hero->is_queued_for_deletion());
   CHECK(m.hero->position() == m.hero_pos);
@@ -332,7 +333,7 @@ TEST_CASE("gear changes: trains and heroes are rebuilt, dances and boards only r
   CHECK(s.has_line("GEAR hero rebuilt as " + s.data.equipped_id("characters")));
 
   s.data.equip("trains", "red");
-  m.ui->gear_changed.emit("trains");
+  m.ui->profile_changed.emit("trains");
   CHECK(m.train_node != train);
   CHECK(train->is_queued_for_deletion());
   CHECK(m.train_node->position() == vec3(-7.6f, 0.0f, -12.0f));
@@ -340,7 +341,7 @@ TEST_CASE("gear changes: trains and heroes are rebuilt, dances and boards only r
   CHECK(s.kit_log->models.empty());  // the lobby train is the station's own, not a run's
 
   s.data.equipped.set("train", "no_such_train");
-  m.ui->gear_changed.emit("trains");
+  m.ui->profile_changed.emit("trains");
   CHECK(s.has_line("GEAR train rebuilt as blue"));
 }
 
@@ -374,7 +375,7 @@ TEST_CASE("skin grading darkens each skin material once, never an avatar") {
     Shell s(o);
     CHECK(s.count_lines("GRADE skin materials=") == 1);
     CHECK(s.main->lines().size() >= 1);
-    s.main->ui->gear_changed.emit("characters");
+    s.main->ui->profile_changed.emit("characters");
     CHECK(s.count_lines("GRADE skin materials=") == 2);
     for (const auto& l : s.main->lines())
       if (l.rfind("GRADE", 0) == 0) CHECK(l != "GRADE skin materials=0");
@@ -387,7 +388,7 @@ TEST_CASE("skin grading darkens each skin material once, never an avatar") {
       return a;
     };
     Shell s(o);
-    s.main->ui->gear_changed.emit("characters");
+    s.main->ui->profile_changed.emit("characters");
     CHECK(s.count_lines("GRADE") == 0);
     CHECK(skin->albedo_color.r == doctest::Approx(0.5f));
   }
@@ -406,7 +407,7 @@ TEST_CASE("the lobby avatar hero gets the lobby's albedo and flat normals") {
   CHECK(seen.flag("flat_normals"));
 
   s.data.equip("characters", "lina");
-  s.main->ui->gear_changed.emit("characters");
+  s.main->ui->profile_changed.emit("characters");
   CHECK_FALSE(seen.has("albedo_k"));
   CHECK_FALSE(seen.has("avatar"));
 }
@@ -424,8 +425,10 @@ TEST_CASE("a run hides the interface's meshes and the lobby; the result shows th
 
 TEST_CASE("--autorun starts a run with its gate open, skipping splash and lobby") {
   vr::Switches::set_user_args({"--autorun"});
-  Shell s;
+  Options opt;
+  opt.switches = DevSwitches::read();
   vr::Switches::set_user_args({});
+  Shell s(opt);
   REQUIRE(s.main->run);
   CHECK(s.main->state == GameState::RUN);
   CHECK(s.main->run->started);
@@ -442,8 +445,10 @@ TEST_CASE("the switches Main reads at start-up") {
     CAPTURE(c.var);
     CAPTURE(c.value);
     setenv(c.var, c.value, 1);
-    Shell s;
+    Options opt;
+    opt.switches = DevSwitches::read();
     unsetenv(c.var);
+    Shell s(opt);
     const std::string var = c.var;
     if (var == "VZ_CHAR") {
       CHECK(s.data.equipped_id("characters") == "lina");

@@ -29,8 +29,8 @@ std::string screen(const Shell& s) {
     return s.main->run->paused ? "paused" : "run";
   }
   if (ui.shop->visible()) return "shop";
-  if (ui.missions_panel->visible()) return "missions";
-  if (ui.settings_panel->visible()) return "settings";
+  if (ui.missions->visible()) return "missions";
+  if (ui.settings->visible()) return "settings";
   return game_state_name(s.main->state);
 }
 

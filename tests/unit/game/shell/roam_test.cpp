@@ -166,7 +166,7 @@ TEST_CASE("the kiosk in reach: nearest wins, 4.2 m is out of reach") {
     s.place(c.at);
     s.step(1);
     CHECK(s.main->near_kiosk == c.title);
-    CHECK(s.main->ui->prompt_btn->is_visible_in_tree() == (*c.title != 0));
+    CHECK(s.main->ui->lobby->prompt_btn->is_visible_in_tree() == (*c.title != 0));
   }
 }
 

@@ -26,6 +26,7 @@ struct Options {
   std::string character;              // equipped before start-up when set
   bool real_hero = false;              // the game's own actor factory
   Main::ActorMaker maker;              // or this one
+  DevSwitches switches;                // the developer switches in force
 };
 
 struct Shell {
@@ -39,7 +40,7 @@ struct Shell {
     vr::set_user_data_dir_override(vr_test::make_temp_dir("shell_save"));
     vr::set_data_root(vr_test::binary_dir());
     if (!opt.character.empty()) data.equipped.set("character", opt.character);
-    main = tree.root()->add<Main>(&data, run_test::stand_in_kit(kit_log));
+    main = tree.root()->add<Main>(data, run_test::stand_in_kit(kit_log), opt.switches);
     main->keep_lines(true);
     main->clock_ms = [this] { return now_ms; };
     if (opt.maker) {

@@ -58,7 +58,7 @@ struct Lobby {
     vr::set_user_data_dir_override(vr_test::make_temp_dir("lobbyui_save"));
     vr::set_data_root(make_data_root(data, skip_thumb));
     game = tree.root()->add<GameTouches>();
-    ui = tree.root()->add<LobbyUI>(&data);
+    ui = tree.root()->add<LobbyUI>(data);
     ui->build();
     step();
   }
@@ -129,7 +129,7 @@ inline bool shows_text(vr::Node* under, const std::string& text) {
 // The live cards of the shop, in row order.
 inline std::vector<vr::Control*> shop_cards(LobbyUI& ui) {
   std::vector<vr::Control*> out;
-  for (const auto& c : ui.cards->children())
+  for (const auto& c : ui.shop->cards->children())
     if (c->visible() && !c->is_queued_for_deletion()) out.push_back(static_cast<vr::Control*>(c.get()));
   return out;
 }

@@ -13,17 +13,17 @@ TEST_CASE("build: screens in their order, and what is visible right after") {
   Lobby l;
   LobbyUI& ui = *l.ui;
   const vr::Node* expected[] = {ui.lobby,  ui.shop,           ui.splash,      ui.stick_base,
-                                ui.hud,    ui.result,         ui.missions_panel, ui.chest_panel,
-                                ui.settings_panel, ui.quit_panel, ui.fps_lbl};
+                                ui.hud,    ui.result,         ui.missions, ui.chests,
+                                ui.settings, ui.quit, ui.fps_lbl};
   REQUIRE(ui.root->child_count() == 12);
   CHECK(dynamic_cast<vr::GradientRect*>(ui.root->child(0)) != nullptr);  // the vignette, first
   for (size_t i = 0; i < 11; ++i) CHECK(ui.root->child(i + 1) == expected[i]);
   CHECK(ui.lobby->visible());
   CHECK(ui.splash->visible());
-  for (vr::Node* hidden : std::initializer_list<vr::Node*>{ui.shop, ui.stick_base, ui.hud, ui.result, ui.missions_panel, ui.chest_panel,
-                           ui.settings_panel, ui.quit_panel, ui.fps_lbl})
+  for (vr::Node* hidden : std::initializer_list<vr::Node*>{ui.shop, ui.stick_base, ui.hud, ui.result, ui.missions, ui.chests,
+                           ui.settings, ui.quit, ui.fps_lbl})
     CHECK_FALSE(hidden->visible());
-  CHECK(ui.tab_id == "characters");
+  CHECK(ui.shop->tab_id == "characters");
 }
 
 TEST_CASE("enter and play raise their events; the splash dimmer swallows taps") {
@@ -32,13 +32,13 @@ TEST_CASE("enter and play raise their events; the splash dimmer swallows taps") 
   l.ui->enter_pressed.connect([&] { ++enters; });
   l.ui->play_pressed.connect([&] { ++plays; });
 
-  l.tap(l.ui->enter_button);
+  l.tap(l.ui->splash->enter_button);
   CHECK(enters == 1);
   l.tap(vec2(360, 600));  // the dimmed hall behind the splash
   CHECK(l.game->presses == 0);
 
   l.to_lobby();
-  l.tap(l.ui->play_button);
+  l.tap(l.ui->lobby->play_button);
   CHECK(plays == 1);
   CHECK(enters == 1);
 }
@@ -63,7 +63,7 @@ TEST_CASE("drags that start off the buttons reach the game; the result dimmer ta
     l.ui->show_lobby(false);
     l.ui->show_hud(true);
     l.layer.layout();
-    l.drag_from(l.centre(l.ui->hud_score));
+    l.drag_from(l.centre(l.ui->hud->score));
   }
   CHECK(l.game->presses == 1);
   CHECK(l.game->drags == 3);
@@ -93,45 +93,49 @@ TEST_CASE("hero plate: name and sub-line of the equipped character") {
   for (const auto& c : cases) {
     l.data.equipped.set("character", c.id);
     l.ui->refresh_hero_plate();
-    CHECK(l.ui->plate_name->text() == c.name);
-    CHECK(l.ui->plate_sub->text() == c.sub);
+    CHECK(l.ui->lobby->plate_name->text() == c.name);
+    CHECK(l.ui->lobby->plate_sub->text() == c.sub);
   }
   const std::string cast = l.data.cast_ids().back();
   l.data.equipped.set("character", cast);
   l.ui->refresh_hero_plate();
-  CHECK(l.ui->plate_name->text() == l.data.CHARACTERS.find(cast)->text("name"));
-  CHECK(l.ui->plate_sub->text() == "شخصية من عالم الفيسكو");
+  CHECK(l.ui->lobby->plate_name->text() == l.data.CHARACTERS.find(cast)->text("name"));
+  CHECK(l.ui->lobby->plate_sub->text() == "شخصية من عالم الفيسكو");
 }
 
 TEST_CASE("kiosk prompt: its text and where a tap on it leads") {
   Lobby l;
   l.to_lobby();
+  // The caption does not decide the way: the outfits kiosk under another caption still
+  // opens the outfits.
   const struct {
+    const char* id;
     const char* title;
     const char* tab;  // "" -> the missions panel
   } cases[] = {
-      {"متجر الأزياء", "outfits"}, {"مركز الشخصيات", "characters"}, {"كراج القطارات", "trains"},
-      {"ساحة الرقص", "dances"},    {"لوحة المهام", ""},
+      {"outfits", "متجر الأزياء", "outfits"}, {"characters", "مركز الشخصيات", "characters"},
+      {"trains", "كراج القطارات", "trains"},  {"dances", "ساحة الرقص", "dances"},
+      {"missions", "لوحة المهام", ""},        {"outfits", "ركن الملابس", "outfits"},
   };
   for (const auto& c : cases) {
     CAPTURE(c.title);
     l.ui->show_shop(false);
     l.ui->show_missions(false);
-    l.ui->set_prompt(c.title);
-    REQUIRE(l.ui->prompt_btn->visible());
-    CHECK(l.ui->prompt_btn->text() == std::string("افتح ") + c.title);
-    l.tap(l.ui->prompt_btn);
+    l.ui->set_prompt(c.id, c.title);
+    REQUIRE(l.ui->lobby->prompt_btn->visible());
+    CHECK(l.ui->lobby->prompt_btn->text() == std::string("افتح ") + c.title);
+    l.tap(l.ui->lobby->prompt_btn);
     if (*c.tab) {
       CHECK(l.ui->shop->visible());
-      CHECK(l.ui->tab_id == c.tab);
+      CHECK(l.ui->shop->tab_id == c.tab);
     } else {
       CHECK_FALSE(l.ui->shop->visible());
-      CHECK(l.ui->missions_panel->visible());
+      CHECK(l.ui->missions->visible());
       CHECK_FALSE(shows_text(l.ui->root, "قريباً"));
     }
   }
-  l.ui->set_prompt("");
-  CHECK_FALSE(l.ui->prompt_btn->visible());
+  l.ui->set_prompt("", "");
+  CHECK_FALSE(l.ui->lobby->prompt_btn->visible());
 }
 
 TEST_CASE("joystick: shown only while active, knob at (48, 48) + 48 v in the base") {
@@ -166,16 +170,16 @@ TEST_CASE("joystick: shown only while active, knob at (48, 48) + 48 v in the bas
 TEST_CASE("the shop tile opens the tab last chosen") {
   Lobby l;
   l.to_lobby();
-  l.tap(l.ui->shop_tile);
-  CHECK(l.ui->tab_id == "characters");
-  l.tap(l.ui->shop_close);
+  l.tap(l.ui->lobby->shop_tile);
+  CHECK(l.ui->shop->tab_id == "characters");
+  l.tap(l.ui->shop->close_button);
   CHECK_FALSE(l.ui->shop->visible());
-  l.tap(l.ui->tiles[4]);  // trains
-  CHECK(l.ui->tab_id == "trains");
-  l.tap(l.ui->shop_close);
-  l.tap(l.ui->shop_tile);
+  l.tap(l.ui->lobby->tile("trains"));
+  CHECK(l.ui->shop->tab_id == "trains");
+  l.tap(l.ui->shop->close_button);
+  l.tap(l.ui->lobby->shop_tile);
   CHECK(l.ui->shop->visible());
-  CHECK(l.ui->tab_id == "trains");
+  CHECK(l.ui->shop->tab_id == "trains");
   CHECK(card_for(*l.ui, "red") != nullptr);
 }
 
@@ -187,9 +191,9 @@ TEST_CASE("toasts fade on their own schedules and are removed") {
       if (c->name() == "Toast" && !c->is_queued_for_deletion()) out.push_back(static_cast<vr::Control*>(c.get()));
     return out;
   };
-  l.ui->_toast("الأول");
+  l.ui->toast("الأول");
   for (int i = 0; i < 5; ++i) l.step(0.1f);  // 0.5 s
-  l.ui->_toast("الثاني");
+  l.ui->toast("الثاني");
   REQUIRE(toasts().size() == 2);
   CHECK(toasts().back() == l.ui->root->child(l.ui->root->child_count() - 1));  // on top
 
@@ -211,7 +215,7 @@ TEST_CASE("toasts fade on their own schedules and are removed") {
 
   // A toast takes no touches.
   l.to_lobby();
-  l.ui->_toast("ثالث");
+  l.ui->toast("ثالث");
   l.drag_from(vec2(360, 640));
   CHECK(l.game->presses == 1);
 }
@@ -219,31 +223,31 @@ TEST_CASE("toasts fade on their own schedules and are removed") {
 TEST_CASE("coming back to the lobby shows the new best and the coins earned") {
   Lobby l;
   l.to_lobby();
-  CHECK(l.ui->best_lbl->text() == "أفضل نتيجة  0");
+  CHECK(l.ui->lobby->best_lbl->text() == "أفضل نتيجة  0");
   l.ui->show_lobby(false);
   l.data.best_score = 12500;
   l.data.gold = 340;
   l.ui->show_lobby(true);
-  CHECK(l.ui->best_lbl->text() == "أفضل نتيجة  12,500");
-  CHECK(l.ui->gold_lbl->text() == "340");
-  CHECK(l.ui->dia_lbl->text() == std::to_string(l.data.diamonds));
+  CHECK(l.ui->lobby->best_lbl->text() == "أفضل نتيجة  12,500");
+  CHECK(l.ui->lobby->gold_lbl->text() == "340");
+  CHECK(l.ui->lobby->dia_lbl->text() == std::to_string(l.data.diamonds));
 }
 
 TEST_CASE("operations before the build do nothing and raise nothing") {
   GameData data;
   vr::SceneTree tree;
-  auto* ui = tree.root()->add<LobbyUI>(&data);
+  auto* ui = tree.root()->add<LobbyUI>(data);
   ui->refresh_hero_plate();
-  ui->set_prompt("متجر الأزياء");
+  ui->set_prompt("outfits", "متجر الأزياء");
   ui->set_stick(vec2(1, 0), true);
-  ui->_refresh_currency();
   ui->set_hud(1, 2, 3);
   ui->show_pause(true);
   ui->show_result(true, 1, 2, 3, 4);
   ui->show_shop(true, "boards");
   ui->show_lobby(true);
-  ui->show_chest_reward(Record{{"gold", 5}, {"tier", "rare"}});
-  ui->_toast("قريباً");
+  ui->hide_screens();
+  CHECK(ui->screens().empty());
+  ui->toast("قريباً");
   tree.step(0.016f);
   CHECK(ui->root == nullptr);
   CHECK(ui->child_count() == 0);

@@ -12,14 +12,9 @@ using namespace lobby_test;
 namespace {
 
 vr::Control* row_for(LobbyUI& ui, const std::string& id) {
-  for (const auto& c : ui.mission_rows->children())
+  for (const auto& c : ui.missions->rows->children())
     if (c->visible() && !c->is_queued_for_deletion() && c->meta_string("id") == id) return static_cast<vr::Control*>(c.get());
   return nullptr;
-}
-
-// The shell's handling of chest_pressed: the rarest tier held, "normal" when none.
-void connect_shell_chests(Lobby& l) {
-  l.ui->chest_pressed.connect([&l] { l.ui->show_chest_reward(l.data.open_chest(richest_chest_tier(l.data))); });
 }
 
 }  // namespace
@@ -31,9 +26,9 @@ TEST_CASE("mission rows: progress cut at the goal, bar fill, and the three state
   l.data.missions.set("run500", MissionState{730, true, false});
   l.data.missions.set("coins150", MissionState{0, false, false});
   l.data.missions.set("chest2", MissionState{2, true, true});
-  l.tap(l.ui->tiles[6]);  // the missions tile
-  REQUIRE(l.ui->missions_panel->visible());
-  CHECK(l.ui->mission_rows->child_count() == l.data.MISSION_POOL.size());
+  l.tap(l.ui->lobby->tile("missions"));
+  REQUIRE(l.ui->missions->visible());
+  CHECK(l.ui->missions->rows->child_count() == l.data.MISSION_POOL.size());
 
   l.layer.layout();
   l.layer.layout();
@@ -70,64 +65,62 @@ TEST_CASE("claiming a done mission: diamonds, the claim sound, the row then says
   CHECK(l.data.diamonds == 18);
   CHECK(l.data.missions.get("run500").claimed);
   CHECK(vr::Sfx::next_index() == sounds + 1);
-  CHECK(l.ui->dia_lbl->text() == "18");
+  CHECK(l.ui->lobby->dia_lbl->text() == "18");
   vr::Control* row = row_for(*l.ui, "run500");
   CHECK(shows_text(row, "تم"));
   CHECK(button_named(row, "خُذ") == nullptr);
 
-  l.tap(button_named(l.ui->missions_panel, "✕"));
-  CHECK_FALSE(l.ui->missions_panel->visible());
+  l.tap(button_named(l.ui->missions, "✕"));
+  CHECK_FALSE(l.ui->missions->visible());
 }
 
 TEST_CASE("chest panel: the rarest tier first, each opening names its own tier") {
   Lobby l;
   l.to_lobby();
-  connect_shell_chests(l);
   l.data.chests.clear();
   l.data.chests.set("normal", 2);
   l.data.chests.set("rare", 0);
   l.data.chests.set("legendary", 1);
-  l.tap(l.ui->tiles[5]);  // the chests tile
-  REQUIRE(l.ui->chest_panel->visible());
-  CHECK(l.ui->chest_tier_lbl->text() == "صندوق أسطوري");
-  CHECK(l.ui->chest_count_lbl->text() == "عادي 2   ·   نادر 0   ·   أسطوري 1");
-  CHECK(l.ui->chest_reward_lbl->text().empty());
+  l.tap(l.ui->lobby->tile("chests"));
+  REQUIRE(l.ui->chests->visible());
+  CHECK(l.ui->chests->tier_lbl->text() == "صندوق أسطوري");
+  CHECK(l.ui->chests->count_lbl->text() == "عادي 2   ·   نادر 0   ·   أسطوري 1");
+  CHECK(l.ui->chests->reward_lbl->text().empty());
 
-  vr::Button* open = button_named(l.ui->chest_panel, "افتح");
+  vr::Button* open = button_named(l.ui->chests, "افتح");
   l.tap(open);
-  CHECK(l.ui->chest_tier_lbl->text() == "صندوق أسطوري");
-  CHECK(l.ui->chest_count_lbl->text() == "عادي 2   ·   نادر 0   ·   أسطوري 0");
-  CHECK(l.ui->chest_reward_lbl->text().rfind("+", 0) == 0);
-  CHECK(l.ui->gold_lbl->text() == std::to_string(l.data.gold));
+  CHECK(l.ui->chests->tier_lbl->text() == "صندوق أسطوري");
+  CHECK(l.ui->chests->count_lbl->text() == "عادي 2   ·   نادر 0   ·   أسطوري 0");
+  CHECK(l.ui->chests->reward_lbl->text().rfind("+", 0) == 0);
+  CHECK(l.ui->lobby->gold_lbl->text() == std::to_string(l.data.gold));
 
   l.tap(open);
-  CHECK(l.ui->chest_tier_lbl->text() == "صندوق عادي");
-  CHECK(l.ui->chest_count_lbl->text() == "عادي 1   ·   نادر 0   ·   أسطوري 0");
+  CHECK(l.ui->chests->tier_lbl->text() == "صندوق عادي");
+  CHECK(l.ui->chests->count_lbl->text() == "عادي 1   ·   نادر 0   ·   أسطوري 0");
 
   // The last outcome survives closing and reopening.
-  const std::string last = l.ui->chest_reward_lbl->text();
-  l.tap(button_named(l.ui->chest_panel, "رجوع"));
-  CHECK_FALSE(l.ui->chest_panel->visible());
+  const std::string last = l.ui->chests->reward_lbl->text();
+  l.tap(button_named(l.ui->chests, "رجوع"));
+  CHECK_FALSE(l.ui->chests->visible());
   l.ui->show_chest_panel(true);
-  CHECK(l.ui->chest_reward_lbl->text() == last);
+  CHECK(l.ui->chests->reward_lbl->text() == last);
 }
 
 TEST_CASE("chest panel with no chests, and the reward lines") {
   Lobby l;
   l.to_lobby();
-  connect_shell_chests(l);
   l.data.chests.clear();
   l.ui->show_chest_panel(true);
-  l.tap(button_named(l.ui->chest_panel, "افتح"));
-  CHECK(l.ui->chest_reward_lbl->text() == "ما عندك صناديق");
-  CHECK(l.ui->chest_count_lbl->text() == "عادي 0   ·   نادر 0   ·   أسطوري 0");
-  CHECK(l.ui->chest_tier_lbl->text() == "صندوق عادي");
+  l.tap(button_named(l.ui->chests, "افتح"));
+  CHECK(l.ui->chests->reward_lbl->text() == "ما عندك صناديق");
+  CHECK(l.ui->chests->count_lbl->text() == "عادي 0   ·   نادر 0   ·   أسطوري 0");
+  CHECK(l.ui->chests->tier_lbl->text() == "صندوق عادي");
 
-  l.ui->show_chest_reward(Record{{"gold", 75}, {"diamonds", 0}, {"tier", "normal"}});
-  CHECK(l.ui->chest_reward_lbl->text() == "+75 ذهب");
-  l.ui->show_chest_reward(Record{{"gold", 420}, {"diamonds", 4}, {"tier", "rare"}});
-  CHECK(l.ui->chest_reward_lbl->text() == "+420 ذهب  +4 جوهرة");
-  CHECK(l.ui->chest_tier_lbl->text() == "صندوق نادر");
+  l.ui->chests->show_reward(Record{{"gold", 75}, {"diamonds", 0}, {"tier", "normal"}});
+  CHECK(l.ui->chests->reward_lbl->text() == "+75 ذهب");
+  l.ui->chests->show_reward(Record{{"gold", 420}, {"diamonds", 4}, {"tier", "rare"}});
+  CHECK(l.ui->chests->reward_lbl->text() == "+420 ذهب  +4 جوهرة");
+  CHECK(l.ui->chests->tier_lbl->text() == "صندوق نادر");
 }
 
 TEST_CASE("open panels keep taps from the lobby beneath") {
@@ -135,8 +128,8 @@ TEST_CASE("open panels keep taps from the lobby beneath") {
   l.to_lobby();
   int plays = 0;
   l.ui->play_pressed.connect([&] { ++plays; });
-  const vec2 play = l.centre(l.ui->play_button);
-  for (vr::Control* panel : {l.ui->missions_panel, l.ui->chest_panel}) {
+  const vec2 play = l.centre(l.ui->lobby->play_button);
+  for (vr::Control* panel : {static_cast<vr::Control*>(l.ui->missions), static_cast<vr::Control*>(l.ui->chests)}) {
     panel->show();
     l.tap(play);
     l.drag_from(vec2(360, 120));

@@ -25,7 +25,7 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
   Lobby l;
   l.to_lobby();
   std::vector<std::string> gear;
-  l.ui->gear_changed.connect([&](std::string cat) { gear.push_back(cat); });
+  l.ui->profile_changed.connect([&](std::string cat) { gear.push_back(cat); });
   l.ui->show_shop(true, "outfits");
   REQUIRE(l.data.price_of("outfits", "street") == 800);
 
@@ -48,7 +48,7 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
     CHECK(l.data.is_owned("outfits", "street"));
     CHECK(l.data.equipped_id("outfits") == "street");
     CHECK(gear == std::vector<std::string>{"outfits"});
-    CHECK(l.ui->gold_lbl->text() == "0");
+    CHECK(l.ui->lobby->gold_lbl->text() == "0");
 
     CHECK(old_card_left);  // rebuilt, not updated
     vr::Control* bought = card_for(*l.ui, "street");
@@ -61,16 +61,16 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
     CHECK_FALSE(action_of(old)->disabled());
     l.step();
     CHECK(shop_cards(*l.ui).size() == l.data.OUTFITS.size());
-    CHECK(l.ui->cards->child_count() == l.data.OUTFITS.size());  // the old ones are gone
+    CHECK(l.ui->shop->cards->child_count() == l.data.OUTFITS.size());  // the old ones are gone
   }
 }
 
-TEST_CASE("using an owned train raises gear_changed(\"trains\")") {
+TEST_CASE("using an owned train raises profile_changed(\"trains\")") {
   Lobby l;
   l.to_lobby();
   l.data.owned["trains:red"] = true;
   std::vector<std::string> gear;
-  l.ui->gear_changed.connect([&](std::string cat) { gear.push_back(cat); });
+  l.ui->profile_changed.connect([&](std::string cat) { gear.push_back(cat); });
   l.ui->show_shop(true, "trains");
   vr::Button* use = action_of(card_for(*l.ui, "red"));
   REQUIRE(use->text() == "استعمال");
@@ -85,7 +85,7 @@ TEST_CASE("using an owned train raises gear_changed(\"trains\")") {
 TEST_CASE("swatches: outfit shirt colour or the plain blue, violet diamonds for dances") {
   Lobby l;
   auto swatch_of = [&](const char* tab, const char* id) {
-    l.ui->shop_tab(tab);
+    l.ui->shop->select_tab(tab);
     return card_for(*l.ui, id)->find_child_as<vr::PanelContainer>("Swatch");
   };
   auto near = [](vr::Color a, vr::Color b) {
@@ -110,12 +110,12 @@ TEST_CASE("the shop reopens on the tab it was closed on, and marks that tab") {
   Lobby l;
   l.to_lobby();
   l.ui->show_shop(true, "boards");
-  l.tap(l.ui->shop_close);
+  l.tap(l.ui->shop->close_button);
   l.ui->show_shop(true);
-  CHECK(l.ui->tab_id == "boards");
+  CHECK(l.ui->shop->tab_id == "boards");
   CHECK(card_for(*l.ui, "wood") != nullptr);
   int selected = 0;
-  for (const auto& c : l.ui->tabs_bar->children()) {
+  for (const auto& c : l.ui->shop->tabs_bar->children()) {
     auto* b = static_cast<vr::Button*>(c.get());
     const bool on = b->meta_string("tab") == "boards";
     selected += on;
@@ -123,8 +123,8 @@ TEST_CASE("the shop reopens on the tab it was closed on, and marks that tab") {
   }
   CHECK(selected == 1);
   // Tapping a tab button changes the tab.
-  l.tap(button_named(l.ui->tabs_bar, "رقصات"));
-  CHECK(l.ui->tab_id == "dances");
+  l.tap(button_named(l.ui->shop->tabs_bar, "رقصات"));
+  CHECK(l.ui->shop->tab_id == "dances");
   CHECK(card_for(*l.ui, "hiphop") != nullptr);
 }
 
@@ -180,7 +180,7 @@ TEST_CASE("the characters tab: 41 cards, portraits for the priced pair, thumbnai
 TEST_CASE("an unknown tab shows an empty row") {
   Lobby l;
   l.ui->show_shop(true, "hats");
-  CHECK(l.ui->tab_id == "hats");
+  CHECK(l.ui->shop->tab_id == "hats");
   CHECK(shop_cards(*l.ui).empty());
 }
 

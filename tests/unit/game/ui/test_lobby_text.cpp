@@ -1,4 +1,4 @@
-// The interface's wording rules: number format, prompt routes, hero plate lines, mission
+// The interface's wording rules: number format, kiosk routes, hero plate lines, mission
 // progress and the chest panel's lines.
 
 #include <doctest/doctest.h>
@@ -18,16 +18,20 @@ TEST_CASE("numbers are grouped by three with commas") {
   for (const auto& c : cases) CHECK(format_number(c.v) == c.text);
 }
 
-TEST_CASE("the kiosk prompt leads to the tab its title names") {
+TEST_CASE("a kiosk's prompt opens what the kiosk's id names") {
+  GameData data;
   const struct {
-    const char* text;
-    const char* tab;
+    const char* id;
+    KioskOpens opens;
   } cases[] = {
-      {"افتح متجر الأزياء", "outfits"},    {"افتح مركز الشخصيات", "characters"},
-      {"افتح كراج القطارات", "trains"},    {"افتح ساحة الرقص", "dances"},
-      {"افتح لوحة المهام", ""},           {"", ""},
+      {"outfits", KioskOpens::ShopTab},   {"characters", KioskOpens::ShopTab}, {"trains", KioskOpens::ShopTab},
+      {"dances", KioskOpens::ShopTab},    {"missions", KioskOpens::Missions},  {"", KioskOpens::Nothing},
+      {"snacks", KioskOpens::Nothing},
   };
-  for (const auto& c : cases) CHECK(prompt_tab(c.text) == c.tab);
+  for (const auto& c : cases) {
+    CAPTURE(c.id);
+    CHECK(kiosk_opens(data, c.id) == c.opens);
+  }
 }
 
 TEST_CASE("hero plate: name and the description's first clause") {

@@ -1,0 +1,25 @@
+#pragma once
+// The developer switches the shell obeys, read once at start-up (environment and the
+// arguments after "--") so the rest of the shell reads plain fields. A default object is
+// ordinary play.
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct DevSwitches {
+  std::string character;  // VZ_CHAR: the character to show ("" for the equipped one)
+  bool hide_hero = false;  // VZ_HIDE: build the lobby hero hidden
+  // VZ_NOSHADOW: the lobby sun casts no shadow (set, even empty); with a value the probe
+  // line follows too.
+  bool no_shadow = false;
+  bool no_shadow_probe = false;
+  std::optional<float> ambient_lift;  // VZ_AMBLIFT: the lobby's ambient energy
+  std::string ambient_lift_text;      // as given, for the probe line
+  bool autorun = false;               // --autorun: skip the splash and start a run
+
+  static DevSwitches read();
+};
+
+}  // namespace game
