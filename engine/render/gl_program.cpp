@@ -9,11 +9,11 @@ namespace vr::gl {
 
 namespace {
 
-const char* UNIFORM_NAMES[U_COUNT] = {
-    "u_model",     "u_normal_matrix", "u_uv_xform",          "u_albedo",     "u_pbr",        "u_emission",
-    "u_misc",      "u_text_outline_color", "u_text",        "u_omni_count", "u_omni_idx",   "u_view_proj",
-    "u_sun_dir",   "u_sun_color",     "u_sky_inv_view_proj", "u_sky_camera", "u_sky_fog",    "u_sky_fog_color",
-    "u_target_size", "u_tonemap",     "u_flip"};
+const char* const UNIFORM_NAMES[U_COUNT] = {
+#define VR_ROW(name, glsl) glsl,
+    VR_MATERIAL_VECTORS(VR_ROW) VR_PASS_UNIFORMS(VR_ROW)
+#undef VR_ROW
+};
 
 void bind_sampler(GLuint prog, const char* name, int unit) {
   GLint l = glGetUniformLocation(prog, name);
@@ -86,8 +86,7 @@ Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_
   if (fb != GL_INVALID_INDEX) glUniformBlockBinding(prog, fb, BLOCK_FRAME);
   GLuint bb = glGetUniformBlockIndex(prog, "Bones");
   if (bb != GL_INVALID_INDEX) glUniformBlockBinding(prog, bb, BLOCK_BONES);
-  bind_sampler(prog, "u_albedo_tex", UNIT_ALBEDO);
-  bind_sampler(prog, "u_normal_tex", UNIT_NORMAL);
+  for (int t = 0; t < MT_COUNT; ++t) bind_sampler(prog, MATERIAL_TEXTURE_NAMES[t], t);
   bind_sampler(prog, "u_shadow_atlas", UNIT_SHADOW);
   bind_sampler(prog, "u_sky_radiance", UNIT_SKY_RADIANCE);
   bind_sampler(prog, "u_sky_irradiance", UNIT_SKY_IRRADIANCE);
@@ -140,9 +139,7 @@ Program& Programs::sky(const ShaderFile* file, SkyPass pass) {
     if (gradient_file_.uniforms.empty()) {
       gradient_file_.ok = true;
       gradient_file_.path = "built-in sky";
-      gradient_file_.uniforms = parse_shader_uniforms(
-          "uniform vec3 zenith_color;   // default: 0.23 0.42 0.72\n"
-          "uniform vec3 horizon_color;  // default: 0.70 0.78 0.86\n");
+      gradient_file_.uniforms = parse_shader_uniforms(gradient_sky_source());
     }
     file = nullptr;
   }

@@ -22,30 +22,24 @@ namespace vr::gl {
 // Compiles one shader stage; 0 (with one warning naming `label`) when it does not compile.
 GLuint compile_shader(GLenum type, const std::string& src, const char* label);
 
-enum ProgramUniform {
-  U_MODEL,
-  U_NORMAL_MATRIX,
-  U_UV_XFORM,
-  U_ALBEDO,
-  U_PBR,
-  U_EMISSION,
-  U_MISC,
-  U_TEXT_OUTLINE_COLOR,
-  U_TEXT,
-  U_OMNI_COUNT,
-  U_OMNI_IDX,
-  U_VIEW_PROJ,
-  U_SUN_DIR,
-  U_SUN_COLOR,
-  U_SKY_INV_VIEW_PROJ,
-  U_SKY_CAMERA,
-  U_SKY_FOG,
-  U_SKY_FOG_COLOR,
-  U_TARGET_SIZE,
-  U_TONEMAP,
-  U_FLIP,
+// Uniforms the renderer sets by location: the material's constants (the feature
+// table's, in its order) and then those of the passes.
+//   X(name, GLSL uniform)
+#define VR_PASS_UNIFORMS(X)                                                                 \
+  X(MODEL, "u_model") X(NORMAL_MATRIX, "u_normal_matrix") X(OMNI_COUNT, "u_omni_count")     \
+  X(OMNI_IDX, "u_omni_idx") X(VIEW_PROJ, "u_view_proj") X(SUN_DIR, "u_sun_dir")             \
+  X(SUN_COLOR, "u_sun_color") X(SKY_INV_VIEW_PROJ, "u_sky_inv_view_proj")                   \
+  X(SKY_CAMERA, "u_sky_camera") X(SKY_FOG, "u_sky_fog") X(SKY_FOG_COLOR, "u_sky_fog_color") \
+  X(TARGET_SIZE, "u_target_size") X(TONEMAP, "u_tonemap") X(FLIP, "u_flip")
+
+enum ProgramUniform : int {
+#define VR_ROW(name, glsl) U_##name,
+  VR_MATERIAL_VECTORS(VR_ROW) VR_PASS_UNIFORMS(VR_ROW)
+#undef VR_ROW
   U_COUNT
 };
+static_assert(U_ALBEDO == static_cast<int>(MV_ALBEDO) && U_TEXT == static_cast<int>(MV_TEXT),
+              "material constants lead the uniform list in the table's order");
 
 struct Program {
   GLuint id = 0;
@@ -86,7 +80,6 @@ class Programs {
   std::unordered_map<uint64_t, std::unique_ptr<Program>> forward_, shadow_, sky_;
   std::unordered_map<const ShaderFile*, uint32_t> file_ids_;
   std::unique_ptr<Program> irradiance_, tonemap_;
-  std::vector<ShaderUniform> gradient_uniforms_;
   ShaderFile gradient_file_;
 };
 

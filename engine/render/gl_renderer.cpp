@@ -145,7 +145,7 @@ struct Renderer::Impl {
   void sky_pass();
   void tonemap_pass(const ViewTarget& target, GLuint out_fbo, int w, int h, bool keep_alpha, bool flip);
   void set_material(Program& p, const Material& m, uint32_t features);
-  GLuint sampler_for(const StandardMaterial& m, const Texture* t) const;
+  void bind_material_textures(const MaterialConstants& mc);
 };
 
 bool Renderer::Impl::init() {
@@ -249,13 +249,6 @@ void Renderer::Impl::release_gone() {
     sub_targets.erase(it);
   }
   gone.clear();
-}
-
-GLuint Renderer::Impl::sampler_for(const StandardMaterial& m, const Texture* t) const {
-  int f = static_cast<int>(m.filter);
-  // Textures without a mip chain cannot use a mip-mapped filter.
-  if (t && (!t->mipmaps || t->kind() == TextureKind::RenderTarget) && f >= 2) f = 1;
-  return samplers[f * 2 + (t && t->repeat ? 1 : 0)];
 }
 
 void Renderer::Impl::fill_frame_block(bool shadows) {
@@ -398,13 +391,11 @@ void Renderer::Impl::shadow_pass(bool preparing) {
       }
       if (!prog || !prog->id) continue;
       if ((sc.features & FEAT_ALPHA_SCISSOR) && (sc.features & FEAT_ALBEDO_TEXTURE) && !sc.material->is_shader_material()) {
-        const auto& m = static_cast<const StandardMaterial&>(*sc.material);
-        glActiveTexture(GL_TEXTURE0 + UNIT_ALBEDO);
-        glBindTexture(GL_TEXTURE_2D, texture_id(*m.albedo_texture));
-        glBindSampler(UNIT_ALBEDO, sampler_for(m, m.albedo_texture.get()));
-        glUniform4f(prog->loc[U_ALBEDO], m.albedo_color.r, m.albedo_color.g, m.albedo_color.b, m.albedo_color.a);
-        glUniform4f(prog->loc[U_MISC], m.alpha_scissor_threshold, 0, 0, 0);
-        glUniform4f(prog->loc[U_UV_XFORM], m.uv_scale.x, m.uv_scale.y, m.uv_offset.x, m.uv_offset.y);
+        // A cut-out casts the shape its texture's alpha leaves.
+        MaterialConstants mc;
+        material_constants(*sc.material, sc.features, mc);
+        bind_material_textures(mc);
+        for (MaterialVector v : {MV_ALBEDO, MV_MISC, MV_UV_XFORM}) glUniform4fv(prog->loc[v], 1, &mc.vectors[v][0]);
       }
       if (sc.skin >= 0)
         glBindBufferRange(GL_UNIFORM_BUFFER, BLOCK_BONES, bones_ubo, static_cast<GLintptr>(sc.skin * bone_slot),
@@ -436,49 +427,26 @@ void Renderer::Impl::shadow_pass(bool preparing) {
 }
 
 void Renderer::Impl::set_material(Program& p, const Material& mat, uint32_t f) {
-  if (mat.is_shader_material()) {
-    const auto& sm = static_cast<const ShaderMaterial&>(mat);
-    glUniform4f(p.loc[U_ALBEDO], 1, 1, 1, 1);
-    glUniform4f(p.loc[U_PBR], 1.0f, 0.0f, 0.5f, 1.0f);
-    glUniform4f(p.loc[U_EMISSION], 0, 0, 0, 0);
-    glUniform4f(p.loc[U_UV_XFORM], 1, 1, 0, 0);
-    glUniform4f(p.loc[U_MISC], 0.5f, 0, 0, 0);
-    programs.apply_params(p, sm);
-    state.set_cull(1);
-    state.set_blend(0);
-    state.set_depth_write(true);
-    state.set_depth_test(true);
-    return;
+  MaterialConstants mc;
+  material_constants(mat, f, mc);
+  const uint32_t vectors = material_vectors(f);
+  for (int v = 0; v < MV_COUNT; ++v)
+    if (vectors & mv_bit(static_cast<MaterialVector>(v))) glUniform4fv(p.loc[v], 1, &mc.vectors[v][0]);
+  bind_material_textures(mc);
+  if (mat.is_shader_material()) programs.apply_params(p, static_cast<const ShaderMaterial&>(mat));
+  state.set_cull(mc.cull);
+  state.set_blend(mc.blend);
+  state.set_depth_write(mc.depth_write);
+  state.set_depth_test(mc.depth_test);
+}
+
+void Renderer::Impl::bind_material_textures(const MaterialConstants& mc) {
+  for (int t = 0; t < MT_COUNT; ++t) {
+    if (!mc.textures[t]) continue;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(t));
+    glBindTexture(GL_TEXTURE_2D, texture_id(*mc.textures[t]));
+    glBindSampler(static_cast<GLuint>(t), samplers[mc.samplers[t]]);
   }
-  const auto& m = static_cast<const StandardMaterial&>(mat);
-  vec4 albedo = lin4(m.albedo_color);
-  glUniform4fv(p.loc[U_ALBEDO], 1, &albedo[0]);
-  glUniform4f(p.loc[U_PBR], std::clamp(m.roughness, 0.0f, 1.0f), std::clamp(m.metallic, 0.0f, 1.0f), m.specular,
-              m.normal_scale);
-  vec3 em = m.emission_enabled ? srgb_to_linear(m.emission) * m.emission_energy : vec3(0.0f);
-  glUniform4f(p.loc[U_EMISSION], em.x, em.y, em.z, 0.0f);
-  glUniform4f(p.loc[U_UV_XFORM], m.uv_scale.x, m.uv_scale.y, m.uv_offset.x, m.uv_offset.y);
-  glUniform4f(p.loc[U_MISC], m.alpha_scissor_threshold, m.rim, m.rim_tint, 0.0f);
-  if (f & FEAT_SDF_TEXT) {
-    glUniform4f(p.loc[U_TEXT_OUTLINE_COLOR], m.text_outline_color.r, m.text_outline_color.g, m.text_outline_color.b,
-                m.text_outline_color.a);
-    glUniform4f(p.loc[U_TEXT], m.text_outline, m.text_softness, 0, 0);
-  }
-  if (m.albedo_texture) {
-    glActiveTexture(GL_TEXTURE0 + UNIT_ALBEDO);
-    glBindTexture(GL_TEXTURE_2D, texture_id(*m.albedo_texture));
-    glBindSampler(UNIT_ALBEDO, sampler_for(m, m.albedo_texture.get()));
-  }
-  if (f & FEAT_NORMAL_MAP) {
-    glActiveTexture(GL_TEXTURE0 + UNIT_NORMAL);
-    glBindTexture(GL_TEXTURE_2D, texture_id(*m.normal_texture));
-    glBindSampler(UNIT_NORMAL, sampler_for(m, m.normal_texture.get()));
-  }
-  state.set_cull(m.cull_mode == CullMode::Off ? 0 : (m.cull_mode == CullMode::Back ? 1 : 2));
-  bool blend = f & FEAT_BLEND;
-  state.set_blend(blend ? ((f & FEAT_ADDITIVE) ? 2 : 1) : 0);
-  state.set_depth_write(m.depth_write && !blend);
-  state.set_depth_test(m.depth_test);
 }
 
 void Renderer::Impl::draw_items(const std::vector<DrawItem>& items) {

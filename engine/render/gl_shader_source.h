@@ -1,23 +1,29 @@
 #pragma once
-// GLSL ES 3.00 sources of the renderer's programs, assembled per variant.
+// GLSL ES 3.00 sources of the renderer's programs, assembled per variant from the
+// files in shaders/renderer (compiled into the program) and the feature table.
 
 #include <cstdint>
 #include <string>
+
+#include "engine/render/draw_features.h"
 
 namespace vr::gl {
 
 constexpr int MAX_BONES = 128;
 
-// Texture units the programs use.
+// Texture units the programs use; the material's textures come first, one unit each
+// in the feature table's order.
 enum TextureUnit : int {
-  UNIT_ALBEDO = 0,
-  UNIT_NORMAL = 1,
+  UNIT_ALBEDO = MT_ALBEDO,
+  UNIT_NORMAL = MT_NORMAL,
   UNIT_SHADOW = 3,
   UNIT_SKY_RADIANCE = 4,
   UNIT_SKY_IRRADIANCE = 5,
   UNIT_HDR = 6,
   UNIT_USER = 7,  // shader-material samplers start here
 };
+
+static_assert(static_cast<int>(MT_COUNT) <= static_cast<int>(UNIT_SHADOW), "material textures overlap the renderer's own units");
 
 // Uniform block bindings.
 enum BlockBinding : unsigned { BLOCK_FRAME = 0, BLOCK_BONES = 1 };
@@ -34,6 +40,8 @@ enum class SkyPass { Screen, Equirect };
 // `sky_snippet` defines vec3 sky_color(vec3 dir); empty: the built-in gradient.
 std::string sky_vertex_source(const std::string& version_line);
 std::string sky_fragment_source(const std::string& version_line, SkyPass pass, const std::string& sky_snippet);
+// The built-in gradient sky (its uniform declarations carry their defaults).
+const char* gradient_sky_source();
 std::string irradiance_fragment_source(const std::string& version_line);
 std::string tonemap_fragment_source(const std::string& version_line);
 std::string fullscreen_vertex_source(const std::string& version_line);

@@ -12,6 +12,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/sub_viewport.h"
+#include "engine/render/texture.h"
 #include "engine/render/visual_instance.h"
 #include "engine/scene/node.h"
 
@@ -51,6 +52,57 @@ uint32_t material_features(const Material& material, bool skinned, bool instance
   if (m.specular_enabled && !m.unshaded) f |= FEAT_SPECULAR;
   if (m.rim > 0.0f && !m.unshaded) f |= FEAT_RIM;
   return f;
+}
+
+namespace {
+
+vec4 lin4(const Color& c) { return vec4(srgb_to_linear(c), c.a); }
+
+// The sampler a material reads a texture with.
+uint8_t sampler_index(const StandardMaterial& m, const Texture* t) {
+  int f = static_cast<int>(m.filter);
+  // Textures without a mip chain cannot use a mip-mapped filter.
+  if (t && (!t->mipmaps || t->kind() == TextureKind::RenderTarget) && f >= 2) f = 1;
+  return static_cast<uint8_t>(f * 2 + (t && t->repeat ? 1 : 0));
+}
+
+}  // namespace
+
+void material_constants(const Material& material, uint32_t f, MaterialConstants& out) {
+  out = MaterialConstants();
+  vec4* v = out.vectors;
+  if (material.is_shader_material()) {
+    // The surface snippet starts from a plain white, rough dielectric.
+    v[MV_ALBEDO] = vec4(1, 1, 1, 1);
+    v[MV_PBR] = vec4(1.0f, 0.0f, 0.5f, 1.0f);
+    v[MV_UV_XFORM] = vec4(1, 1, 0, 0);
+    v[MV_MISC] = vec4(0.5f, 0, 0, 0);
+    return;
+  }
+  const auto& m = static_cast<const StandardMaterial&>(material);
+  v[MV_ALBEDO] = lin4(m.albedo_color);
+  v[MV_PBR] = vec4(std::clamp(m.roughness, 0.0f, 1.0f), std::clamp(m.metallic, 0.0f, 1.0f), m.specular,
+                   m.normal_scale);
+  v[MV_EMISSION] = vec4(m.emission_enabled ? srgb_to_linear(m.emission) * m.emission_energy : vec3(0.0f), 0.0f);
+  v[MV_UV_XFORM] = vec4(m.uv_scale.x, m.uv_scale.y, m.uv_offset.x, m.uv_offset.y);
+  v[MV_MISC] = vec4(m.alpha_scissor_threshold, m.rim, m.rim_tint, 0.0f);
+  v[MV_TEXT_OUTLINE_COLOR] =
+      vec4(m.text_outline_color.r, m.text_outline_color.g, m.text_outline_color.b, m.text_outline_color.a);
+  v[MV_TEXT] = vec4(m.text_outline, m.text_softness, 0, 0);
+  const Texture* textures[MT_COUNT] = {};
+  textures[MT_ALBEDO] = m.albedo_texture.get();
+  textures[MT_NORMAL] = m.normal_texture.get();
+  const uint32_t used = material_textures(f);
+  for (int t = 0; t < MT_COUNT; ++t) {
+    if (!(used & mt_bit(static_cast<MaterialTexture>(t))) || !textures[t]) continue;
+    out.textures[t] = textures[t];
+    out.samplers[t] = sampler_index(m, textures[t]);
+  }
+  out.cull = m.cull_mode == CullMode::Off ? 0 : (m.cull_mode == CullMode::Back ? 1 : 2);
+  const bool blend = f & FEAT_BLEND;
+  out.blend = blend ? ((f & FEAT_ADDITIVE) ? 2 : 1) : 0;
+  out.depth_write = m.depth_write && !blend;
+  out.depth_test = m.depth_test;
 }
 
 namespace {
@@ -171,11 +223,11 @@ struct Walker {
       d.mirrored = mirrored && !(f & FEAT_BILLBOARD);
       if (!(f & FEAT_UNSHADED)) pick_omnis(box, d);
       if (f & FEAT_BLEND) {
-        uint64_t prio = static_cast<uint64_t>(std::clamp(mat->render_priority + 0x8000, 0, 0xffff));
-        d.sort_key = prio << 48 | static_cast<uint64_t>(~sortable(depth)) << 16;
+        auto prio = static_cast<uint32_t>(std::clamp(mat->render_priority + 0x8000, 0, 0xffff));
+        d.sort_key = sort_key::transparent(prio, sortable(depth));
         out.transparent.push_back(d);
       } else {
-        d.sort_key = static_cast<uint64_t>(f & 0xffffu) << 48 | (mat->id() & 0xffffffu) << 24 | (mesh.id() & 0xffffffu);
+        d.sort_key = sort_key::opaque(f, mat->id(), mesh.id());
         out.opaque.push_back(d);
       }
     }

@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/aabb.h"
+#include "engine/render/draw_features.h"
 #include "engine/render/frustum.h"
 
 namespace vr {
@@ -25,26 +26,7 @@ class MultiMesh;
 class Material;
 class StandardMaterial;
 class SubViewport;
-
-// Shader features a draw needs; one program variant per combination.
-enum DrawFeature : uint32_t {
-  FEAT_ALBEDO_TEXTURE = 1u << 0,
-  FEAT_NORMAL_MAP = 1u << 1,
-  FEAT_UNSHADED = 1u << 2,
-  FEAT_ALPHA_SCISSOR = 1u << 3,
-  FEAT_SKINNED = 1u << 4,
-  FEAT_INSTANCED = 1u << 5,
-  FEAT_INSTANCE_COLOR = 1u << 6,
-  FEAT_VERTEX_COLOR = 1u << 7,
-  FEAT_BILLBOARD = 1u << 8,
-  FEAT_SDF_TEXT = 1u << 9,
-  FEAT_RECEIVE_SHADOWS = 1u << 10,
-  FEAT_BLEND = 1u << 11,  // alpha written for blending
-  FEAT_SHADER_MATERIAL = 1u << 12,
-  FEAT_SPECULAR = 1u << 13,
-  FEAT_RIM = 1u << 14,
-  FEAT_ADDITIVE = 1u << 15,
-};
+class Texture;
 
 constexpr int MAX_OMNI_PER_DRAW = 8;
 constexpr int MAX_OMNI_PER_VIEW = 64;
@@ -132,6 +114,20 @@ uint64_t view_signature(const ViewList& list);
 
 // A readable listing of a view's draws and shadow casters, one line each.
 std::string describe_view_list(const ViewList& list);
+
+// What a material uploads and how it draws, resolved once from its parameters: the
+// feature table's constants and textures, the sampler each texture is read with and
+// the raster state.
+struct MaterialConstants {
+  vec4 vectors[MV_COUNT] = {};
+  const Texture* textures[MT_COUNT] = {};
+  uint8_t samplers[MT_COUNT] = {};  // filter * 2 + (1 when the texture repeats)
+  uint8_t cull = 1;                 // 0 off, 1 back faces, 2 front faces
+  uint8_t blend = 0;                // 0 off, 1 mix, 2 add
+  bool depth_write = true;
+  bool depth_test = true;
+};
+void material_constants(const Material& material, uint32_t features, MaterialConstants& out);
 
 // The shader features a material needs on an instance.
 uint32_t material_features(const Material& material, bool skinned, bool instanced, bool instance_colors);

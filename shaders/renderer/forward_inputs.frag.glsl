@@ -1,0 +1,27 @@
+// The forward fragment stage's inputs and the surface a shader material may edit.
+// The material uniforms are declared ahead of this from the renderer's feature table.
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+#ifdef NORMAL_MAP
+in vec4 v_tangent;
+#endif
+out vec4 o_color;
+
+uniform int u_omni_count;
+uniform int u_omni_idx[8];
+uniform sampler2DShadow u_shadow_atlas;
+uniform sampler2D u_sky_radiance;
+uniform sampler2D u_sky_irradiance;
+
+struct SurfaceData {
+  vec3 albedo;
+  float alpha;
+  float roughness;
+  float metallic;
+  vec3 normal;
+  vec3 emission;
+  vec3 world_position;
+  vec2 uv;
+};
