@@ -7,7 +7,7 @@ namespace vr {
 
 class Camera3D : public Node3D {
  public:
-  explicit Camera3D(std::string name = "Camera3D") : Node3D(std::move(name)) {}
+  explicit Camera3D(std::string name = "Camera3D") : Node3D(std::move(name)) { kind_ = NodeKind::Camera3D; }
 
   float fov = 70.0f;  // vertical field of view, degrees
   float near = 0.05f;

@@ -9,6 +9,9 @@
 
 namespace vr {
 
+// Bones a skinned draw's palette holds.
+constexpr int MAX_BONES = 128;
+
 // Per-material vec4 constants of the forward and shadow programs.
 //   X(name, GLSL uniform)
 #define VR_MATERIAL_VECTORS(X)                      \

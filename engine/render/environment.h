@@ -44,7 +44,9 @@ using EnvironmentPtr = std::shared_ptr<Environment>;
 
 class WorldEnvironment : public Node {
  public:
-  explicit WorldEnvironment(std::string name = "WorldEnvironment") : Node(std::move(name)) {}
+  explicit WorldEnvironment(std::string name = "WorldEnvironment") : Node(std::move(name)) {
+    kind_ = NodeKind::WorldEnvironment;
+  }
   EnvironmentPtr environment;
 };
 

@@ -123,8 +123,57 @@ void GeometryCache::_free_mesh(GlMesh& m) {
   m.surfaces.clear();
 }
 
+namespace {
+uint32_t next_cache_serial() {
+  static uint32_t serial = 0;
+  return ++serial;
+}
+}  // namespace
+
+GeometryCache::GeometryCache() : serial_(next_cache_serial()) {}
+
+template <typename Slot>
+Slot& GeometryCache::Slots<Slot>::of(const Resource& r, uint32_t cache) {
+  Resource::GpuSlot& h = r.gpu_slot();
+  if (h.cache == cache && h.index < slots.size() && slots[h.index].id == r.id()) return slots[h.index];
+  // First drawn by this cache (or by another renderer before): find or take a slot.
+  uint32_t index;
+  if (auto it = by_id.find(r.id()); it != by_id.end()) {
+    index = it->second;
+  } else {
+    if (free.empty()) {
+      index = static_cast<uint32_t>(slots.size());
+      slots.emplace_back();
+    } else {
+      index = free.back();
+      free.pop_back();
+    }
+    slots[index] = Slot();
+    slots[index].id = r.id();
+    by_id.emplace(r.id(), index);
+  }
+  h.cache = cache;
+  h.index = index;
+  return slots[index];
+}
+
+template <typename Slot>
+Slot* GeometryCache::Slots<Slot>::find(uint64_t id) {
+  auto it = by_id.find(id);
+  return it == by_id.end() ? nullptr : &slots[it->second];
+}
+
+template <typename Slot>
+void GeometryCache::Slots<Slot>::drop(uint64_t id) {
+  auto it = by_id.find(id);
+  if (it == by_id.end()) return;
+  slots[it->second] = Slot();
+  free.push_back(it->second);
+  by_id.erase(it);
+}
+
 GlMesh& GeometryCache::_mesh(const Mesh& mesh) {
-  GlMesh& m = meshes_[mesh.id()];
+  GlMesh& m = meshes_.of(mesh, serial_);
   if (m.version != mesh.version()) {
     _free_mesh(m);
     m.surfaces.resize(mesh.surface_count());
@@ -148,7 +197,7 @@ GLuint GeometryCache::instanced_vao(const MultiMesh& mm, size_t si, bool need_ta
   const Mesh& mesh = *mm.mesh;
   const GlSurface* s = surface(mesh, si, need_tangents);
   if (!s) return 0;
-  GlMultiMesh& g = multimeshes_[mm.id()];
+  GlMultiMesh& g = multimeshes_.of(mm, serial_);
   int n = mm.drawn_count();
   bool rebuild_vaos = g.mesh_id != mesh.id() || g.mesh_version != mesh.version() || g.vaos.size() != mesh.surface_count();
   if (g.version != mm.version() || g.count != n || rebuild_vaos || g.buffer == 0) {
@@ -206,22 +255,22 @@ void GeometryCache::_free_multimesh(GlMultiMesh& m) {
 
 void GeometryCache::release(const std::vector<uint64_t>& ids) {
   for (uint64_t id : ids) {
-    if (auto it = meshes_.find(id); it != meshes_.end()) {
-      _free_mesh(it->second);
-      meshes_.erase(it);
+    if (GlMesh* m = meshes_.find(id)) {
+      _free_mesh(*m);
+      meshes_.drop(id);
     }
-    if (auto it = multimeshes_.find(id); it != multimeshes_.end()) {
-      _free_multimesh(it->second);
-      multimeshes_.erase(it);
+    if (GlMultiMesh* m = multimeshes_.find(id)) {
+      _free_multimesh(*m);
+      multimeshes_.drop(id);
     }
   }
 }
 
 void GeometryCache::clear() {
-  for (auto& [id, m] : meshes_) _free_mesh(m);
-  for (auto& [id, m] : multimeshes_) _free_multimesh(m);
-  meshes_.clear();
-  multimeshes_.clear();
+  for (auto& [id, index] : meshes_.by_id) _free_mesh(meshes_.slots[index]);
+  for (auto& [id, index] : multimeshes_.by_id) _free_multimesh(multimeshes_.slots[index]);
+  meshes_ = Slots<GlMesh>();
+  multimeshes_ = Slots<GlMultiMesh>();
 }
 
 }  // namespace vr::gl

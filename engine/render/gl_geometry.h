@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/resource.h"
+
 namespace vr {
 class Mesh;
 class MultiMesh;
@@ -28,11 +30,13 @@ struct GlSurface {
 };
 
 struct GlMesh {
+  uint64_t id = 0;  // of the mesh in this slot; 0 when the slot is free
   uint32_t version = 0;
   std::vector<GlSurface> surfaces;
 };
 
 struct GlMultiMesh {
+  uint64_t id = 0;  // of the multimesh in this slot; 0 when the slot is free
   uint32_t version = 0;
   uint64_t mesh_id = 0;
   uint32_t mesh_version = 0;
@@ -43,8 +47,11 @@ struct GlMultiMesh {
   std::vector<uint32_t> vao_serials;
 };
 
+// Copies live in slots whose index the resource itself carries (Resource::gpu_slot),
+// so drawing looks nothing up; the id map is only for freeing.
 class GeometryCache {
  public:
+  GeometryCache();
   // The surface ready to draw; nullptr when the surface has no vertices. A surface
   // drawn with a normal map gets tangents computed on first need.
   const GlSurface* surface(const Mesh& mesh, size_t index, bool need_tangents);
@@ -52,15 +59,25 @@ class GeometryCache {
   GLuint instanced_vao(const MultiMesh& mm, size_t surface_index, bool need_tangents);
   void release(const std::vector<uint64_t>& ids);
   void clear();
-  size_t mesh_count() const { return meshes_.size(); }
+  size_t mesh_count() const { return meshes_.by_id.size(); }
 
  private:
   GlMesh& _mesh(const Mesh& mesh);
   void _upload_surface(const Mesh& mesh, size_t index, GlSurface& out, bool tangents);
   void _free_mesh(GlMesh& m);
   void _free_multimesh(GlMultiMesh& m);
-  std::unordered_map<uint64_t, GlMesh> meshes_;
-  std::unordered_map<uint64_t, GlMultiMesh> multimeshes_;
+  template <typename Slot>
+  struct Slots {
+    std::vector<Slot> slots;
+    std::vector<uint32_t> free;
+    std::unordered_map<uint64_t, uint32_t> by_id;  // for freeing only
+    Slot& of(const Resource& r, uint32_t cache);
+    Slot* find(uint64_t id);
+    void drop(uint64_t id);
+  };
+  uint32_t serial_;
+  Slots<GlMesh> meshes_;
+  Slots<GlMultiMesh> multimeshes_;
   uint32_t next_serial_ = 1;
 };
 

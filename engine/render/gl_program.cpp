@@ -56,6 +56,8 @@ Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_
                           const ShaderFile* file, const char* label) {
   slot = std::make_unique<Program>();
   Program& p = *slot;
+  p.index = static_cast<int>(all_.size());
+  all_.push_back(&p);
   GLuint vs = compile_shader(GL_VERTEX_SHADER, vs_src, label);
   GLuint fs = compile_shader(GL_FRAGMENT_SHADER, fs_src, label);
   if (!vs || !fs) {
@@ -174,6 +176,7 @@ void Programs::clear() {
   sky_.clear();
   drop(irradiance_);
   drop(tonemap_);
+  all_.clear();
 }
 
 void Programs::apply_params(Program& p, const ShaderMaterial& m) {

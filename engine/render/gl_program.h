@@ -43,6 +43,7 @@ static_assert(U_ALBEDO == static_cast<int>(MV_ALBEDO) && U_TEXT == static_cast<i
 
 struct Program {
   GLuint id = 0;
+  int index = -1;  // its place among the renderer's programs (see Programs::at)
   GLint loc[U_COUNT] = {};
   struct UserUniform {
     const ShaderUniform* decl;
@@ -68,6 +69,10 @@ class Programs {
   Program& irradiance();
   Program& tonemap();
   void clear();
+  // A program by its index; an index never handed out gives one that failed to build.
+  Program& at(int index) {
+    return index >= 0 && static_cast<size_t>(index) < all_.size() ? *all_[static_cast<size_t>(index)] : none_;
+  }
 
   // Sets a shader material's declared uniforms (defaults for those it leaves unset) and
   // binds its textures.
@@ -80,6 +85,8 @@ class Programs {
   std::unordered_map<uint64_t, std::unique_ptr<Program>> forward_, shadow_, sky_;
   std::unordered_map<const ShaderFile*, uint32_t> file_ids_;
   std::unique_ptr<Program> irradiance_, tonemap_;
+  std::vector<Program*> all_;
+  Program none_;
   ShaderFile gradient_file_;
 };
 

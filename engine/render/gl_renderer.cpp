@@ -137,6 +137,8 @@ struct Renderer::Impl {
                    const Color& clear_color, int out_w, int out_h);
   void fill_frame_block(bool shadows);
   void upload_bones();
+  void resolve_programs();
+  int submit(const Program& p, const DrawGeometry& g, bool tangents);
   // Every caster into cascade 0 when preparing (see prepare_view), else per cascade.
   void shadow_pass(bool preparing = false);
   void prepare_view(Node* world, const CollectOptions& opt, ViewTarget& target, int w, int h, bool with_output);
@@ -144,7 +146,7 @@ struct Renderer::Impl {
   void depth_prepass();
   void sky_pass();
   void tonemap_pass(const ViewTarget& target, GLuint out_fbo, int w, int h, bool keep_alpha, bool flip);
-  void set_material(Program& p, const Material& m, uint32_t features);
+  void set_material(Program& p, const ListedMaterial& m, uint32_t features);
   void bind_material_textures(const MaterialConstants& mc);
 };
 
@@ -328,36 +330,90 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
 }
 
 void Renderer::Impl::upload_bones() {
-  size_t n = list.skins.size();
+  const size_t n = static_cast<size_t>(list.skin_count);
   if (n == 0) return;
-  size_t bytes = n * bone_slot;
-  if (bone_staging.size() < bytes) bone_staging.resize(bytes);
-  for (size_t k = 0; k < n; ++k) {
-    const MeshInstance3D& mi = *list.skins[k];
-    const Skeleton3D& sk = *mi.skeleton;
-    auto* out = reinterpret_cast<mat4*>(&bone_staging[k * bone_slot]);
-    const mat4& sw = sk.global_transform();
-    int count;
-    if (mi.skin) {
-      count = std::min(static_cast<int>(mi.skin->binds.size()), MAX_BONES);
-      for (int i = 0; i < count; ++i) {
-        const Skin::Bind& bind = mi.skin->binds[static_cast<size_t>(i)];
-        bool ok = bind.bone >= 0 && bind.bone < sk.bone_count();
-        out[i] = ok ? sw * sk.bone_global_pose(bind.bone) * bind.inverse_bind : sw;
-      }
-    } else {
-      // Without a skin the mesh's bone indices are the skeleton's, bound at rest.
-      count = std::min(sk.bone_count(), MAX_BONES);
-      for (int i = 0; i < count; ++i) out[i] = sw * sk.bone_global_pose(i) * glm::inverse(sk.bone_global_rest(i));
-    }
-    for (int i = count; i < MAX_BONES; ++i) out[i] = sw;
+  const size_t bytes = n * bone_slot;
+  const void* data = list.bones.data();
+  if (bone_slot != BONE_BLOCK_BYTES) {
+    // The GPU wants each palette at a wider alignment than they are packed at.
+    if (bone_staging.size() < bytes) bone_staging.resize(bytes);
+    for (size_t k = 0; k < n; ++k)
+      std::memcpy(&bone_staging[k * bone_slot], &list.bones[k * MAX_BONES], BONE_BLOCK_BYTES);
+    data = bone_staging.data();
   }
   glBindBuffer(GL_UNIFORM_BUFFER, bones_ubo);
   if (bytes > bones_capacity) {
     bones_capacity = bytes;
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), bone_staging.data());
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+// Binds a draw's geometry and bone palette, sets its model matrix and draws it. Returns
+// the triangles drawn (0 when the surface has nothing to draw).
+int Renderer::Impl::submit(const Program& p, const DrawGeometry& g, bool tangents) {
+  const GlSurface* s = geometry.surface(*g.mesh, g.surface, tangents);
+  if (!s) return 0;
+  GLuint vao = s->vao;
+  int instances = 1;
+  if (g.multimesh) {
+    vao = geometry.instanced_vao(*g.multimesh, g.surface, tangents);
+    if (!vao) return 0;
+    instances = g.multimesh->drawn_count();
+  }
+  if (g.skin >= 0)
+    glBindBufferRange(GL_UNIFORM_BUFFER, BLOCK_BONES, bones_ubo, static_cast<GLintptr>(g.skin * bone_slot),
+                      BONE_BLOCK_BYTES);
+  glUniformMatrix4fv(p.loc[U_MODEL], 1, GL_FALSE, &g.world[0][0]);
+  glBindVertexArray(vao);
+  if (g.multimesh) {
+    if (s->indexed)
+      glDrawElementsInstanced(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr, instances);
+    else
+      glDrawArraysInstanced(GL_TRIANGLES, 0, s->count, instances);
+  } else if (s->indexed) {
+    glDrawElements(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr);
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, s->count);
+  }
+  return s->triangles * instances;
+}
+
+// Looks up each draw's programs once per run of equal variants (the lists are sorted
+// by them), so the passes only index.
+void Renderer::Impl::resolve_programs() {
+  for (auto* items : {&list.opaque, &list.transparent}) {
+    uint32_t last = ~0u;
+    const ShaderFile* last_file = nullptr;
+    int index = -1;
+    for (DrawItem& d : *items) {
+      const ShaderFile* file = list.materials[static_cast<size_t>(d.constants)].shader_file;
+      if (d.features != last || file != last_file) {
+        last = d.features;
+        last_file = file;
+        index = programs.forward(d.features, file).index;
+      }
+      d.program = index;
+    }
+  }
+  uint32_t last = ~0u;
+  int index = -1;
+  for (DrawItem& d : list.opaque) {
+    uint32_t f = d.features & (FEAT_SKINNED | FEAT_INSTANCED);
+    if (f != last) {
+      last = f;
+      index = programs.shadow(f).index;
+    }
+    d.depth_program = index;
+  }
+  last = ~0u;
+  for (ShadowCaster& c : list.casters) {
+    if (c.features != last) {
+      last = c.features;
+      index = programs.shadow(c.features).index;
+    }
+    c.program = index;
+  }
 }
 
 void Renderer::Impl::shadow_pass(bool preparing) {
@@ -378,62 +434,36 @@ void Renderer::Impl::shadow_pass(bool preparing) {
       glViewport(0, 0, 1, 1);
     else
       glViewport((c % 2) * half, (c / 2) * half, half, half);
-    uint32_t last_features = ~0u;
-    Program* prog = nullptr;
+    int current = -1;
     for (const ShadowCaster& sc : list.casters) {
       if (!preparing && !cascade_overlaps(cas, sc.world_box)) continue;
-      if (sc.features != last_features) {
-        last_features = sc.features;
-        prog = &programs.shadow(sc.features);
-        if (!prog->id) continue;
-        state.use(prog->id);
-        glUniformMatrix4fv(prog->loc[U_VIEW_PROJ], 1, GL_FALSE, &cas.light_view_proj[0][0]);
+      const Program& prog = programs.at(sc.program);
+      if (!prog.id) continue;
+      if (sc.program != current) {
+        current = sc.program;
+        state.use(prog.id);
+        glUniformMatrix4fv(prog.loc[U_VIEW_PROJ], 1, GL_FALSE, &cas.light_view_proj[0][0]);
       }
-      if (!prog || !prog->id) continue;
-      if ((sc.features & FEAT_ALPHA_SCISSOR) && (sc.features & FEAT_ALBEDO_TEXTURE) && !sc.material->is_shader_material()) {
+      const ListedMaterial& lm = list.materials[static_cast<size_t>(sc.constants)];
+      if ((sc.features & FEAT_ALPHA_SCISSOR) && (sc.features & FEAT_ALBEDO_TEXTURE) && !lm.shader_material) {
         // A cut-out casts the shape its texture's alpha leaves.
-        MaterialConstants mc;
-        material_constants(*sc.material, sc.features, mc);
-        bind_material_textures(mc);
-        for (MaterialVector v : {MV_ALBEDO, MV_MISC, MV_UV_XFORM}) glUniform4fv(prog->loc[v], 1, &mc.vectors[v][0]);
+        bind_material_textures(lm.constants);
+        for (MaterialVector v : {MV_ALBEDO, MV_MISC, MV_UV_XFORM})
+          glUniform4fv(prog.loc[v], 1, &lm.constants.vectors[v][0]);
       }
-      if (sc.skin >= 0)
-        glBindBufferRange(GL_UNIFORM_BUFFER, BLOCK_BONES, bones_ubo, static_cast<GLintptr>(sc.skin * bone_slot),
-                          BONE_BLOCK_BYTES);
-      glUniformMatrix4fv(prog->loc[U_MODEL], 1, GL_FALSE, &(*sc.world)[0][0]);
-      if (sc.multimesh) {
-        GLuint vao = geometry.instanced_vao(*sc.multimesh, sc.surface, false);
-        const GlSurface* s = geometry.surface(*sc.mesh, sc.surface, false);
-        if (!vao || !s) continue;
-        glBindVertexArray(vao);
-        int n = sc.multimesh->drawn_count();
-        if (s->indexed)
-          glDrawElementsInstanced(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr, n);
-        else
-          glDrawArraysInstanced(GL_TRIANGLES, 0, s->count, n);
-      } else {
-        const GlSurface* s = geometry.surface(*sc.mesh, sc.surface, false);
-        if (!s) continue;
-        glBindVertexArray(s->vao);
-        if (s->indexed)
-          glDrawElements(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr);
-        else
-          glDrawArrays(GL_TRIANGLES, 0, s->count);
-      }
-      ++stats.shadow_draw_calls;
+      if (submit(prog, sc.geometry, false) > 0) ++stats.shadow_draw_calls;
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::Impl::set_material(Program& p, const Material& mat, uint32_t f) {
-  MaterialConstants mc;
-  material_constants(mat, f, mc);
+void Renderer::Impl::set_material(Program& p, const ListedMaterial& lm, uint32_t f) {
+  const MaterialConstants& mc = lm.constants;
   const uint32_t vectors = material_vectors(f);
   for (int v = 0; v < MV_COUNT; ++v)
     if (vectors & mv_bit(static_cast<MaterialVector>(v))) glUniform4fv(p.loc[v], 1, &mc.vectors[v][0]);
   bind_material_textures(mc);
-  if (mat.is_shader_material()) programs.apply_params(p, static_cast<const ShaderMaterial&>(mat));
+  if (lm.shader_material) programs.apply_params(p, *lm.shader_material);
   state.set_cull(mc.cull);
   state.set_blend(mc.blend);
   state.set_depth_write(mc.depth_write);
@@ -450,30 +480,23 @@ void Renderer::Impl::bind_material_textures(const MaterialConstants& mc) {
 }
 
 void Renderer::Impl::draw_items(const std::vector<DrawItem>& items) {
-  const Program* current = nullptr;
-  const Material* current_material = nullptr;
+  int current = -1;
+  int current_material = -1;
   for (const DrawItem& d : items) {
-    const ShaderFile* file = nullptr;
-    if (d.features & FEAT_SHADER_MATERIAL)
-      file = &load_shader_file(static_cast<const ShaderMaterial*>(d.material)->shader_path);
-    Program& p = programs.forward(d.features, file);
+    Program& p = programs.at(d.program);
     if (!p.id) continue;
-    if (&p != current) {
-      current = &p;
-      current_material = nullptr;
+    if (d.program != current) {
+      current = d.program;
+      current_material = -1;
       state.use(p.id);
     }
-    if (d.material != current_material) {
-      current_material = d.material;
-      set_material(p, *d.material, d.features);
+    if (d.constants != current_material) {
+      current_material = d.constants;
+      set_material(p, list.materials[static_cast<size_t>(d.constants)], d.features);
     }
-    bool tangents = d.features & FEAT_NORMAL_MAP;
-    const GlSurface* s = geometry.surface(*d.mesh, d.surface, tangents);
-    if (!s) continue;
-    glUniformMatrix4fv(p.loc[U_MODEL], 1, GL_FALSE, &(*d.world)[0][0]);
     state.set_front_cw(d.mirrored);
     if (!(d.features & FEAT_INSTANCED)) {
-      mat3 nm = glm::transpose(glm::inverse(mat3(*d.world)));
+      mat3 nm = glm::transpose(glm::inverse(mat3(d.geometry.world)));
       glUniformMatrix3fv(p.loc[U_NORMAL_MATRIX], 1, GL_FALSE, &nm[0][0]);
     }
     if (!(d.features & FEAT_UNSHADED)) {
@@ -484,28 +507,10 @@ void Renderer::Impl::draw_items(const std::vector<DrawItem>& items) {
         glUniform1iv(p.loc[U_OMNI_IDX], d.omni_count, idx);
       }
     }
-    if (d.skin >= 0)
-      glBindBufferRange(GL_UNIFORM_BUFFER, BLOCK_BONES, bones_ubo, static_cast<GLintptr>(d.skin * bone_slot),
-                        BONE_BLOCK_BYTES);
-    int instances = 1;
-    if (d.multimesh) {
-      GLuint vao = geometry.instanced_vao(*d.multimesh, d.surface, tangents);
-      if (!vao) continue;
-      glBindVertexArray(vao);
-      instances = d.multimesh->drawn_count();
-      if (s->indexed)
-        glDrawElementsInstanced(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr, instances);
-      else
-        glDrawArraysInstanced(GL_TRIANGLES, 0, s->count, instances);
-    } else {
-      glBindVertexArray(s->vao);
-      if (s->indexed)
-        glDrawElements(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr);
-      else
-        glDrawArrays(GL_TRIANGLES, 0, s->count);
-    }
+    const int triangles = submit(p, d.geometry, d.features & FEAT_NORMAL_MAP);
+    if (triangles == 0) continue;
     ++stats.draw_calls;
-    stats.triangles += s->triangles * instances;
+    stats.triangles += triangles;
   }
 }
 
@@ -516,44 +521,20 @@ void Renderer::Impl::depth_prepass() {
   state.set_depth_test(true);
   state.set_blend(0);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  uint32_t last = ~0u;
-  Program* prog = nullptr;
+  int current = -1;
   for (const DrawItem& d : list.opaque) {
     if (d.features & (FEAT_ALPHA_SCISSOR | FEAT_BILLBOARD | FEAT_SHADER_MATERIAL)) continue;
-    uint32_t f = d.features & (FEAT_SKINNED | FEAT_INSTANCED);
-    if (f != last) {
-      last = f;
-      prog = &programs.shadow(f);
-      if (!prog->id) continue;
-      state.use(prog->id);
-      glUniformMatrix4fv(prog->loc[U_VIEW_PROJ], 1, GL_FALSE, &list.view_projection[0][0]);
+    const Program& prog = programs.at(d.depth_program);
+    if (!prog.id) continue;
+    if (d.depth_program != current) {
+      current = d.depth_program;
+      state.use(prog.id);
+      glUniformMatrix4fv(prog.loc[U_VIEW_PROJ], 1, GL_FALSE, &list.view_projection[0][0]);
     }
-    if (!prog || !prog->id) continue;
-    const auto* m = d.material->is_shader_material() ? nullptr : static_cast<const StandardMaterial*>(d.material);
-    if (m && (!m->depth_write || !m->depth_test)) continue;
-    state.set_cull(!m || m->cull_mode == CullMode::Back ? 1 : (m->cull_mode == CullMode::Off ? 0 : 2));
-    const GlSurface* s = geometry.surface(*d.mesh, d.surface, false);
-    if (!s) continue;
-    if (d.skin >= 0)
-      glBindBufferRange(GL_UNIFORM_BUFFER, BLOCK_BONES, bones_ubo, static_cast<GLintptr>(d.skin * bone_slot),
-                        BONE_BLOCK_BYTES);
-    glUniformMatrix4fv(prog->loc[U_MODEL], 1, GL_FALSE, &(*d.world)[0][0]);
-    if (d.multimesh) {
-      GLuint vao = geometry.instanced_vao(*d.multimesh, d.surface, false);
-      if (!vao) continue;
-      glBindVertexArray(vao);
-      int n = d.multimesh->drawn_count();
-      if (s->indexed)
-        glDrawElementsInstanced(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr, n);
-      else
-        glDrawArraysInstanced(GL_TRIANGLES, 0, s->count, n);
-    } else {
-      glBindVertexArray(s->vao);
-      if (s->indexed)
-        glDrawElements(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr);
-      else
-        glDrawArrays(GL_TRIANGLES, 0, s->count);
-    }
+    const MaterialConstants& mc = list.materials[static_cast<size_t>(d.constants)].constants;
+    if (!mc.depth_write || !mc.depth_test) continue;
+    state.set_cull(mc.cull);
+    submit(prog, d.geometry, false);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
@@ -625,6 +606,7 @@ void Renderer::Impl::prepare_view(Node* world, const CollectOptions& opt, ViewTa
   const RenderStats counted = stats;
   state.reset();
   upload_bones();
+  resolve_programs();
   if (list.shadow_light && !list.casters.empty()) {
     cascades.count = 1;
     shadow_pass(true);
@@ -684,6 +666,7 @@ void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, 
   sky.update(programs, list, empty_vao);
   state.reset();  // the sky maps may have changed programs and state
   upload_bones();
+  resolve_programs();
   if (shadows) shadow_pass();
 
   target.ensure(caps, w, h, samples, out_fbo != 0);

@@ -9,7 +9,6 @@
 
 namespace vr::gl {
 
-constexpr int MAX_BONES = 128;
 
 // Texture units the programs use; the material's textures come first, one unit each
 // in the feature table's order.

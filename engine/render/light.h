@@ -20,7 +20,9 @@ class Light3D : public Node3D {
 
 class DirectionalLight3D : public Light3D {
  public:
-  explicit DirectionalLight3D(std::string name = "DirectionalLight3D") : Light3D(std::move(name)) {}
+  explicit DirectionalLight3D(std::string name = "DirectionalLight3D") : Light3D(std::move(name)) {
+    kind_ = NodeKind::DirectionalLight3D;
+  }
   float shadow_max_distance = 100.0f;
   int shadow_splits = 4;  // 1, 2 or 4 cascades
   // Split positions as fractions of the max distance (cascades 1-2, 2-3, 3-4).
@@ -32,7 +34,7 @@ class DirectionalLight3D : public Light3D {
 
 class OmniLight3D : public Light3D {
  public:
-  explicit OmniLight3D(std::string name = "OmniLight3D") : Light3D(std::move(name)) {}
+  explicit OmniLight3D(std::string name = "OmniLight3D") : Light3D(std::move(name)) { kind_ = NodeKind::OmniLight3D; }
   // Attenuation (1 - (d / range)^4)^2 clamped at 0, divided by d.
   float range = 5.0f;
 };

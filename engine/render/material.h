@@ -27,6 +27,11 @@ class Material : public Resource {
   // Draw order among transparent surfaces of equal depth, and a tie-breaker for opaque.
   int render_priority = 0;
 
+  // The view collector's scratch (not a parameter; a copy starts without it): the
+  // listing that last took this material's constants, and their index there.
+  mutable uint64_t listed_serial = 0;
+  mutable int listed_index = 0;
+
  protected:
   // For duplicate(): the copy is a new resource (fresh id and version) with the same
   // name and parameters.

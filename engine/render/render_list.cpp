@@ -10,6 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/shader_file.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/sub_viewport.h"
 #include "engine/render/texture.h"
@@ -28,7 +29,9 @@ void ViewList::clear() {
   transparent.clear();
   casters.clear();
   casters_box = Aabb();
-  skins.clear();
+  materials.clear();
+  bones.clear();
+  skin_count = 0;
   item_count = 0;
 }
 
@@ -119,28 +122,63 @@ float box_distance(const Aabb& b, vec3 p) {
   return glm::length(q - p);
 }
 
+// Each listing numbers itself, so a material knows whether it is listed already.
+uint64_t next_listing_serial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
+// The skeleton's bone matrices for a mesh bound by `skin` (or, without one, by the
+// skeleton's own bone indices at rest), MAX_BONES of them, unused ones at the skeleton.
+void write_palette(const MeshInstance3D& mi, mat4* out) {
+  const Skeleton3D& sk = *mi.skeleton;
+  const mat4& sw = sk.global_transform();
+  int count;
+  if (mi.skin) {
+    count = std::min(static_cast<int>(mi.skin->binds.size()), MAX_BONES);
+    for (int i = 0; i < count; ++i) {
+      const Skin::Bind& bind = mi.skin->binds[static_cast<size_t>(i)];
+      bool ok = bind.bone >= 0 && bind.bone < sk.bone_count();
+      out[i] = ok ? sw * sk.bone_global_pose(bind.bone) * bind.inverse_bind : sw;
+    }
+  } else {
+    count = std::min(sk.bone_count(), MAX_BONES);
+    for (int i = 0; i < count; ++i) out[i] = sw * sk.bone_global_pose(i) * glm::inverse(sk.bone_global_rest(i));
+  }
+  for (int i = count; i < MAX_BONES; ++i) out[i] = sw;
+}
+
 struct Walker {
   const CollectOptions& opt;
   ViewList& out;
   Node* world_root;
+  uint64_t serial = next_listing_serial();
   uint64_t best_serial = 0;
   const Camera3D* first_camera = nullptr;
 
   // First walk: camera, environment, lights.
   void scan(Node* n) {
-    if (n != world_root && dynamic_cast<SubViewport*>(n)) return;
+    const NodeKind kind = n->kind();
+    if (n != world_root && kind == NodeKind::SubViewport) return;
     if (!n->visible()) return;
-    if (n->is_node3d()) {
-      if (auto* cam = dynamic_cast<Camera3D*>(n)) {
+    switch (kind) {
+      case NodeKind::Camera3D: {
+        auto* cam = static_cast<Camera3D*>(n);
         if (!first_camera) first_camera = cam;
         if (cam->current_serial() > best_serial) {
           best_serial = cam->current_serial();
           out.camera = cam;
         }
-      } else if (auto* dl = dynamic_cast<DirectionalLight3D*>(n)) {
+        break;
+      }
+      case NodeKind::DirectionalLight3D: {
+        auto* dl = static_cast<DirectionalLight3D*>(n);
         if (static_cast<int>(out.directionals.size()) < MAX_DIRECTIONAL) out.directionals.push_back(dl);
         if (!out.shadow_light && dl->shadow && opt.shadows) out.shadow_light = dl;
-      } else if (auto* omni = dynamic_cast<OmniLight3D*>(n)) {
+        break;
+      }
+      case NodeKind::OmniLight3D: {
+        auto* omni = static_cast<OmniLight3D*>(n);
         if (omni->range > 0.0f && omni->energy > 0.0f) {
           OmniInfo o;
           o.position = omni->global_position();
@@ -148,10 +186,14 @@ struct Walker {
           o.color = srgb_to_linear(omni->color) * omni->energy;
           out.omnis.push_back(o);
         }
+        break;
       }
-    } else if (!out.environment) {
-      if (auto* we = dynamic_cast<WorldEnvironment*>(n))
-        if (we->environment) out.environment = we->environment.get();
+      case NodeKind::WorldEnvironment: {
+        auto* we = static_cast<WorldEnvironment*>(n);
+        if (!out.environment && we->environment) out.environment = we->environment.get();
+        break;
+      }
+      default: break;
     }
     for (const auto& c : n->children()) scan(c.get());
   }
@@ -179,6 +221,20 @@ struct Walker {
     }
   }
 
+  // The index of the material's constants in this listing, resolving them on first use.
+  int listed(const Material& m, uint32_t features) {
+    if (m.listed_serial == serial) return m.listed_index;
+    ListedMaterial& lm = out.materials.emplace_back();
+    material_constants(m, features, lm.constants);
+    if (m.is_shader_material()) {
+      lm.shader_material = static_cast<const ShaderMaterial*>(&m);
+      lm.shader_file = &load_shader_file(lm.shader_material->shader_path);
+    }
+    m.listed_serial = serial;
+    m.listed_index = static_cast<int>(out.materials.size()) - 1;
+    return m.listed_index;
+  }
+
   void add_surfaces(const GeometryInstance3D* gi, const Mesh& mesh, const MultiMesh* mm, const mat4& world,
                     const Aabb& box, int skin, bool visible) {
     bool skinned = skin >= 0;
@@ -194,97 +250,111 @@ struct Walker {
       if (!mat) continue;
       bool surf_skinned = skinned && !arr.bones.empty() && arr.weights.size() == arr.bones.size();
       uint32_t f = material_features(*mat, surf_skinned, mm != nullptr, mm && mm->use_colors);
-      if (cast && !(f & FEAT_BLEND)) {
-        ShadowCaster c;
-        c.node = gi;
-        c.mesh = &mesh;
-        c.multimesh = mm;
-        c.material = mat;
-        c.world = &world;
-        c.surface = static_cast<uint32_t>(s);
+      DrawGeometry g;
+      g.mesh = &mesh;
+      g.multimesh = mm;
+      g.world = world;
+      g.surface = static_cast<uint32_t>(s);
+      g.skin = surf_skinned ? skin : -1;
+      const bool casts = cast && !(f & FEAT_BLEND);
+      if (!casts && !draw) continue;
+      const int constants = listed(*mat, f);
+      if (casts) {
+        ShadowCaster& c = out.casters.emplace_back();
+        c.geometry = g;
         c.features = f & (FEAT_SKINNED | FEAT_INSTANCED | FEAT_ALPHA_SCISSOR | FEAT_ALBEDO_TEXTURE);
-        c.skin = surf_skinned ? skin : -1;
+        c.constants = constants;
         c.world_box = box;
-        out.casters.push_back(c);
+        c.node = gi;
         out.casters_box.merge(box);
       }
       if (!draw) continue;
-      DrawItem d;
+      DrawItem& d = out.unsorted.emplace_back();
+      d.geometry = g;
       d.node = gi;
-      d.mesh = &mesh;
-      d.multimesh = mm;
       d.material = mat;
-      d.world = &world;
-      d.surface = static_cast<uint32_t>(s);
+      d.constants = constants;
       d.features = f;
       d.view_depth = depth;
-      d.skin = surf_skinned ? skin : -1;
       // A billboard is rebuilt facing the camera from its scale's lengths: never mirrored.
       d.mirrored = mirrored && !(f & FEAT_BILLBOARD);
+      d.omni_count = 0;
       if (!(f & FEAT_UNSHADED)) pick_omnis(box, d);
       if (f & FEAT_BLEND) {
         auto prio = static_cast<uint32_t>(std::clamp(mat->render_priority + 0x8000, 0, 0xffff));
         d.sort_key = sort_key::transparent(prio, sortable(depth));
-        out.transparent.push_back(d);
       } else {
         d.sort_key = sort_key::opaque(f, mat->id(), mesh.id());
-        out.opaque.push_back(d);
       }
     }
   }
 
   void geometry(Node* n) {
-    if (n != world_root && dynamic_cast<SubViewport*>(n)) return;
+    const NodeKind kind = n->kind();
+    if (n != world_root && kind == NodeKind::SubViewport) return;
     if (!n->visible() && !opt.everything) return;
-    if (n->is_node3d()) {
-      if (auto* gi = dynamic_cast<GeometryInstance3D*>(n)) {
-        if (gi->layers & out.camera->cull_layers) add_geometry(gi);
-      }
+    if (kind == NodeKind::MeshInstance3D) {
+      auto* mi = static_cast<MeshInstance3D*>(n);
+      if (mi->layers & out.camera->cull_layers) add_mesh(mi);
+    } else if (kind == NodeKind::MultiMeshInstance3D) {
+      auto* mmi = static_cast<MultiMeshInstance3D*>(n);
+      if (mmi->layers & out.camera->cull_layers) add_multimesh(mmi);
     }
     for (const auto& c : n->children()) geometry(c.get());
   }
 
-  void add_geometry(GeometryInstance3D* gi) {
-    const mat4& world = gi->global_transform();
-    if (auto* mi = dynamic_cast<MeshInstance3D*>(gi)) {
-      if (!mi->mesh || mi->mesh->surface_count() == 0) return;
-      ++out.item_count;
-      int skin = -1;
-      Aabb box;
-      if (mi->skeleton && mi->skeleton->bone_count() > 0) {
-        // Posed vertices may leave the rest box: bound them loosely around the skeleton.
-        skin = static_cast<int>(out.skins.size());
-        out.skins.push_back(mi);
-        Aabb rest = mi->mesh->aabb().transformed(mi->skeleton->global_transform());
-        vec3 grow = vec3(glm::length(rest.size()) * 0.5f);
-        box.expand(rest.min - grow);
-        box.expand(rest.max + grow);
-      } else {
-        box = mi->mesh->aabb().transformed(world);
-      }
-      add_surfaces(mi, *mi->mesh, nullptr, skin >= 0 ? identity() : world, box, skin,
-                   opt.everything || out.frustum.intersects(box));
-    } else if (auto* mmi = dynamic_cast<MultiMeshInstance3D*>(gi)) {
-      const MultiMesh* mm = mmi->multimesh.get();
-      if (!mm || !mm->mesh || mm->drawn_count() == 0) return;
-      ++out.item_count;
-      Aabb box = mm->aabb().transformed(world);
-      add_surfaces(mmi, *mm->mesh, mm, world, box, -1, opt.everything || out.frustum.intersects(box));
+  void add_mesh(MeshInstance3D* mi) {
+    if (!mi->mesh || mi->mesh->surface_count() == 0) return;
+    ++out.item_count;
+    int skin = -1;
+    Aabb box;
+    if (mi->skeleton && mi->skeleton->bone_count() > 0) {
+      // Posed vertices may leave the rest box: bound them loosely around the skeleton.
+      skin = out.skin_count++;
+      out.bones.resize(static_cast<size_t>(out.skin_count) * MAX_BONES);
+      write_palette(*mi, &out.bones[static_cast<size_t>(skin) * MAX_BONES]);
+      Aabb rest = mi->mesh->aabb().transformed(mi->skeleton->global_transform());
+      vec3 grow = vec3(glm::length(rest.size()) * 0.5f);
+      box.expand(rest.min - grow);
+      box.expand(rest.max + grow);
+    } else {
+      box = mi->mesh->aabb().transformed(mi->global_transform());
     }
+    add_surfaces(mi, *mi->mesh, nullptr, skin >= 0 ? mat4(1.0f) : mi->global_transform(), box, skin,
+                 opt.everything || out.frustum.intersects(box));
   }
 
-  static const mat4& identity() {
-    static const mat4 m(1.0f);
-    return m;
+  void add_multimesh(MultiMeshInstance3D* mmi) {
+    const MultiMesh* mm = mmi->multimesh.get();
+    if (!mm || !mm->mesh || mm->drawn_count() == 0) return;
+    ++out.item_count;
+    const mat4& world = mmi->global_transform();
+    Aabb box = mm->aabb().transformed(world);
+    add_surfaces(mmi, *mm->mesh, mm, world, box, -1, opt.everything || out.frustum.intersects(box));
   }
 };
+
+// Sorts the collected items by key (ties keep the order they were listed in) into `to`.
+void sort_into(ViewList& list, bool blended, std::vector<DrawItem>& to) {
+  list.order.clear();
+  for (size_t i = 0; i < list.unsorted.size(); ++i) {
+    const DrawItem& d = list.unsorted[i];
+    if (static_cast<bool>(d.features & FEAT_BLEND) == blended)
+      list.order.push_back({d.sort_key, static_cast<uint32_t>(i)});
+  }
+  std::sort(list.order.begin(), list.order.end(), [](const ViewList::SortEntry& a, const ViewList::SortEntry& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
+  });
+  to.clear();
+  for (const ViewList::SortEntry& e : list.order) to.push_back(list.unsorted[e.index]);
+}
 
 void collect_subs(Node* n, std::vector<SubViewport*>& out) {
   // A view under a hidden node shows nowhere (a closed shop's portraits), so it is not
   // drawn either; its texture keeps its last picture for when it shows again.
   if (!n->visible()) return;
   for (const auto& c : n->children()) collect_subs(c.get(), out);
-  if (auto* sv = dynamic_cast<SubViewport*>(n)) out.push_back(sv);
+  if (n->kind() == NodeKind::SubViewport) out.push_back(static_cast<SubViewport*>(n));
 }
 
 }  // namespace
@@ -312,11 +382,10 @@ void collect_view(Node* world_root, const CollectOptions& opt, ViewList& out) {
                      });
     out.omnis.resize(MAX_OMNI_PER_VIEW);
   }
+  out.unsorted.clear();
   w.geometry(world_root);
-  std::sort(out.opaque.begin(), out.opaque.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.sort_key < b.sort_key; });
-  std::sort(out.transparent.begin(), out.transparent.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.sort_key < b.sort_key; });
+  sort_into(out, false, out.opaque);
+  sort_into(out, true, out.transparent);
 }
 
 namespace {
@@ -367,23 +436,20 @@ uint64_t view_signature(const ViewList& list) {
   for (const OmniInfo& o : list.omnis) d.add(o);
   for (const auto* items : {&list.opaque, &list.transparent})
     for (const DrawItem& it : *items) {
-      d.add(it.mesh->id());
-      d.add(it.mesh->version());
-      d.add(it.surface);
+      const DrawGeometry& g = it.geometry;
+      d.add(g.mesh->id());
+      d.add(g.mesh->version());
+      d.add(g.surface);
       d.add(it.features);
-      d.add(*it.world);
-      if (it.multimesh) {
-        d.add(it.multimesh->id());
-        d.add(it.multimesh->version());
-        d.add(it.multimesh->drawn_count());
+      d.add(g.world);
+      if (g.multimesh) {
+        d.add(g.multimesh->id());
+        d.add(g.multimesh->version());
+        d.add(g.multimesh->drawn_count());
       }
       digest_material(d, *it.material);
     }
-  for (const MeshInstance3D* mi : list.skins) {
-    const Skeleton3D& sk = *mi->skeleton;
-    d.add(sk.global_transform());
-    for (int i = 0; i < sk.bone_count(); ++i) d.add(sk.bone_global_pose(i));
-  }
+  if (!list.bones.empty()) d.bytes(list.bones.data(), list.bones.size() * sizeof(mat4));
   return d.h;
 }
 
@@ -392,13 +458,13 @@ std::string describe_view_list(const ViewList& list) {
   char buf[256];
   std::snprintf(buf, sizeof buf, "view opaque=%zu transparent=%zu casters=%zu omnis=%zu skins=%zu\n",
                 list.opaque.size(), list.transparent.size(), list.casters.size(), list.omnis.size(),
-                list.skins.size());
+                static_cast<size_t>(list.skin_count));
   out += buf;
   auto item = [&](const char* pass, const DrawItem& d) {
     std::snprintf(buf, sizeof buf, "%s mesh=%llu:%s surface=%u material=%llu:%s features=0x%x instances=%d omnis=%d\n",
-                  pass, static_cast<unsigned long long>(d.mesh->id()), d.mesh->name.c_str(), d.surface,
-                  static_cast<unsigned long long>(d.material->id()), d.material->name.c_str(), d.features,
-                  d.multimesh ? d.multimesh->drawn_count() : 1, d.omni_count);
+                  pass, static_cast<unsigned long long>(d.geometry.mesh->id()), d.geometry.mesh->name.c_str(),
+                  d.geometry.surface, static_cast<unsigned long long>(d.material->id()), d.material->name.c_str(),
+                  d.features, d.geometry.multimesh ? d.geometry.multimesh->drawn_count() : 1, d.omni_count);
     out += buf;
   };
   for (const DrawItem& d : list.opaque) item("opaque", d);
@@ -407,7 +473,8 @@ std::string describe_view_list(const ViewList& list) {
     const Node* parent = c.node->parent();
     std::snprintf(buf, sizeof buf, "caster node=%s/%s mesh=%llu:%s surface=%u features=0x%x\n",
                   parent ? parent->name().c_str() : "", c.node->name().c_str(),
-                  static_cast<unsigned long long>(c.mesh->id()), c.mesh->name.c_str(), c.surface, c.features);
+                  static_cast<unsigned long long>(c.geometry.mesh->id()), c.geometry.mesh->name.c_str(),
+                  c.geometry.surface, c.features);
     out += buf;
   }
   return out;

@@ -27,37 +27,70 @@ class Material;
 class StandardMaterial;
 class SubViewport;
 class Texture;
+class ShaderMaterial;
+struct ShaderFile;
 
 constexpr int MAX_OMNI_PER_DRAW = 8;
 constexpr int MAX_OMNI_PER_VIEW = 64;
 constexpr int MAX_DIRECTIONAL = 4;
 
+// What a material uploads and how it draws, resolved once from its parameters: the
+// feature table's constants and textures, the sampler each texture is read with and
+// the raster state.
+struct MaterialConstants {
+  vec4 vectors[MV_COUNT] = {};
+  const Texture* textures[MT_COUNT] = {};
+  uint8_t samplers[MT_COUNT] = {};  // filter * 2 + (1 when the texture repeats)
+  uint8_t cull = 1;                 // 0 off, 1 back faces, 2 front faces
+  uint8_t blend = 0;                // 0 off, 1 mix, 2 add
+  bool depth_write = true;
+  bool depth_test = true;
+};
+void material_constants(const Material& material, uint32_t features, MaterialConstants& out);
+
+// The geometry one draw submits: a mesh surface, instanced by a multimesh or not, at
+// a world transform, skinned by one of the view's bone palettes or not.
+struct DrawGeometry {
+  const Mesh* mesh = nullptr;
+  const MultiMesh* multimesh = nullptr;
+  mat4 world{1.0f};
+  uint32_t surface = 0;
+  int skin = -1;  // palette index in ViewList::bones (MAX_BONES matrices each)
+};
+
+// One visible surface, with everything the back end needs resolved: it reads no scene
+// node and looks nothing up by name. `node` and `material` are kept for listings and
+// signatures only.
 struct DrawItem {
   uint64_t sort_key = 0;
-  const GeometryInstance3D* node = nullptr;
-  const Mesh* mesh = nullptr;
-  const MultiMesh* multimesh = nullptr;  // instanced draws
-  const Material* material = nullptr;    // never null: the default material stands in
-  const mat4* world = nullptr;           // the node's global transform
-  uint32_t surface = 0;
+  DrawGeometry geometry;
   uint32_t features = 0;
+  int constants = 0;  // index into ViewList::materials
+  int program = -1;        // the renderer's program for (features, shader file), set before drawing
+  int depth_program = -1;  // and its depth-only one, for the pre-pass
   float view_depth = 0.0f;  // distance along the view direction
-  int skin = -1;            // index into ViewList::skins
   bool mirrored = false;    // the transform mirrors (negative determinant): front faces wind clockwise
   int omni_count = 0;
   uint8_t omni[MAX_OMNI_PER_DRAW] = {};
+  const GeometryInstance3D* node = nullptr;
+  const Material* material = nullptr;  // never null: the default material stands in
 };
 
 struct ShadowCaster {
-  const GeometryInstance3D* node = nullptr;
-  const Mesh* mesh = nullptr;
-  const MultiMesh* multimesh = nullptr;
-  const Material* material = nullptr;
-  const mat4* world = nullptr;
-  uint32_t surface = 0;
-  uint32_t features = 0;  // FEAT_SKINNED / FEAT_INSTANCED / FEAT_ALPHA_SCISSOR
-  int skin = -1;
+  DrawGeometry geometry;
+  uint32_t features = 0;  // FEAT_SKINNED / FEAT_INSTANCED / FEAT_ALPHA_SCISSOR / FEAT_ALBEDO_TEXTURE
+  int constants = 0;      // index into ViewList::materials (cut-outs read their alpha)
+  int program = -1;       // the renderer's depth-only program, set before drawing
   Aabb world_box;
+  const GeometryInstance3D* node = nullptr;  // for listings only
+};
+
+// A material as one view lists it: its constants, and for shader materials the
+// material (whose parameters the program applies) and its file.
+struct ListedMaterial {
+  MaterialConstants constants;
+  const ShaderMaterial* shader_material = nullptr;
+  const ShaderFile* shader_file = nullptr;
 };
 
 struct OmniInfo {
@@ -76,12 +109,22 @@ struct ViewList {
   std::vector<const DirectionalLight3D*> directionals;
   const DirectionalLight3D* shadow_light = nullptr;  // the first shown directional with shadows on
   std::vector<OmniInfo> omnis;
-  std::vector<DrawItem> opaque;       // sorted by shader features, material, mesh
-  std::vector<DrawItem> transparent;  // sorted by priority, then back to front
+  std::vector<DrawItem> opaque;       // in sort-key order: shader features, material, mesh
+  std::vector<DrawItem> transparent;  // in sort-key order: priority, then back to front
   std::vector<ShadowCaster> casters;
   Aabb casters_box;
-  std::vector<const MeshInstance3D*> skins;  // skinned instances, one bone palette each
+  std::vector<ListedMaterial> materials;  // the constants the items index
+  std::vector<mat4> bones;                // skinning palettes, MAX_BONES matrices each
+  int skin_count = 0;
   int item_count = 0;  // visible surfaces before culling by the frustum, for statistics
+
+  // Scratch of the collector, kept for its capacity.
+  struct SortEntry {
+    uint64_t key;
+    uint32_t index;
+  };
+  std::vector<SortEntry> order;
+  std::vector<DrawItem> unsorted;
 
   void clear();
 };
@@ -115,19 +158,6 @@ uint64_t view_signature(const ViewList& list);
 // A readable listing of a view's draws and shadow casters, one line each.
 std::string describe_view_list(const ViewList& list);
 
-// What a material uploads and how it draws, resolved once from its parameters: the
-// feature table's constants and textures, the sampler each texture is read with and
-// the raster state.
-struct MaterialConstants {
-  vec4 vectors[MV_COUNT] = {};
-  const Texture* textures[MT_COUNT] = {};
-  uint8_t samplers[MT_COUNT] = {};  // filter * 2 + (1 when the texture repeats)
-  uint8_t cull = 1;                 // 0 off, 1 back faces, 2 front faces
-  uint8_t blend = 0;                // 0 off, 1 mix, 2 add
-  bool depth_write = true;
-  bool depth_test = true;
-};
-void material_constants(const Material& material, uint32_t features, MaterialConstants& out);
 
 // The shader features a material needs on an instance.
 uint32_t material_features(const Material& material, bool skinned, bool instanced, bool instance_colors);

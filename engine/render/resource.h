@@ -27,10 +27,19 @@ class Resource {
   // Set by the renderer once a GPU copy exists.
   void mark_gpu_resident() const { gpu_resident_ = true; }
 
+  // Where the renderer keeps this resource's GPU copy: a slot in one of its caches,
+  // tagged with that cache, so a draw finds its buffers without a look-up.
+  struct GpuSlot {
+    uint32_t cache = 0;  // 0: none yet
+    uint32_t index = 0;
+  };
+  GpuSlot& gpu_slot() const { return gpu_slot_; }
+
  private:
   uint64_t id_;
   uint32_t version_ = 1;
   mutable bool gpu_resident_ = false;
+  mutable GpuSlot gpu_slot_;
 };
 
 // Ids of GPU-resident resources destroyed since the last call; the renderer drains it.

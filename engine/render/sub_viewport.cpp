@@ -3,6 +3,7 @@
 namespace vr {
 
 SubViewport::SubViewport(std::string name) : Node(std::move(name)), texture_(std::make_shared<Texture>()) {
+  kind_ = NodeKind::SubViewport;
   texture_->kind_ = TextureKind::RenderTarget;
   texture_->viewport_ = this;
   texture_->rt_width_ = width_;

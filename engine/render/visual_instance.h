@@ -41,9 +41,12 @@ uint64_t geometry_entered_serial();
 
 class MeshInstance3D : public GeometryInstance3D {
  public:
-  explicit MeshInstance3D(std::string name = "MeshInstance3D") : GeometryInstance3D(std::move(name)) {}
+  explicit MeshInstance3D(std::string name = "MeshInstance3D") : GeometryInstance3D(std::move(name)) {
+    kind_ = NodeKind::MeshInstance3D;
+  }
   MeshInstance3D(MeshPtr m, MaterialPtr override_material, std::string name = "MeshInstance3D")
       : GeometryInstance3D(std::move(name)) {
+    kind_ = NodeKind::MeshInstance3D;
     mesh = std::move(m);
     material_override = std::move(override_material);
   }
@@ -93,7 +96,9 @@ using MultiMeshPtr = std::shared_ptr<MultiMesh>;
 
 class MultiMeshInstance3D : public GeometryInstance3D {
  public:
-  explicit MultiMeshInstance3D(std::string name = "MultiMeshInstance3D") : GeometryInstance3D(std::move(name)) {}
+  explicit MultiMeshInstance3D(std::string name = "MultiMeshInstance3D") : GeometryInstance3D(std::move(name)) {
+    kind_ = NodeKind::MultiMeshInstance3D;
+  }
   MultiMeshPtr multimesh;
 };
 

@@ -2,6 +2,7 @@
 // Node: the scene tree's building block. A parent owns its children; every other
 // reference to a node is raw and must not outlive it.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,19 @@ namespace vr {
 class SceneTree;
 
 using MetaValue = std::variant<std::monostate, bool, int64_t, double, std::string>;
+
+// The classes the renderer's scene walk tells apart. A class sets its tag and its
+// subclasses keep it, so the walk switches on the tag instead of trying casts.
+enum class NodeKind : uint8_t {
+  Other,
+  Camera3D,
+  DirectionalLight3D,
+  OmniLight3D,
+  MeshInstance3D,
+  MultiMeshInstance3D,
+  WorldEnvironment,
+  SubViewport,
+};
 
 // How a node behaves while the tree is paused.
 enum class ProcessMode { Inherit, Pausable, Always, Disabled };
@@ -94,6 +108,7 @@ class Node {
   Signal<> tree_exiting;
 
   bool is_node3d() const { return is_node3d_; }
+  NodeKind kind() const { return kind_; }
 
  protected:
   virtual void on_enter_tree() {}
@@ -103,6 +118,7 @@ class Node {
   // parent changed; Node3D uses it to drop its cached global transform.
   virtual void on_hierarchy_moved() {}
   bool is_node3d_ = false;
+  NodeKind kind_ = NodeKind::Other;
 
  private:
   friend class SceneTree;

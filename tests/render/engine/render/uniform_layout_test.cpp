@@ -47,6 +47,6 @@ TEST_CASE("the linked Frame and Bones blocks have the C++ layout the renderer up
   for (const gl::FrameBlockMember& m : gl::FRAME_BLOCK_LAYOUT)
     CHECK_MESSAGE(member_offset(p.id, m.glsl_name) == static_cast<GLint>(m.offset), m.glsl_name);
 
-  CHECK(block_size(p.id, "Bones") == gl::MAX_BONES * static_cast<GLint>(sizeof(mat4)));
+  CHECK(block_size(p.id, "Bones") == MAX_BONES * static_cast<GLint>(sizeof(mat4)));
   programs.clear();
 }
