@@ -10,6 +10,8 @@
 namespace vr::gl {
 
 
+using vr::MAX_BONES;  // a skinned draw's palette, as the Bones block holds it
+
 // Texture units the programs use; the material's textures come first, one unit each
 // in the feature table's order.
 enum TextureUnit : int {
