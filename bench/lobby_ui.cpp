@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/files.h"
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/ui_layer.h"
 #include "game/ui/lobby_ui.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/files.h"
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/ui_layer.h"
 #include "game/ui/ui_core.h"

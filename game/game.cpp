@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/switches.h"
 #include "engine/render/gl_canvas.h"
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/version.h"
 #include "game/data/game_data.h"

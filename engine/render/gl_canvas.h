@@ -2,7 +2,7 @@
 // GlCanvas: draws the 2D layer's draw list over the frame, in one draw call per batch.
 // Needs a current GL context; everything is created on the first draw.
 
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 
 namespace vr {
 

@@ -52,18 +52,13 @@ GLuint compile_shader(GLenum type, const std::string& src, const char* label) {
   return s;
 }
 
-Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_src, const std::string& fs_src,
-                          const ShaderFile* file, const char* label) {
-  slot = std::make_unique<Program>();
-  Program& p = *slot;
-  p.index = static_cast<int>(all_.size());
-  all_.push_back(&p);
+GLuint link_program(const std::string& vs_src, const std::string& fs_src, const char* label) {
   GLuint vs = compile_shader(GL_VERTEX_SHADER, vs_src, label);
   GLuint fs = compile_shader(GL_FRAGMENT_SHADER, fs_src, label);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
-    return p;
+    return 0;
   }
   GLuint prog = glCreateProgram();
   glAttachShader(prog, vs);
@@ -79,8 +74,19 @@ Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_
     glGetProgramInfoLog(prog, sizeof buf, &n, buf);
     log_warn(std::string("shader ") + label + " does not link: " + std::string(buf, static_cast<size_t>(n)));
     glDeleteProgram(prog);
-    return p;
+    return 0;
   }
+  return prog;
+}
+
+Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_src, const std::string& fs_src,
+                          const ShaderFile* file, const char* label) {
+  slot = std::make_unique<Program>();
+  Program& p = *slot;
+  p.index = static_cast<int>(all_.size());
+  all_.push_back(&p);
+  GLuint prog = link_program(vs_src, fs_src, label);
+  if (!prog) return p;
   p.id = prog;
   glUseProgram(prog);
   for (int i = 0; i < U_COUNT; ++i) p.loc[i] = glGetUniformLocation(prog, UNIFORM_NAMES[i]);

@@ -21,6 +21,9 @@ namespace vr::gl {
 
 // Compiles one shader stage; 0 (with one warning naming `label`) when it does not compile.
 GLuint compile_shader(GLenum type, const std::string& src, const char* label);
+// Compiles both stages and links them; 0 (with one warning naming `label`) when a stage
+// does not compile or the program does not link.
+GLuint link_program(const std::string& vertex_src, const std::string& fragment_src, const char* label);
 
 // Uniforms the renderer sets by location: the material's constants (the feature
 // table's, in its order) and then those of the passes.

@@ -12,16 +12,47 @@ namespace vr::gl {
 namespace {
 
 struct Entry {
+  uint64_t texture = 0;  // the texture's id; 0 while the slot is free
   GLuint id = 0;
   uint32_t version = 0;
   bool owned = true;  // false: a render target's texture, owned by the renderer
 };
 
+// Entries sit in slots whose index the texture carries (Resource::gpu_slot), so a
+// bind looks nothing up; the id map is for freeing and for textures new to the cache.
 struct Cache {
-  std::unordered_map<uint64_t, Entry> entries;
+  std::vector<Entry> slots;
+  std::vector<uint32_t> free;
+  std::unordered_map<uint64_t, uint32_t> by_id;
+  uint32_t serial = 1;  // changes when the cache is emptied, so old slot indices miss
   GLuint white = 0;
   GLuint clear = 0;
   float anisotropy = -1.0f;
+
+  Entry* find(const Texture& t) {
+    Resource::GpuSlot& h = t.gpu_slot();
+    if (h.cache == serial && h.index < slots.size() && slots[h.index].texture == t.id()) return &slots[h.index];
+    auto it = by_id.find(t.id());
+    if (it == by_id.end()) return nullptr;
+    h = {serial, it->second};
+    return &slots[it->second];
+  }
+  Entry& get(const Texture& t) {
+    if (Entry* e = find(t)) return *e;
+    uint32_t index;
+    if (free.empty()) {
+      index = static_cast<uint32_t>(slots.size());
+      slots.emplace_back();
+    } else {
+      index = free.back();
+      free.pop_back();
+    }
+    slots[index] = Entry();
+    slots[index].texture = t.id();
+    by_id.emplace(t.id(), index);
+    t.gpu_slot() = {serial, index};
+    return slots[index];
+  }
 };
 
 Cache& cache() {
@@ -84,21 +115,21 @@ float max_anisotropy() {
 unsigned texture_id(const Texture& t) {
   Cache& c = cache();
   if (t.kind() == TextureKind::RenderTarget) {
-    auto it = c.entries.find(t.id());
-    if (it != c.entries.end() && it->second.id != 0) return it->second.id;
+    const Entry* e = c.find(t);
+    if (e && e->id != 0) return e->id;
     if (c.clear == 0) {
       const unsigned char clear[4] = {0, 0, 0, 0};
       c.clear = make_1x1(clear);
     }
     return c.clear;
   }
-  Entry& e = c.entries[t.id()];
+  Entry& e = c.get(t);
   if (e.id == 0 || e.version != t.version()) upload(t, e);
   return e.id;
 }
 
 void set_render_target_texture(const Texture& t, unsigned gl_texture) {
-  Entry& e = cache().entries[t.id()];
+  Entry& e = cache().get(t);
   if (e.owned && e.id != 0) glDeleteTextures(1, &e.id);
   e.id = gl_texture;
   e.owned = false;
@@ -109,18 +140,24 @@ void set_render_target_texture(const Texture& t, unsigned gl_texture) {
 void release_textures(const std::vector<uint64_t>& ids) {
   Cache& c = cache();
   for (uint64_t id : ids) {
-    auto it = c.entries.find(id);
-    if (it == c.entries.end()) continue;
-    if (it->second.owned && it->second.id != 0) glDeleteTextures(1, &it->second.id);
-    c.entries.erase(it);
+    auto it = c.by_id.find(id);
+    if (it == c.by_id.end()) continue;
+    Entry& e = c.slots[it->second];
+    if (e.owned && e.id != 0) glDeleteTextures(1, &e.id);
+    e = Entry();
+    c.free.push_back(it->second);
+    c.by_id.erase(it);
   }
 }
 
 void clear_texture_cache() {
   Cache& c = cache();
-  for (auto& [id, e] : c.entries)
-    if (e.owned && e.id != 0) glDeleteTextures(1, &e.id);
-  c.entries.clear();
+  for (Entry& e : c.slots)
+    if (e.texture && e.owned && e.id != 0) glDeleteTextures(1, &e.id);
+  c.slots.clear();
+  c.free.clear();
+  c.by_id.clear();
+  ++c.serial;
   if (c.white) glDeleteTextures(1, &c.white);
   if (c.clear) glDeleteTextures(1, &c.clear);
   c.white = c.clear = 0;

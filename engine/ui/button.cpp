@@ -1,6 +1,6 @@
 #include "engine/ui/button.h"
 
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 
 namespace vr {
 

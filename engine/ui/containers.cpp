@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 
 namespace vr {
 

@@ -18,7 +18,7 @@
 #include <array>
 
 #include "engine/core/canvas.h"
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/control.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/files.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 #include "engine/render/light.h"
 #include "engine/render/sub_viewport.h"
 #include "engine/render/visual_instance.h"

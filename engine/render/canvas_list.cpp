@@ -1,4 +1,4 @@
-#include "engine/render/gl_canvas_list.h"
+#include "engine/render/canvas_list.h"
 
 #include <algorithm>
 
