@@ -15,7 +15,6 @@
 #include "engine/app/app.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
-#include "engine/render/gl_canvas.h"
 #include "engine/ui/ui_layer.h"
 #include "game/data/game_data.h"
 #include "game/run/run_scene.h"
@@ -48,9 +47,7 @@ double thread_cpu_seconds() {
 // The game as run_game puts it together, in a hidden window.
 struct Game {
   vr::App app;
-  std::unique_ptr<vr::UiLayer> layer;
-  vr::GlCanvas canvas;
-  vr::CanvasDrawList list;
+  vr::UiLayer* layer = nullptr;
   game::Main* main = nullptr;
 
   bool start(game::GameData& data) {
@@ -58,12 +55,7 @@ struct Game {
     cfg.hidden = true;
     cfg.vsync = false;
     if (!app.init(cfg)) return false;
-    layer = std::make_unique<vr::UiLayer>(app.tree());
-    app.draw_2d = [this](int w, int h) {
-      layer->set_canvas_size(app.canvas().size);
-      layer->build(list);
-      canvas.draw(list, w, h, app.canvas().scale);
-    };
+    layer = &app.ui();
     main = app.tree().root()->add<game::Main>(data);
     main->setup();
     return true;
@@ -143,7 +135,7 @@ void BM_LobbyFrameDrawn(benchmark::State& state) {
   state.counters["draw_calls"] = st.draw_calls;
   state.counters["shadow_draws"] = st.shadow_draw_calls;
   state.counters["triangles"] = st.triangles;
-  state.counters["ui_draw_calls"] = g.canvas.last_draw_calls();
+  state.counters["ui_draw_calls"] = g.app.ui_draw_calls();
 }
 BENCHMARK(BM_LobbyFrameDrawn)
     ->Arg(0)
@@ -172,7 +164,7 @@ void BM_RunFrameInGame(benchmark::State& state) {
     submit_cpu_s += thread_cpu_seconds() - c0;
     submit_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++submits;
-    if (g.app.draw_2d) g.app.draw_2d(w, h);
+    g.app.draw_ui(w, h);
   };
   g.main->ui->enter_pressed.emit();
   g.app.step_frames_undrawn(170, 1.0f / 60.0f);

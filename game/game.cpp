@@ -11,8 +11,6 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/switches.h"
-#include "engine/render/gl_canvas.h"
-#include "engine/render/canvas_list.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/version.h"
 #include "game/data/game_data.h"
@@ -51,24 +49,6 @@ static bool wants(int argc, char** argv, const char* flag) {
   return false;
 }
 
-namespace {
-
-// The interface layer drawn over the 3D view, and its input routing.
-struct Interface {
-  vr::UiLayer layer;
-  vr::GlCanvas canvas;
-  vr::CanvasDrawList list;
-
-  explicit Interface(vr::App& app) : layer(app.tree()) {
-    app.draw_2d = [this, &app](int w, int h) {
-      layer.set_canvas_size(app.canvas().size);
-      layer.build(list);
-      canvas.draw(list, w, h, app.canvas().scale);
-    };
-  }
-};
-
-}  // namespace
 
 int run_game(int argc, char** argv) {
   if (wants(argc, argv, "--help")) {
@@ -112,7 +92,7 @@ int run_game(int argc, char** argv) {
   cfg.hidden = shot || script.has_value() || diag::wanted();
   vr::App app;
   if (!app.init(cfg)) return 1;
-  Interface ui(app);
+  vr::UiLayer& ui = app.ui();
 
   Main* main = app.tree().root()->add<Main>(data, RunKit::standard(), DevSwitches::read());
   main->quit_app = [&app] { app.quit(); };
@@ -127,16 +107,16 @@ int run_game(int argc, char** argv) {
   if (script) {
     InputScript player(app, *main);
     player.layout = [&ui, &app] {
-      ui.layer.set_canvas_size(app.canvas().size);
-      ui.layer.layout();
+      ui.set_canvas_size(app.canvas().size);
+      ui.layout();
     };
     if (!player.load(*script)) return 1;
     const bool ok = player.run();
     return ok ? 0 : 1;
   }
   auto layout = [&ui, &app] {
-    ui.layer.set_canvas_size(app.canvas().size);
-    ui.layer.layout();
+    ui.set_canvas_size(app.canvas().size);
+    ui.layout();
   };
   if (auto rc = diag::run(app, *main, layout)) return *rc;
   QualityControl quality(app, data);

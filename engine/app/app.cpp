@@ -10,12 +10,16 @@
 #include "engine/app/sdl_input.h"
 #include "engine/core/image_io.h"
 #include "engine/core/log.h"
+#include "engine/render/gl_canvas.h"
+#include "engine/ui/ui_layer.h"
 
 namespace vr {
 
 App::App() : tree_(std::make_unique<SceneTree>()) {}
 
 App::~App() {
+  ui_.reset();  // the layer watches the tree
+  ui_canvas_.reset();
   tree_.reset();  // scene objects may release GPU resources while the context lives
   if (gl_) renderer_.shutdown();
   if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
@@ -88,9 +92,29 @@ bool App::init(const AppConfig& cfg) {
   draw = [this](int w, int h) {
     renderer_.clear_color = clear_color;
     renderer_.render(tree_->root(), w, h);
-    if (draw_2d) draw_2d(w, h);
+    if (draw_2d)
+      draw_2d(w, h);
+    else if (ui_)
+      draw_ui(w, h);
   };
   return true;
+}
+
+UiLayer& App::ui() {
+  if (!ui_) {
+    ui_ = std::make_unique<UiLayer>(*tree_);
+    ui_canvas_ = std::make_unique<GlCanvas>();
+  }
+  return *ui_;
+}
+
+int App::ui_draw_calls() const { return ui_canvas_ ? ui_canvas_->last_draw_calls() : 0; }
+
+void App::draw_ui(int w, int h) {
+  if (!ui_) return;
+  ui_->set_canvas_size(canvas_.size);
+  ui_->build(ui_list_);
+  ui_canvas_->draw(ui_list_, w, h, canvas_.scale);
 }
 
 void App::_update_size() {

@@ -11,6 +11,7 @@
 #include "engine/core/color.h"
 #include "engine/core/image_io.h"
 #include "engine/app/sdl_pad.h"
+#include "engine/render/canvas_list.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/signal.h"
@@ -20,6 +21,9 @@ struct _SDL_GameController;
 union SDL_Event;
 
 namespace vr {
+
+class GlCanvas;
+class UiLayer;
 
 struct AppConfig {
   std::string title = "VESKO RUN";
@@ -85,7 +89,14 @@ class App {
   // worlds with renderer() (a main world without a camera shows clear_color), then
   // draw_2d on top; replace it to draw something else. Empty: the app clears.
   std::function<void(int width, int height)> draw;
-  // The 2D layer, drawn after the 3D worlds by the default draw.
+  // The interface layer over the 3D worlds, made on first use. The default draw lays it
+  // out on the canvas, builds its draw list and draws it after the 3D worlds.
+  UiLayer& ui();
+  // Draws the interface layer (if one was made) into the current framebuffer, as the
+  // default draw does after the 3D worlds.
+  void draw_ui(int width, int height);
+  int ui_draw_calls() const;
+  // Replaces the interface layer's drawing when set (tests drawing 2D of their own).
   std::function<void(int width, int height)> draw_2d;
   Color clear_color{0.08f, 0.09f, 0.12f, 1.0f};
   Renderer& renderer() { return renderer_; }
@@ -117,6 +128,9 @@ class App {
 
   std::unique_ptr<SceneTree> tree_;
   Renderer renderer_;
+  std::unique_ptr<UiLayer> ui_;
+  std::unique_ptr<GlCanvas> ui_canvas_;
+  CanvasDrawList ui_list_;
   SDL_Window* window_ = nullptr;
   void* gl_ = nullptr;
   GlFlavour flavour_ = GlFlavour::None;

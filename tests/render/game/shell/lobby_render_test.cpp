@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/files.h"
-#include "engine/render/gl_canvas.h"
 #include "engine/ui/ui_layer.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
@@ -22,20 +21,13 @@ using vr::vec3;
 namespace {
 
 struct LobbyShots : RenderFixture {
-  vr::UiLayer layer{app.tree()};
-  vr::GlCanvas canvas;
-  vr::CanvasDrawList list;
+  vr::UiLayer& layer = app.ui();
   game::GameData data;
   Main* main = nullptr;
 
   LobbyShots() : RenderFixture(360, 640) {
     vr::set_data_root(binary_dir());
     vr::set_user_data_dir_override(make_temp_dir("shell_render"));
-    app.draw_2d = [this](int w, int h) {
-      layer.set_canvas_size(app.canvas().size);
-      layer.build(list);
-      canvas.draw(list, w, h, app.canvas().scale);
-    };
     main = root()->add<Main>(data);
     main->setup();
   }

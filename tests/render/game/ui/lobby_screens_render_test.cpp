@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "engine/core/files.h"
-#include "engine/render/gl_canvas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/rects.h"
@@ -23,9 +22,7 @@ using game::LobbyUI;
 namespace {
 
 struct LobbyScreens : RenderFixture {
-  UiLayer ui{app.tree()};
-  GlCanvas canvas;
-  CanvasDrawList list;
+  UiLayer& ui = app.ui();
   game::GameData data;
   LobbyUI* lobby = nullptr;
   std::string tag;
@@ -36,11 +33,6 @@ struct LobbyScreens : RenderFixture {
     set_user_data_dir_override(make_temp_dir("lobbyui_render"));
     // A hall-like backdrop in place of the 3D lobby.
     app.clear_color = Color(0.3f, 0.32f, 0.4f, 1);
-    app.draw_2d = [this](int fw, int fh) {
-      ui.set_canvas_size(app.canvas().size);
-      ui.build(list);
-      canvas.draw(list, fw, fh, app.canvas().scale);
-    };
     data.gold = 2400;
     data.diamonds = 35;
     data.best_score = 12500;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/core/files.h"
-#include "engine/render/gl_canvas.h"
 #include "engine/ui/ui_layer.h"
 #include "game/ui/ui_core.h"
 #include "tests/render/engine/render/render_fixture.h"
@@ -18,9 +17,7 @@ using game::UICore;
 namespace {
 
 struct SampleScreen : RenderFixture {
-  UiLayer ui{app.tree()};
-  GlCanvas canvas;
-  CanvasDrawList list;
+  UiLayer& ui = app.ui();
   Button* play = nullptr;
   ScrollContainer* scroll = nullptr;
   TextureRect* portrait = nullptr;
@@ -29,11 +26,6 @@ struct SampleScreen : RenderFixture {
     const char* src = std::getenv("VR_SOURCE_DIR");
     set_data_root(src ? src : ".");
     app.clear_color = Color(0.16f, 0.2f, 0.3f, 1);
-    app.draw_2d = [this](int w, int h) {
-      ui.set_canvas_size(app.canvas().size);
-      ui.build(list);
-      canvas.draw(list, w, h, app.canvas().scale);
-    };
     auto* root = root_control();
     auto* shade = root->add<GradientRect>();
     shade->set_anchors_and_offsets_preset(Preset::FullRect);
@@ -130,7 +122,7 @@ TEST_CASE("the sample screen renders: gold button, icons, clipped scrolling row,
     if (c.luma() > 150) ++lit;
   }
   CHECK(lit > 40);
-  CHECK(s.canvas.last_draw_calls() <= 6);
+  CHECK(s.app.ui_draw_calls() <= 6);
 
   // Scrolling moves the row; its clipped part stays inside the window.
   s.scroll->set_scroll(vec2(200, 0));
