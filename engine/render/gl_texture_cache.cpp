@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/render/texture.h"
@@ -102,8 +103,14 @@ float max_anisotropy() {
   Cache& c = cache();
   if (c.anisotropy < 0.0f) {
     c.anisotropy = 1.0f;
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    // A software rasteriser filters anisotropically at several times the cost of every
+    // textured fragment (a run frame with 4x MSAA takes 2.6 times as long): there the
+    // ground keeps plain trilinear filtering.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                                   std::strstr(name, "SwiftShader"));
+    if (!software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
       GLfloat v = 1.0f;
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &v);
       c.anisotropy = std::max(1.0f, v);
