@@ -79,6 +79,14 @@ void compute_cascades(const CascadeInput& in, CascadeSet& out) {
     const float pad = 4.0f * texel;
     c.receivers.expand(c.receivers.min - vec3(pad));
     c.receivers.expand(c.receivers.max + vec3(pad));
+    const float reach_near = std::max(near, start - 0.1f * (start - prev_start));
+    const mat4 slice_proj = glm::perspective(in.fov_y, in.aspect, std::max(1e-3f, reach_near - pad), end + pad);
+    c.slice = Frustum::from_matrix(slice_proj * glm::inverse(in.camera_world));
+    // Widen the sides by the pad too: move every plane outward.
+    for (vec4& pl : c.slice.planes) pl.w += pad * glm::length(vec3(pl));
+    c.light_dir = dir;
+    c.floor_y = in.casters.empty ? -1.0e30f : in.casters.min.y;
+    c.max_sweep = in.casters.empty ? 1.0e4f : z_near - z_far;
     prev_start = start;
     start = end;
   }
@@ -93,8 +101,17 @@ bool cascade_overlaps(const ShadowCascade& c, const Aabb& box) {
   const Aabb& r = c.receivers;
   // Across the light: overlap. Along it (larger z is nearer the light): some of the box
   // must be nearer the light than the slice's far side.
-  return lb.max.x >= r.min.x && lb.min.x <= r.max.x && lb.max.y >= r.min.y && lb.min.y <= r.max.y &&
-         lb.max.z >= r.min.z;
+  if (!(lb.max.x >= r.min.x && lb.min.x <= r.max.x && lb.max.y >= r.min.y && lb.min.y <= r.max.y &&
+        lb.max.z >= r.min.z))
+    return false;
+  // The box swept along the light down to the floor (or over the whole depth range when
+  // the light runs level): its shadow lies inside that sweep.
+  float sweep = c.max_sweep;
+  if (c.light_dir.y < -1e-3f) sweep = std::min(sweep, std::max(0.0f, (box.max.y - c.floor_y) / -c.light_dir.y));
+  Aabb swept = box;
+  swept.expand(box.min + c.light_dir * sweep);
+  swept.expand(box.max + c.light_dir * sweep);
+  return c.slice.intersects(swept);
 }
 
 }  // namespace vr

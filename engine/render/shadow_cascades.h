@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/aabb.h"
+#include "engine/render/frustum.h"
 
 namespace vr {
 
@@ -20,6 +21,14 @@ struct ShadowCascade {
   // space, padded by the filter's reach: only what overlaps it across and stands
   // toward the light from its far side can shadow it.
   Aabb receivers;
+  // The same slice as a frustum in world space (padded alike), and how a caster's box is
+  // swept along the light down to the lowest caster: only a box whose sweep meets the
+  // slice can darken it. This drops what stands in the slice's light-space box but
+  // throws its shadow elsewhere (beside the view, or into a nearer slice).
+  Frustum slice;
+  vec3 light_dir{0, -1, 0};
+  float floor_y = -1.0e30f;
+  float max_sweep = 0.0f;
 };
 
 struct CascadeInput {

@@ -110,6 +110,7 @@ TEST_CASE("a cascade takes only the casters that can shadow its slice") {
       {"a crate well beside the narrow slice", at(vec3(6, 0, -6), vec3(7, 1, -5)), false},
       {"a slab below the slice", at(vec3(-1, -40, -6), vec3(1, -39, -5)), false},
       {"a crate in the far slice only", at(vec3(-0.5f, 0, -80), vec3(0.5f, 1, -79)), false},
+      {"a crate under the view, its shadow out of sight", at(vec3(-0.5f, 0, -1), vec3(0.5f, 0.3f, -0.5f)), false},
       {"a grain smaller than a shadow texel", at(vec3(0, 0, -6), vec3(0.001f, 0.001f, -5.999f)), false},
   };
   for (const Case& c : cases) {
