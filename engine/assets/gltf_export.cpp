@@ -105,9 +105,17 @@ class Exporter {
     model_.images.push_back(img);
     tinygltf::Texture t;
     t.source = static_cast<int>(model_.images.size()) - 1;
-    if (!tex->repeat) {
+    auto gl_wrap = [](TextureWrap w) {
+      return w == TextureWrap::Clamp    ? TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE
+             : w == TextureWrap::Mirror ? TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT
+                                        : TINYGLTF_TEXTURE_WRAP_REPEAT;
+    };
+    if (tex->wrap_of_s() != TextureWrap::Repeat || tex->wrap_of_t() != TextureWrap::Repeat || tex->nearest || !tex->mipmaps) {
       tinygltf::Sampler s;
-      s.wrapS = s.wrapT = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+      s.wrapS = gl_wrap(tex->wrap_of_s());
+      s.wrapT = gl_wrap(tex->wrap_of_t());
+      if (tex->nearest) s.magFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
+      if (!tex->mipmaps) s.minFilter = tex->nearest ? TINYGLTF_TEXTURE_FILTER_NEAREST : TINYGLTF_TEXTURE_FILTER_LINEAR;
       model_.samplers.push_back(s);
       t.sampler = static_cast<int>(model_.samplers.size()) - 1;
     }
@@ -128,6 +136,13 @@ class Exporter {
     g.pbrMetallicRoughness.metallicFactor = sm->metallic;
     g.pbrMetallicRoughness.roughnessFactor = sm->roughness;
     g.pbrMetallicRoughness.baseColorTexture.index = _texture(sm->albedo_texture);
+    if (sm->metallic_roughness_texture)
+      g.pbrMetallicRoughness.metallicRoughnessTexture.index = _texture(sm->metallic_roughness_texture);
+    if (sm->occlusion_texture) {
+      g.occlusionTexture.index = _texture(sm->occlusion_texture);
+      g.occlusionTexture.strength = sm->occlusion_strength;
+    }
+    if (sm->emission_enabled && sm->emission_texture) g.emissiveTexture.index = _texture(sm->emission_texture);
     if (sm->normal_texture) {
       g.normalTexture.index = _texture(sm->normal_texture);
       g.normalTexture.scale = sm->normal_scale;

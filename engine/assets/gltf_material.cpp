@@ -52,6 +52,12 @@ bool texture_transform(const tinygltf::ExtensionMap& ext, mat3& out) {
   return true;
 }
 
+TextureWrap wrap_of(int gl_wrap) {
+  return gl_wrap == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE     ? TextureWrap::Clamp
+         : gl_wrap == TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT ? TextureWrap::Mirror
+                                                            : TextureWrap::Repeat;
+}
+
 }  // namespace
 
 TexturePtr MaterialReader::_texture(int index) {
@@ -72,8 +78,15 @@ TexturePtr MaterialReader::_texture(int index) {
       raw.pixels = gi.image;
       tex = Texture::from_image(Image(std::move(raw)));
       tex->name = name;
-      if (gt.sampler >= 0 && gt.sampler < static_cast<int>(m_.samplers.size()))
-        tex->repeat = m_.samplers[static_cast<size_t>(gt.sampler)].wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+      if (gt.sampler >= 0 && gt.sampler < static_cast<int>(m_.samplers.size())) {
+        const auto& smp = m_.samplers[static_cast<size_t>(gt.sampler)];
+        tex->wrap_s = wrap_of(smp.wrapS);
+        tex->wrap_t = wrap_of(smp.wrapT);
+        tex->repeat = *tex->wrap_s != TextureWrap::Clamp;
+        tex->nearest = smp.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST;
+        // A minifying filter without mipmaps asks for none.
+        tex->mipmaps = smp.minFilter != TINYGLTF_TEXTURE_FILTER_NEAREST && smp.minFilter != TINYGLTF_TEXTURE_FILTER_LINEAR;
+      }
     } else if (reported_images_.insert(gt.source).second) {
       const std::string shown = name.empty() ? "image " + std::to_string(gt.source) : name;
       if (external && gltf::leaves_folder(gi.uri))
@@ -101,6 +114,11 @@ MaterialPtr MaterialReader::material(int index, bool vertex_colors) {
     mat->albedo_texture = _texture(pbr.baseColorTexture.index);
     mat->metallic = std::clamp(static_cast<float>(pbr.metallicFactor), 0.0f, 1.0f);
     mat->roughness = std::clamp(static_cast<float>(pbr.roughnessFactor), 0.0f, 1.0f);
+    mat->metallic_roughness_texture = _texture(pbr.metallicRoughnessTexture.index);
+    if (gm.occlusionTexture.index >= 0) {
+      mat->occlusion_texture = _texture(gm.occlusionTexture.index);
+      mat->occlusion_strength = std::clamp(static_cast<float>(gm.occlusionTexture.strength), 0.0f, 1.0f);
+    }
     if (gm.normalTexture.index >= 0) {
       mat->normal_texture = _texture(gm.normalTexture.index);
       mat->normal_scale = static_cast<float>(gm.normalTexture.scale);
@@ -108,6 +126,7 @@ MaterialPtr MaterialReader::material(int index, bool vertex_colors) {
     if (gm.emissiveFactor.size() == 3 && (gm.emissiveFactor[0] > 0 || gm.emissiveFactor[1] > 0 || gm.emissiveFactor[2] > 0)) {
       mat->emission_enabled = true;
       mat->emission = encoded(gm.emissiveFactor);
+      mat->emission_texture = _texture(gm.emissiveTexture.index);
       if (const tinygltf::Value* e = extension(gm.extensions, "KHR_materials_emissive_strength"))
         mat->emission_energy = std::max(0.0f, static_cast<float>(number(*e, "emissiveStrength", 1.0)));
     }

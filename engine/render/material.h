@@ -60,6 +60,14 @@ class StandardMaterial : public Material {
   TexturePtr normal_texture;  // tangent space, OpenGL convention (+y up)
   float normal_scale = 1.0f;
 
+  // Roughness in G and metalness in B (linear), multiplying the two factors.
+  TexturePtr metallic_roughness_texture;
+  // Ambient occlusion in R (linear); it darkens the ambient light only, by `strength`.
+  TexturePtr occlusion_texture;
+  float occlusion_strength = 1.0f;
+  // An emission colour (sRGB) multiplying `emission`.
+  TexturePtr emission_texture;
+
   Transparency transparency = Transparency::Off;
   float alpha_scissor_threshold = 0.5f;
   BlendMode blend_mode = BlendMode::Mix;

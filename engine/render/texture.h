@@ -1,7 +1,9 @@
 #pragma once
 // Texture: an image on its way to the GPU, or the output of an off-screen view.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -13,6 +15,7 @@ namespace vr {
 class SubViewport;
 
 enum class TextureKind { Image, RenderTarget };
+enum class TextureWrap : uint8_t { Repeat, Clamp, Mirror };
 
 class Texture : public Resource {
  public:
@@ -29,6 +32,12 @@ class Texture : public Resource {
 
   bool repeat = true;   // wrap texture coordinates (else clamp to edge)
   bool mipmaps = true;  // build a mip chain on upload
+  // A file's own wrapping of each axis (glTF samplers), over `repeat`.
+  std::optional<TextureWrap> wrap_s, wrap_t;
+  // Texels magnified stay square (a file's nearest filter), whatever the material asks.
+  bool nearest = false;
+  TextureWrap wrap_of_s() const { return wrap_s.value_or(repeat ? TextureWrap::Repeat : TextureWrap::Clamp); }
+  TextureWrap wrap_of_t() const { return wrap_t.value_or(repeat ? TextureWrap::Repeat : TextureWrap::Clamp); }
 
   // Render targets: the view whose output this is.
   SubViewport* viewport() const { return viewport_; }

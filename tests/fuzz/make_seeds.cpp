@@ -12,6 +12,7 @@
 #include "engine/render/visual_instance.h"
 #include "game/data/game_data.h"
 #include "tests/support/gltf_fixtures.h"
+#include "tests/support/gltf_models.h"
 
 namespace fs = std::filesystem;
 namespace fx = vr_test::gltf;
@@ -85,6 +86,14 @@ void gltf_seeds(const fs::path& dir) {
   put(dir, "accessor_8gib.glb", fx::accessor_8gib());
   put(dir, "vertices_64m.glb", fx::vertices_64m());
   put(dir, "huge_image.glb", fx::huge_image());
+  // The hand-made models of the viewer's tests: skins, morphs, extensions, textures.
+  for (const auto& [name, model] : fx::all_models()) {
+    std::string file = name;
+    for (char& c : file)
+      if (c == ' ') c = '_';
+    put(dir, file + ".glb", model.glb());
+    put(dir, file + ".gltf", model.gltf());
+  }
 }
 
 }  // namespace

@@ -164,6 +164,88 @@ inline Builder mirrored_pair() {
   return b;
 }
 
+// `b`'s only mesh: a square of one material.
+inline Builder& square_of(Builder& b, Json material) {
+  b.node({{"mesh", b.mesh({square_primitive(b, b.material(std::move(material)))})}});
+  b.scene({0});
+  return b;
+}
+
+// An 8 x 8 picture, the left half one colour and the right half another.
+inline vr::Rgba8Image halves(uint32_t left, uint32_t right) {
+  return picture(8, 8, [=](int x, int) { return x < 4 ? left : right; });
+}
+
+// A black square lit only by its emission: factor one, colours from a texture with a
+// red left half and a green right half.
+inline Builder emissive_square() {
+  Builder b;
+  const int tex = b.texture(b.image(halves(0xff0000ff, 0x00ff00ff)));
+  const int mat = b.material({{"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 0, 1}}}},
+                              {"emissiveFactor", {1, 1, 1}},
+                              {"emissiveTexture", {{"index", tex}}}});
+  b.node({{"mesh", b.mesh({square_primitive(b, mat)})}});
+  b.scene({0});
+  return b;
+}
+
+// A white sphere whose metallic-roughness texture is one colour, `rgb` as 0xRRGGBB.
+inline Builder metal_rough_sphere(uint32_t rgb) {
+  Builder b;
+  std::vector<float> pos, nrm, uv;
+  std::vector<uint16_t> idx;
+  const int rings = 24, segs = 32;
+  for (int r = 0; r <= rings; ++r)
+    for (int k = 0; k <= segs; ++k) {
+      const float th = static_cast<float>(M_PI) * static_cast<float>(r) / rings;
+      const float ph = 2.0f * static_cast<float>(M_PI) * static_cast<float>(k) / segs;
+      const float x = std::sin(th) * std::cos(ph), y = std::cos(th), z = std::sin(th) * std::sin(ph);
+      pos.insert(pos.end(), {x, y, z});
+      nrm.insert(nrm.end(), {x, y, z});
+      uv.insert(uv.end(), {static_cast<float>(k) / segs, static_cast<float>(r) / rings});
+    }
+  for (int r = 0; r < rings; ++r)
+    for (int k = 0; k < segs; ++k) {
+      const auto a = static_cast<uint16_t>(r * (segs + 1) + k), c = static_cast<uint16_t>(a + segs + 1);
+      idx.insert(idx.end(), {a, static_cast<uint16_t>(a + 1), c, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(c + 1), c});
+    }
+  const int tex = b.texture(b.image(picture(4, 4, [=](int, int) { return rgb << 8 | 0xff; })));
+  const int mat = b.material({{"pbrMetallicRoughness",
+                               {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicRoughnessTexture", {{"index", tex}}}}}});
+  Json prim = {{"attributes",
+                {{"POSITION", b.floats(pos, "VEC3")}, {"NORMAL", b.floats(nrm, "VEC3")}, {"TEXCOORD_0", b.floats(uv, "VEC2")}}},
+               {"indices", b.accessor(idx, USHORT, "SCALAR")},
+               {"material", mat}};
+  b.node({{"mesh", b.mesh({prim})}});
+  b.scene({0});
+  return b;
+}
+
+// A white lit square whose occlusion texture is black on the left and white on the
+// right.
+inline Builder occluded_square(float strength) {
+  Builder b;
+  const int tex = b.texture(b.image(halves(0x000000ff, 0xffffffff)));
+  return square_of(b, {{"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}}},
+                       {"occlusionTexture", {{"index", tex}, {"strength", strength}}}});
+}
+
+// A square whose base colour texture fades from transparent (left) to opaque (right),
+// drawn with the alpha mode given ("MASK" cuts at 0.5); a `turned` square shows its
+// back.
+inline Builder alpha_square(const std::string& mode, bool double_sided = false, bool turned = false) {
+  Builder b;
+  b.uses("KHR_materials_unlit");
+  const int tex = b.texture(b.image(picture(8, 1, [](int x, int) { return 0xff000000u | static_cast<uint32_t>(x * 255 / 7); })));
+  Json mat = unlit_material({{"baseColorTexture", {{"index", tex}}}});
+  mat["alphaMode"] = mode;
+  if (mode == "MASK") mat["alphaCutoff"] = 0.5;
+  mat["doubleSided"] = double_sided;
+  b.node({{"mesh", b.mesh({square_primitive(b, b.material(mat))})}, {"rotation", {0, turned ? 1 : 0, 0, turned ? 0 : 1}}});
+  b.scene({0});
+  return b;
+}
+
 // Every model above, named, for tests that run over all of them.
 struct NamedModel {
   std::string name;
@@ -175,7 +257,11 @@ inline std::vector<NamedModel> all_models() {
           {"node under joint", node_under_joint()},
           {"160 joints", many_joints(160)},
           {"morph", morph_square(0.5f)},
-          {"mirrored", mirrored_pair()}};
+          {"mirrored", mirrored_pair()},
+          {"emissive", emissive_square()},
+          {"metal rough", metal_rough_sphere(0x00ff00)},
+          {"occlusion", occluded_square(0.5f)},
+          {"alpha", alpha_square("MASK", true, true)}};
 }
 
 }  // namespace vr_test::gltf

@@ -227,3 +227,145 @@ TEST_CASE("a mirrored node shows its front faces") {
   CHECK_MESSAGE(mirrored.r > bg.r + 40, mirrored.r, " vs ", bg.r);
   CHECK(std::abs(plain.r - mirrored.r) < 30);
 }
+
+namespace {
+
+// The box around the pixels that are not the studio's background.
+struct Box {
+  float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+  float x(float f) const { return x0 + f * (x1 - x0); }
+  float y(float f) const { return y0 + f * (y1 - y0); }
+};
+Box model_box(const Shot& s) {
+  const Shot::Rgb bg = s.at(0.01f, 0.01f);
+  Box b;
+  for (int y = 0; y < s.image.height; ++y)
+    for (int x = 0; x < s.image.width; ++x) {
+      const Shot::Rgb c = s.at((x + 0.5f) / s.image.width, (y + 0.5f) / s.image.height);
+      if (std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) < 12) continue;
+      b.x0 = std::min(b.x0, static_cast<float>(x) / s.image.width);
+      b.x1 = std::max(b.x1, static_cast<float>(x + 1) / s.image.width);
+      b.y0 = std::min(b.y0, static_cast<float>(y) / s.image.height);
+      b.y1 = std::max(b.y1, static_cast<float>(y + 1) / s.image.height);
+    }
+  return b;
+}
+
+int luma(Shot::Rgb c) { return c.r + c.g + c.b; }
+
+// The brightest and the mean luma of the model's pixels.
+std::pair<int, int> brightness(const Shot& s) {
+  const Shot::Rgb bg = s.at(0.01f, 0.01f);
+  int most = 0;
+  long sum = 0, n = 0;
+  for (int y = 0; y < s.image.height; ++y)
+    for (int x = 0; x < s.image.width; ++x) {
+      const Shot::Rgb c = s.at((x + 0.5f) / s.image.width, (y + 0.5f) / s.image.height);
+      if (std::abs(luma(c) - luma(bg)) < 6) continue;
+      most = std::max(most, luma(c));
+      sum += luma(c);
+      ++n;
+    }
+  return {most, n ? static_cast<int>(sum / n) : 0};
+}
+
+}  // namespace
+
+TEST_CASE("each axis wraps as its sampler says: clamp, repeat or mirror") {
+  // Coordinates run 0-2 across the square. Along s at the top row (red | green), and
+  // along t down the left column (red over blue), at 1.25 and 1.75.
+  using Is = bool (*)(Shot::Rgb);
+  auto s_colours = [](int wrap) -> std::pair<Is, Is> {
+    return wrap == REPEAT ? std::pair<Is, Is>{reddish, greenish}
+           : wrap == CLAMP ? std::pair<Is, Is>{greenish, greenish}
+                           : std::pair<Is, Is>{greenish, reddish};
+  };
+  auto t_colours = [](int wrap) -> std::pair<Is, Is> {
+    return wrap == REPEAT ? std::pair<Is, Is>{reddish, bluish}
+           : wrap == CLAMP ? std::pair<Is, Is>{bluish, bluish}
+                           : std::pair<Is, Is>{bluish, reddish};
+  };
+  const std::pair<int, int> cases[] = {{REPEAT, CLAMP}, {CLAMP, MIRROR}, {MIRROR, REPEAT}};
+  for (const auto& [ws, wt] : cases) {
+    CAPTURE(ws);
+    CAPTURE(wt);
+    const Shot s = view("wrap_" + std::to_string(ws) + "_" + std::to_string(wt), textured_square(Json::object(), ws, wt, 2.0f));
+    REQUIRE_MESSAGE(s.code == 0, s.said);
+    const Box box = model_box(s);
+    const auto [s1, s2] = s_colours(ws);
+    const auto [t1, t2] = t_colours(wt);
+    const Shot::Rgb a = s.at(box.x(0.625f), box.y(0.125f)), b = s.at(box.x(0.875f), box.y(0.125f));
+    const Shot::Rgb c = s.at(box.x(0.125f), box.y(0.625f)), d = s.at(box.x(0.125f), box.y(0.875f));
+    CHECK_MESSAGE(s1(a), a.r, ",", a.g, ",", a.b);
+    CHECK_MESSAGE(s2(b), b.r, ",", b.g, ",", b.b);
+    CHECK_MESSAGE(t1(c), c.r, ",", c.g, ",", c.b);
+    CHECK_MESSAGE(t2(d), d.r, ",", d.g, ",", d.b);
+  }
+}
+
+TEST_CASE("a nearest filter keeps texels square; a linear one blends them") {
+  auto blended = [](const Shot& s) {
+    return s.find([](Shot::Rgb c) { return c.r > 70 && c.g > 70 && c.b < 60; }).count;
+  };
+  Builder nearest = textured_square(Json::object());
+  Builder linear = textured_square(Json::object());
+  linear.doc["samplers"][0]["magFilter"] = LINEAR;
+  const Shot n = view("filter_nearest", nearest), l = view("filter_linear", linear);
+  REQUIRE(n.code == 0);
+  REQUIRE(l.code == 0);
+  CHECK(blended(n) < 8);
+  CHECK(blended(l) > 40);
+}
+
+TEST_CASE("emission takes its colour from the emissive texture") {
+  const Shot s = view("emissive", emissive_square());
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  const Box box = model_box(s);
+  const Shot::Rgb left = s.at(box.x(0.25f), box.y(0.5f)), right = s.at(box.x(0.75f), box.y(0.5f));
+  CHECK_MESSAGE(reddish(left), left.r, ",", left.g, ",", left.b);
+  CHECK_MESSAGE(greenish(right), right.r, ",", right.g, ",", right.b);
+}
+
+TEST_CASE("the metallic-roughness texture: green is roughness, blue is metalness") {
+  auto look = [](uint32_t rgb) {
+    const Shot s = view("mr_" + std::to_string(rgb), metal_rough_sphere(rgb));
+    REQUIRE_MESSAGE(s.code == 0, s.said);
+    return brightness(s);
+  };
+  const auto rough = look(0x00ff00), smooth = look(0x000000), metal = look(0x00ffff), red_ignored = look(0xffff00);
+  CHECK_MESSAGE(smooth.first > rough.first + 45, smooth.first, " vs ", rough.first);  // a sharp highlight
+  CHECK_MESSAGE(metal.second < rough.second - 40, metal.second, " vs ", rough.second);  // no diffuse light
+  CHECK(std::abs(red_ignored.second - rough.second) < 8);
+}
+
+TEST_CASE("occlusion darkens by its strength") {
+  auto sides = [](float strength) {
+    const Shot s = view("occlusion_" + std::to_string(strength), occluded_square(strength));
+    REQUIRE_MESSAGE(s.code == 0, s.said);
+    const Box box = model_box(s);
+    return std::pair{luma(s.at(box.x(0.25f), box.y(0.5f))), luma(s.at(box.x(0.75f), box.y(0.5f)))};
+  };
+  const auto full = sides(1.0f), none = sides(0.0f);
+  CHECK_MESSAGE(full.first < full.second - 60, full.first, " vs ", full.second);
+  CHECK(std::abs(none.first - none.second) < 10);
+  CHECK(std::abs(full.second - none.second) < 10);
+}
+
+TEST_CASE("alpha modes: opaque ignores alpha, a mask cuts, a blend fades; double-sided shows the back") {
+  auto at = [](const std::string& name, const Builder& b, float fx) {
+    const Shot s = view(name, b);
+    REQUIRE_MESSAGE(s.code == 0, s.said);
+    return s.at(fx, 0.5f);
+  };
+  const Shot::Rgb bg = at("alpha_bg", alpha_square("MASK", false, true), 0.5f);  // its back: not drawn
+  const Shot::Rgb opaque = at("alpha_opaque", alpha_square("OPAQUE"), 0.36f);
+  const Shot::Rgb mask_low = at("alpha_mask", alpha_square("MASK"), 0.36f), mask_high = at("alpha_mask", alpha_square("MASK"), 0.64f);
+  const Shot::Rgb blend = at("alpha_blend", alpha_square("BLEND"), 0.45f);
+  const Shot::Rgb back = at("alpha_back", alpha_square("OPAQUE", true, true), 0.5f);
+  CHECK(opaque.r > 240);
+  CHECK(mask_low.r == bg.r);
+  CHECK(mask_high.r > 240);
+  CHECK(blend.r > bg.r + 30);
+  CHECK(blend.r < 230);
+  CHECK(back.r > 240);
+}

@@ -222,7 +222,11 @@ TEST_CASE("thousands of damaged copies of each model load or are refused") {
   };
   const int64_t interesting[] = {-1, 0, 1, 2, 3, 4, 5, 7, 127, 128, 255, 4096, 65535, 1 << 24, 2147483647};
   for (const auto& [name, model] : all_models()) {
-    const std::string glb = model.glb();
+    const std::string glb = model.glb(), gltf = model.gltf();
+    for (const std::string* whole : {&glb, &gltf}) {
+      CAPTURE(name);
+      CHECK(import_gltf_memory(reinterpret_cast<const uint8_t*>(whole->data()), whole->size(), "", name));
+    }
     for (int i = 0; i < COPIES; ++i) {
       std::string copy = glb;
       const int edits = 1 + static_cast<int>(rng() % 4);
