@@ -19,15 +19,18 @@ constexpr int MAX_BONES = 128;
   X(PBR, "u_pbr")               /* roughness, metallic, specular, normal strength */ \
   X(EMISSION, "u_emission")     /* rgb linear x energy */ \
   X(UV_XFORM, "u_uv_xform")     /* uv scale xy, offset zw */ \
-  X(MISC, "u_misc")             /* alpha scissor threshold, rim, rim tint */ \
+  X(MISC, "u_misc")             /* alpha scissor threshold, rim, rim tint, occlusion strength */ \
   X(TEXT_OUTLINE_COLOR, "u_text_outline_color") \
   X(TEXT, "u_text")             /* outline width, softness */
 
 // Per-material textures; each has its own texture unit, numbered in this order.
 //   X(name, GLSL sampler)
-#define VR_MATERIAL_TEXTURES(X) \
-  X(ALBEDO, "u_albedo_tex")     \
-  X(NORMAL, "u_normal_tex")
+#define VR_MATERIAL_TEXTURES(X)         \
+  X(ALBEDO, "u_albedo_tex")             \
+  X(NORMAL, "u_normal_tex")             \
+  X(METAL_ROUGH, "u_metal_rough_tex")   \
+  X(OCCLUSION, "u_occlusion_tex")       \
+  X(EMISSION, "u_emission_tex")
 
 enum MaterialVector : int {
 #define VR_ROW(name, glsl) MV_##name,
@@ -69,7 +72,10 @@ constexpr uint32_t BASE_MATERIAL_VECTORS =
   X(SHADER_MATERIAL, 0, 0)                                                              \
   X(SPECULAR, 0, 0)                                                                     \
   X(RIM, 0, 0)                                                                          \
-  X(ADDITIVE, 0, 0)
+  X(ADDITIVE, 0, 0)                                                                     \
+  X(METAL_ROUGH_TEXTURE, 0, mt_bit(MT_METAL_ROUGH)) /* G roughness, B metalness */      \
+  X(OCCLUSION_TEXTURE, 0, mt_bit(MT_OCCLUSION))     /* R ambient occlusion */           \
+  X(EMISSION_TEXTURE, 0, mt_bit(MT_EMISSION))
 
 enum DrawFeatureIndex : int {
 #define VR_ROW(name, vectors, textures) FEATURE_INDEX_##name,

@@ -108,7 +108,7 @@ struct Renderer::Impl {
   size_t bones_capacity = 0;
   GLint ubo_align = 256;
   GLuint shadow_fbo = 0, shadow_tex = 0;
-  GLuint samplers[8] = {};
+  GLuint samplers[SAMPLER_COUNT] = {};
 
   ViewTarget main_target;
   std::unordered_map<uint64_t, ViewTarget> sub_targets;  // by output texture id
@@ -171,23 +171,25 @@ bool Renderer::Impl::init() {
 
   ensure_shadow_atlas();
 
-  // Samplers: filter mode x (clamp, repeat).
+  // Samplers: filter mode x wrap of s x wrap of t (repeat, clamp, mirror).
   float aniso = max_anisotropy();
-  glGenSamplers(8, samplers);
+  glGenSamplers(SAMPLER_COUNT, samplers);
+  const GLint wraps[3] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT};
   for (int f = 0; f < 4; ++f)
-    for (int r = 0; r < 2; ++r) {
-      GLuint s = samplers[f * 2 + r];
-      auto filter = static_cast<TextureFilter>(f);
-      GLint min = filter == TextureFilter::Nearest  ? GL_NEAREST
-                  : filter == TextureFilter::Linear ? GL_LINEAR
-                                                    : GL_LINEAR_MIPMAP_LINEAR;
-      glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, min);
-      glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
-      glSamplerParameteri(s, GL_TEXTURE_WRAP_S, r ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-      glSamplerParameteri(s, GL_TEXTURE_WRAP_T, r ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-      if (filter == TextureFilter::LinearMipmapAnisotropic && aniso > 1.0f)
-        glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(aniso, 16.0f));
-    }
+    for (int ws = 0; ws < 3; ++ws)
+      for (int wt = 0; wt < 3; ++wt) {
+        GLuint s = samplers[sampler_slot(f, ws, wt)];
+        auto filter = static_cast<TextureFilter>(f);
+        GLint min = filter == TextureFilter::Nearest  ? GL_NEAREST
+                    : filter == TextureFilter::Linear ? GL_LINEAR
+                                                      : GL_LINEAR_MIPMAP_LINEAR;
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, min);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wraps[ws]);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wraps[wt]);
+        if (filter == TextureFilter::LinearMipmapAnisotropic && aniso > 1.0f)
+          glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(aniso, 16.0f));
+      }
   sky.init(caps);
   ready = true;
   return true;
@@ -233,7 +235,7 @@ void Renderer::Impl::shutdown() {
   glDeleteFramebuffers(1, &shadow_fbo);
   glDeleteTextures(1, &shadow_tex);
   shadow_fbo = shadow_tex = 0;
-  glDeleteSamplers(8, samplers);
+  glDeleteSamplers(SAMPLER_COUNT, samplers);
   clear_texture_cache();
   ready = false;
 }
@@ -583,7 +585,8 @@ void Renderer::Impl::tonemap_pass(const ViewTarget& target, GLuint out_fbo, int 
   glBindTexture(GL_TEXTURE_2D, target.resolve_tex);
   // Linear, clamped: a view drawn smaller than the output is stretched smoothly; at the
   // same size every pixel samples its texel's centre exactly.
-  glBindSampler(UNIT_HDR, samplers[static_cast<int>(TextureFilter::Linear) * 2]);
+  const int clamp = static_cast<int>(TextureWrap::Clamp);
+  glBindSampler(UNIT_HDR, samplers[sampler_slot(static_cast<int>(TextureFilter::Linear), clamp, clamp)]);
   state.set_depth_test(false);
   state.set_depth_write(false);
   state.set_blend(0);
@@ -777,7 +780,8 @@ void Renderer::render(Node* root, int width, int height) {
   im.render_view(root, w3d, h3d, im.main_target, false, 0, false, clear_color, width, height);
 
   // Leave a plain state for the 2D layer.
-  for (GLuint u : {UNIT_ALBEDO, UNIT_NORMAL, UNIT_SHADOW, UNIT_HDR}) glBindSampler(u, 0);
+  for (int t = 0; t < MT_COUNT; ++t) glBindSampler(static_cast<GLuint>(t), 0);
+  for (GLuint u : {UNIT_SHADOW, UNIT_HDR}) glBindSampler(u, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glUseProgram(0);

@@ -17,11 +17,11 @@ using vr::MAX_BONES;  // a skinned draw's palette, as the Bones block holds it
 enum TextureUnit : int {
   UNIT_ALBEDO = MT_ALBEDO,
   UNIT_NORMAL = MT_NORMAL,
-  UNIT_SHADOW = 3,
-  UNIT_SKY_RADIANCE = 4,
-  UNIT_SKY_IRRADIANCE = 5,
-  UNIT_HDR = 6,
-  UNIT_USER = 7,  // shader-material samplers start here
+  UNIT_SHADOW = MT_COUNT,
+  UNIT_SKY_RADIANCE,
+  UNIT_SKY_IRRADIANCE,
+  UNIT_HDR,
+  UNIT_USER,  // shader-material samplers start here (GLES 3 guarantees 16 units)
 };
 
 static_assert(static_cast<int>(MT_COUNT) <= static_cast<int>(UNIT_SHADOW), "material textures overlap the renderer's own units");

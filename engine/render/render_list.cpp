@@ -44,6 +44,9 @@ uint32_t material_features(const Material& material, bool skinned, bool instance
   const auto& m = static_cast<const StandardMaterial&>(material);
   if (m.albedo_texture) f |= FEAT_ALBEDO_TEXTURE;
   if (m.normal_texture && !m.unshaded) f |= FEAT_NORMAL_MAP;
+  if (m.metallic_roughness_texture && !m.unshaded) f |= FEAT_METAL_ROUGH_TEXTURE;
+  if (m.occlusion_texture && !m.unshaded) f |= FEAT_OCCLUSION_TEXTURE;
+  if (m.emission_texture && m.emission_enabled) f |= FEAT_EMISSION_TEXTURE;
   if (m.unshaded) f |= FEAT_UNSHADED;
   if (m.transparency == Transparency::AlphaScissor) f |= FEAT_ALPHA_SCISSOR;
   if (m.vertex_color_albedo) f |= FEAT_VERTEX_COLOR;
@@ -66,7 +69,9 @@ uint8_t sampler_index(const StandardMaterial& m, const Texture* t) {
   int f = static_cast<int>(m.filter);
   // Textures without a mip chain cannot use a mip-mapped filter.
   if (t && (!t->mipmaps || t->kind() == TextureKind::RenderTarget) && f >= 2) f = 1;
-  return static_cast<uint8_t>(f * 2 + (t && t->repeat ? 1 : 0));
+  if (t && t->nearest) f = static_cast<int>(TextureFilter::Nearest);
+  const int clamp = static_cast<int>(TextureWrap::Clamp);
+  return sampler_slot(f, t ? static_cast<int>(t->wrap_of_s()) : clamp, t ? static_cast<int>(t->wrap_of_t()) : clamp);
 }
 
 }  // namespace
@@ -88,13 +93,16 @@ void material_constants(const Material& material, uint32_t f, MaterialConstants&
                    m.normal_scale);
   v[MV_EMISSION] = vec4(m.emission_enabled ? srgb_to_linear(m.emission) * m.emission_energy : vec3(0.0f), 0.0f);
   v[MV_UV_XFORM] = vec4(m.uv_scale.x, m.uv_scale.y, m.uv_offset.x, m.uv_offset.y);
-  v[MV_MISC] = vec4(m.alpha_scissor_threshold, m.rim, m.rim_tint, 0.0f);
+  v[MV_MISC] = vec4(m.alpha_scissor_threshold, m.rim, m.rim_tint, std::clamp(m.occlusion_strength, 0.0f, 1.0f));
   v[MV_TEXT_OUTLINE_COLOR] =
       vec4(m.text_outline_color.r, m.text_outline_color.g, m.text_outline_color.b, m.text_outline_color.a);
   v[MV_TEXT] = vec4(m.text_outline, m.text_softness, 0, 0);
   const Texture* textures[MT_COUNT] = {};
   textures[MT_ALBEDO] = m.albedo_texture.get();
   textures[MT_NORMAL] = m.normal_texture.get();
+  textures[MT_METAL_ROUGH] = m.metallic_roughness_texture.get();
+  textures[MT_OCCLUSION] = m.occlusion_texture.get();
+  textures[MT_EMISSION] = m.emission_texture.get();
   const uint32_t used = material_textures(f);
   for (int t = 0; t < MT_COUNT; ++t) {
     if (!(used & mt_bit(static_cast<MaterialTexture>(t))) || !textures[t]) continue;

@@ -40,13 +40,20 @@ constexpr int MAX_DIRECTIONAL = 4;
 struct MaterialConstants {
   vec4 vectors[MV_COUNT] = {};
   const Texture* textures[MT_COUNT] = {};
-  uint8_t samplers[MT_COUNT] = {};  // filter * 2 + (1 when the texture repeats)
+  uint8_t samplers[MT_COUNT] = {};  // sampler_slot(filter, wrap s, wrap t)
   uint8_t cull = 1;                 // 0 off, 1 back faces, 2 front faces
   uint8_t blend = 0;                // 0 off, 1 mix, 2 add
   bool depth_write = true;
   bool depth_test = true;
 };
 void material_constants(const Material& material, uint32_t features, MaterialConstants& out);
+
+// The renderer's samplers: a filter (TextureFilter) and a wrap of each axis
+// (TextureWrap: repeat, clamp, mirror).
+constexpr int SAMPLER_COUNT = 4 * 3 * 3;
+constexpr uint8_t sampler_slot(int filter, int wrap_s, int wrap_t) {
+  return static_cast<uint8_t>((filter * 3 + wrap_s) * 3 + wrap_t);
+}
 
 // The geometry one draw submits: a mesh surface, instanced by a multimesh or not, at
 // a world transform, skinned by one of the view's bone palettes or not.

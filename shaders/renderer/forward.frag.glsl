@@ -106,6 +106,7 @@ vec3 vr_shade(SurfaceData s, vec3 geo_normal) {
 #ifdef SPECULAR
   color += vr_env_brdf(f0, s.roughness, nv) * vr_ambient_specular(reflect(-v, s.normal), s.roughness);
 #endif
+  color *= s.occlusion;
   int dcount = int(u_counts.x);
   for (int i = 0; i < 4; ++i) {
     if (i >= dcount) break;
@@ -136,6 +137,7 @@ void main() {
   s.roughness = u_pbr.x;
   s.metallic = u_pbr.y;
   s.emission = u_emission.rgb;
+  s.occlusion = 1.0;
   s.world_position = v_world;
   s.uv = v_uv;
   vec3 geo_normal = normalize(v_normal);
@@ -156,6 +158,17 @@ void main() {
   vec4 tex = texture(u_albedo_tex, v_uv);
   s.albedo *= vr_srgb_to_linear(tex.rgb);
   s.alpha *= tex.a;
+#endif
+#ifdef METAL_ROUGH_TEXTURE
+  vec4 mr = texture(u_metal_rough_tex, v_uv);
+  s.roughness *= mr.g;
+  s.metallic *= mr.b;
+#endif
+#ifdef OCCLUSION_TEXTURE
+  s.occlusion = mix(1.0, texture(u_occlusion_tex, v_uv).r, u_misc.w);
+#endif
+#ifdef EMISSION_TEXTURE
+  s.emission *= vr_srgb_to_linear(texture(u_emission_tex, v_uv).rgb);
 #endif
   s.albedo *= v_color.rgb;
   s.alpha *= v_color.a;

@@ -22,6 +22,7 @@ struct SurfaceData {
   float metallic;
   vec3 normal;
   vec3 emission;
+  float occlusion;  // of the ambient light, 1 for none
   vec3 world_position;
   vec2 uv;
 };

@@ -189,7 +189,7 @@ inline Builder emissive_square() {
   return b;
 }
 
-// A white sphere whose metallic-roughness texture is one colour, `rgb` as 0xRRGGBB.
+// A dark grey sphere whose metallic-roughness texture is one colour, `rgb` as 0xRRGGBB.
 inline Builder metal_rough_sphere(uint32_t rgb) {
   Builder b;
   std::vector<float> pos, nrm, uv;
@@ -211,7 +211,7 @@ inline Builder metal_rough_sphere(uint32_t rgb) {
     }
   const int tex = b.texture(b.image(picture(4, 4, [=](int, int) { return rgb << 8 | 0xff; })));
   const int mat = b.material({{"pbrMetallicRoughness",
-                               {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicRoughnessTexture", {{"index", tex}}}}}});
+                               {{"baseColorFactor", {0.2, 0.2, 0.2, 1}}, {"metallicRoughnessTexture", {{"index", tex}}}}}});
   Json prim = {{"attributes",
                 {{"POSITION", b.floats(pos, "VEC3")}, {"NORMAL", b.floats(nrm, "VEC3")}, {"TEXCOORD_0", b.floats(uv, "VEC2")}}},
                {"indices", b.accessor(idx, USHORT, "SCALAR")},
