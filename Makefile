@@ -5,7 +5,8 @@
 # and beside them:
 #   make web    build the WebAssembly version and serve it on http://localhost:8080
 #   make fuzz   run the fuzz targets for FUZZ_SECONDS each
-.PHONY: run test web soak bench build clean fuzz
+#   make release  build the tree the game ships from (build-release/, -O3, no debug info)
+.PHONY: run test web soak bench build clean fuzz release
 
 FUZZ_SECONDS ?= 300
 
@@ -29,6 +30,9 @@ soak: build
 build:
 	tools/bootstrap default
 
+release:
+	tools/bootstrap release
+
 bench: build
 	tools/run-bench
 
@@ -37,4 +41,4 @@ fuzz:
 	tools/run-fuzz build-asan-clang $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-asan build-asan-clang build-web
+	rm -rf build build-release build-asan build-asan-clang build-web

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "engine/audio/ogg_vorbis.h"
 #include "engine/core/files.h"
@@ -159,7 +158,6 @@ TEST_CASE("generated footstep files decode, differ and come out the same every t
   REQUIRE(vr_test::run_command("'" + assetgen + "' '" + b + "' footsteps 2>&1", out) == 0);
 
   const std::string folder = "/packs/audio/audio/impact-sounds/Audio/";
-  std::set<std::vector<uint8_t>> distinct;
   std::vector<std::string> lines;
   Footsteps steps(a + folder);
   steps.set_line_sink([&](const std::string& l) { lines.push_back(l); });
@@ -179,7 +177,7 @@ TEST_CASE("generated footstep files decode, differ and come out the same every t
     for (size_t k = 0; k < s->frame_count(); ++k) peak = std::max(peak, std::abs(static_cast<int>(s->sample(k))));
     CHECK(peak > 10000);  // clearly audible, not clipped silence
     CHECK(peak < 32767);
-    distinct.insert(s->data());
   }
-  CHECK(distinct.size() == 6);
+  for (size_t i = 0; i < 6; ++i)
+    for (size_t j = i + 1; j < 6; ++j) CHECK(steps.streams()[i]->data() != steps.streams()[j]->data());
 }
