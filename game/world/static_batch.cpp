@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/visual_instance.h"
+#include "game/world/surface_merger.h"
 
 namespace game {
 
@@ -13,11 +14,7 @@ namespace {
 
 struct MaterialGroup {
   vr::MaterialPtr material;
-  std::vector<vr::vec3> positions;
-  std::vector<vr::vec3> normals;
-  std::vector<vr::vec2> uvs;
-  std::vector<uint32_t> indices;
-  bool has_uvs = false;
+  SurfaceMerger surfaces;
 };
 
 // Plain mesh instances only: multimeshes, lights and labels are left alone.
@@ -57,38 +54,14 @@ BatchStats StaticBatch::batch(vr::Node3D& root) {
       continue;
     }
     const vr::mat4 x = to_root * mi->global_transform();
-    // Normals follow the inverse transpose, which equals the rotation for the
-    // unscaled and evenly scaled parts the builders make.
-    const vr::mat3 turn = glm::transpose(glm::inverse(vr::mat3(x)));
     bool took_any = false;
     for (size_t s = 0; s < mi->mesh->surface_count(); ++s) {
       const vr::MaterialPtr& mat = mi->material_for(*mi->mesh, s);
       const vr::SurfaceArrays& a = mi->mesh->surface_arrays(s);
       if (!mat || a.positions.empty()) continue;
       auto [it, fresh] = group_of.try_emplace(mat.get(), groups.size());
-      if (fresh) {
-        groups.push_back(MaterialGroup{});
-        groups.back().material = mat;
-        groups.back().has_uvs = !a.uvs.empty();
-      }
-      MaterialGroup& g = groups[it->second];
-      const uint32_t base = static_cast<uint32_t>(g.positions.size());
-      for (const vr::vec3& p : a.positions) g.positions.push_back(vr::transform_point(x, p));
-      if (g.has_uvs && a.uvs.size() == a.positions.size()) {
-        g.uvs.insert(g.uvs.end(), a.uvs.begin(), a.uvs.end());
-      } else {
-        g.has_uvs = false;
-      }
-      for (const vr::vec3& nrm : a.normals) {
-        vr::vec3 t = turn * nrm;
-        float l = glm::length(t);
-        g.normals.push_back(l > 0.0f ? t / l : nrm);
-      }
-      if (!a.indices.empty()) {
-        for (uint32_t i : a.indices) g.indices.push_back(i + base);
-      } else {
-        for (uint32_t k = 0; k < a.positions.size(); ++k) g.indices.push_back(base + k);
-      }
+      if (fresh) groups.push_back(MaterialGroup{mat, {}});
+      groups[it->second].surfaces.add(a, x);
       took_any = true;
     }
     if (took_any) {
@@ -99,15 +72,9 @@ BatchStats StaticBatch::batch(vr::Node3D& root) {
   }
 
   for (MaterialGroup& g : groups) {
-    if (g.positions.empty()) continue;
-    vr::SurfaceArrays arrays;
-    const size_t count = g.positions.size();
-    if (g.normals.size() == count) arrays.normals = std::move(g.normals);
-    if (g.has_uvs && g.uvs.size() == count) arrays.uvs = std::move(g.uvs);
-    arrays.positions = std::move(g.positions);
-    arrays.indices = std::move(g.indices);
+    if (g.surfaces.empty()) continue;
     auto mesh = std::make_shared<vr::Mesh>();
-    mesh->add_surface(std::move(arrays), g.material);
+    mesh->add_surface(g.surfaces.take(false), g.material);
     root.add<vr::MeshInstance3D>(std::move(mesh), g.material, "batched");
   }
   st.materials = groups.size();

@@ -65,7 +65,7 @@ TEST_CASE("what cannot merge stays and counts as skipped") {
   CHECK(root.find_child("no_mesh"));
 }
 
-TEST_CASE("a surface without texture coordinates drops them for its whole group") {
+TEST_CASE("a surface without texture coordinates gets zeros; the rest of its group keeps theirs") {
   vr::Node3D root;
   auto mat = WorldKit::mc(Color(0.3f, 0.3f, 0.9f));
   root.add_child(WorldKit::box(vec3(1), mat));
@@ -77,8 +77,14 @@ TEST_CASE("a surface without texture coordinates drops them for its whole group"
   StaticBatch::batch(root);
   auto left = meshes_of(root);
   REQUIRE(left.size() == 1);
-  CHECK(left[0]->mesh->surface_arrays(0).uvs.empty());
-  CHECK(left[0]->mesh->surface_arrays(0).normals.size() == 48);
+  const vr::SurfaceArrays& a = left[0]->mesh->surface_arrays(0);
+  REQUIRE(a.uvs.size() == 48);
+  CHECK(a.normals.size() == 48);
+  // Either half may come first; one is the box's own uvs, the other all zeros.
+  const vr::SurfaceArrays box = vr::box_arrays(vec3(1));
+  const std::vector<vr::vec2> first(a.uvs.begin(), a.uvs.begin() + 24), second(a.uvs.begin() + 24, a.uvs.end());
+  const std::vector<vr::vec2> zeros(24, vr::vec2(0.0f));
+  CHECK(((first == box.uvs && second == zeros) || (first == zeros && second == box.uvs)));
 }
 
 TEST_CASE("positions are baked relative to the root") {
