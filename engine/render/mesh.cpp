@@ -47,13 +47,18 @@ size_t Mesh::triangle_count() const {
   return n;
 }
 
-void compute_normals(SurfaceArrays& a) {
+void compute_normals(SurfaceArrays& a, NormalWeights weights) {
   a.normals.assign(a.positions.size(), vec3(0.0f));
   size_t n = a.index_count() / 3 * 3;
   for (size_t i = 0; i < n; i += 3) {
     uint32_t i0 = a.corner(i), i1 = a.corner(i + 1), i2 = a.corner(i + 2);
     if (i0 >= a.positions.size() || i1 >= a.positions.size() || i2 >= a.positions.size()) continue;
     vec3 fn = glm::cross(a.positions[i1] - a.positions[i0], a.positions[i2] - a.positions[i0]);
+    if (weights == NormalWeights::Equal) {
+      const float len = glm::length(fn);
+      if (len < 1e-14f) continue;
+      fn /= len;
+    }
     a.normals[i0] += fn;
     a.normals[i1] += fn;
     a.normals[i2] += fn;

@@ -61,8 +61,12 @@ class Mesh : public Resource {
 
 using MeshPtr = std::shared_ptr<Mesh>;
 
-// Normals from the triangles: each vertex gets the area-weighted sum of its faces.
-void compute_normals(SurfaceArrays& a);
+// How the triangles round a vertex weigh in its normal: by their area, or each the same
+// (smooth tubes, where thin slivers at a cap must not pull the normals their way).
+enum class NormalWeights { Area, Equal };
+// Normals from the triangles: each vertex gets the weighted sum of its faces' normals;
+// a vertex that no triangle uses points up.
+void compute_normals(SurfaceArrays& a, NormalWeights weights = NormalWeights::Area);
 // Tangents for normal mapping from positions, normals and uvs (needs all three).
 void compute_tangents(SurfaceArrays& a);
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/render/texture.h"
+#include "game/world/cache_key.h"
+#include "game/world/soft_disc.h"
 
 namespace game {
 
@@ -92,10 +93,10 @@ FigureLook figure_look(const Record& r) {
 // ---------------------------------------------------------------- materials
 
 vr::StandardMaterialPtr Character::_mat(Color c, float rough, float metal) {
-  auto q = [](float x) { return static_cast<int>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f)); };
-  char key[64];
-  std::snprintf(key, sizeof key, "%02x%02x%02x/%.4f/%.4f", q(c.r), q(c.g), q(c.b), static_cast<double>(rough),
-                static_cast<double>(metal));
+  // Figures are opaque and never brighter than white: alpha and overbright channels
+  // make no material of their own.
+  const Color lit(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1.0f);
+  const std::string key = cache_key::color(lit) + "|" + cache_key::number(rough, 4) + "|" + cache_key::number(metal, 4);
   auto it = mats.find(key);
   if (it != mats.end()) return it->second;
   auto m = std::make_shared<vr::StandardMaterial>();
@@ -176,8 +177,6 @@ MeshInstance3D* Character::_loft_nose(Node3D* parent, const std::vector<NoseRing
   return _piece(parent, mesh_from(loft_nose_arrays(rings)), _own_mat(c, rough), vec3(0.0f));
 }
 
-vr::TexturePtr Character::_soft_disc(int px) { return vr::Texture::from_image(soft_disc_image(px)); }
-
 // ---------------------------------------------------------------- setup
 
 Node3D* Character::pose_joint(int i) const {
@@ -221,7 +220,7 @@ void Character::_clear() {
 }
 
 void Character::_build_disc() {
-  static const vr::TexturePtr disc_tex = _soft_disc(64);
+  static const vr::TexturePtr disc_tex = vr::Texture::from_image(soft_disc_image());
   auto m = std::make_shared<vr::StandardMaterial>();
   m->albedo_color = Color(1, 1, 1, 0.34f);
   m->albedo_texture = disc_tex;

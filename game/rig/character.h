@@ -102,7 +102,6 @@ class Character : public vr::Node3D {
                                  float rough = 0.9f, float cap_lo = 0.01f);
   vr::MeshInstance3D* _loft_nose(vr::Node3D* parent, const std::vector<NoseRing>& rings, vr::Color c,
                                  float rough = 0.7f);
-  static vr::TexturePtr _soft_disc(int px);
 
  private:
   vr::Node3D* _joint(vr::Node3D* parent, const std::string& name, vr::vec3 pos, vr::vec3 rot_deg = vr::vec3(0.0f));

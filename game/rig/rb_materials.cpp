@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/log.h"
+#include "game/world/soft_disc.h"
 
 namespace game {
 
@@ -75,18 +76,13 @@ namespace {
 vr::MaterialPtr disc_material() {
   static std::weak_ptr<StandardMaterial> cache;
   if (auto m = cache.lock()) return m;
-  vr::Image img(64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      float dx = static_cast<float>(x) + 0.5f - 32.0f, dy = static_cast<float>(y) + 0.5f - 32.0f;
-      float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / 32.0f, 0.0f, 1.0f);
-      img.set_pixel(x, y, vr::Color(1, 1, 1, a * a * (3.0f - 2.0f * a)));
-    }
   auto m = std::make_shared<StandardMaterial>();
   m->name = "rb_contact_disc";
   // Dark like a figure's: unshaded white reads as a glow round the feet, not as contact.
   m->albedo_color = vr::Color(0, 0, 0, 0.34f);
-  m->albedo_texture = vr::Texture::from_image(std::move(img));
+  SoftDisc disc;
+  disc.radius = static_cast<float>(disc.px) / 2.0f;  // reaches the texture's edge
+  m->albedo_texture = vr::Texture::from_image(soft_disc_image(disc));
   m->albedo_texture->repeat = false;
   m->unshaded = true;
   m->transparency = vr::Transparency::AlphaBlend;

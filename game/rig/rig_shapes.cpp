@@ -74,29 +74,6 @@ void block_faces(SurfaceArrays& a, const vec3 bot[4], const vec3 top[4], bool wi
   flat_quad(a, bot[2], bot[1], top[1], top[2]);  // right (+x)
 }
 
-}  // namespace
-
-void smooth_normals(SurfaceArrays& a) {
-  a.normals.assign(a.positions.size(), vec3(0.0f));
-  size_t n = a.index_count() / 3 * 3;
-  for (size_t i = 0; i < n; i += 3) {
-    uint32_t i0 = a.corner(i), i1 = a.corner(i + 1), i2 = a.corner(i + 2);
-    vec3 fn = glm::cross(a.positions[i1] - a.positions[i0], a.positions[i2] - a.positions[i0]);
-    float len = glm::length(fn);
-    if (len < 1e-14f) continue;
-    fn /= len;
-    a.normals[i0] += fn;
-    a.normals[i1] += fn;
-    a.normals[i2] += fn;
-  }
-  for (vec3& v : a.normals) {
-    float l = glm::length(v);
-    v = l > 1e-12f ? v / l : vec3(0, 1, 0);
-  }
-}
-
-namespace {
-
 // Rings joined in order, each end closed by a fan to its own centre point.
 SurfaceArrays loft(const std::vector<LoftRing>& rings, int sides, vec3 bottom_centre, vec3 top_centre) {
   SurfaceArrays a;
@@ -108,7 +85,7 @@ SurfaceArrays loft(const std::vector<LoftRing>& rings, int sides, vec3 bottom_ce
   }
   cap_ring(a, starts.front(), sides, bottom_centre, true);
   cap_ring(a, starts.back(), sides, top_centre, false);
-  smooth_normals(a);
+  vr::compute_normals(a, vr::NormalWeights::Equal);
   return a;
 }
 
@@ -142,19 +119,6 @@ SurfaceArrays taper_arrays(float wb, float db, float wt, float dt, float h, bool
   const vec3 top[4] = {{-wt / 2, h, -dt / 2}, {wt / 2, h, -dt / 2}, {wt / 2, h, dt / 2}, {-wt / 2, h, dt / 2}};
   block_faces(a, bot, top, with_bottom, true);
   return a;
-}
-
-vr::Image soft_disc_image(int px) {
-  px = std::max(1, px);
-  vr::Image img(px, px, vr::Color(0, 0, 0, 0));
-  float c = (static_cast<float>(px) - 1.0f) * 0.5f;
-  for (int y = 0; y < px; ++y)
-    for (int x = 0; x < px; ++x) {
-      float d = c > 0.0f ? std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c) / c : 0.0f;
-      float t = std::clamp(1.0f - d, 0.0f, 1.0f);
-      img.set_pixel(x, y, vr::Color(0, 0, 0, t * t * (3.0f - 2.0f * t)));
-    }
-  return img;
 }
 
 }  // namespace game

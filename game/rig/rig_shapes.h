@@ -1,12 +1,11 @@
 #pragma once
 // Geometry of the procedural figures' own shapes: lofted tubes (torso, sleeves, hands,
-// nose), shoe wedges and tapered blocks, and the contact-disc texture. Lofts are smooth
-// (shared vertices, averaged normals); wedges and blocks are flat (a normal per face).
+// nose), shoe wedges and tapered blocks. Lofts are smooth (shared vertices, averaged
+// normals); wedges and blocks are flat (a normal per face).
 
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/image.h"
 #include "engine/render/mesh.h"
 
 namespace game {
@@ -36,12 +35,5 @@ vr::SurfaceArrays wedge_z_arrays(float wb, float wf, float z0, float z1, float h
 // A block from a wb x db rectangle at y 0 to a wt x dt rectangle at y h, both centred
 // on the vertical axis; with_bottom false leaves the bottom face open.
 vr::SurfaceArrays taper_arrays(float wb, float db, float wt, float dt, float h, bool with_bottom);
-
-// Averages the unit normals of the triangles around each vertex.
-void smooth_normals(vr::SurfaceArrays& a);
-
-// px x px, black, alpha a^2 (3 - 2a) with a = clamp(1 - d, 0, 1), d the distance from
-// the centre (px - 1)/2 divided by that centre.
-vr::Image soft_disc_image(int px);
 
 }  // namespace game

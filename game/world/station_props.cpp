@@ -1,12 +1,14 @@
 // Station: what stands on the platform — benches, planters, gate cabinets, the five
 // kiosks and the lobby train — and the two generated textures.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/math.h"
 #include "engine/render/image.h"
 #include "engine/render/light.h"
 #include "game/world/geo.h"
+#include "game/world/soft_disc.h"
 #include "game/world/station.h"
 #include "game/world/world_kit.h"
 
@@ -50,17 +52,12 @@ vr::TexturePtr Station::floor_texture() {
 }
 
 vr::TexturePtr Station::soft_disc(int px) {
-  if (px < 1) px = 1;
-  vr::Image img(px, px);
-  const float half = static_cast<float>(px) / 2.0f;
-  for (int y = 0; y < px; ++y) {
-    for (int x = 0; x < px; ++x) {
-      const float d = std::hypot(static_cast<float>(x) - half, static_cast<float>(y) - half) / half;
-      const float fall = std::max(0.0f, 1.0f - d);
-      img.set_pixel(x, y, Color(0, 0, 0, 0.9f * fall * fall));
-    }
-  }
-  auto tex = vr::Texture::from_image(std::move(img));
+  SoftDisc disc;
+  disc.px = px;
+  disc.falloff = SoftDisc::Falloff::Square;
+  disc.peak = 0.9f;
+  disc.centre = disc.radius = static_cast<float>(std::max(1, px)) / 2.0f;
+  auto tex = vr::Texture::from_image(soft_disc_image(disc));
   tex->repeat = false;
   return tex;
 }

@@ -47,14 +47,3 @@ TEST_CASE("wedges and blocks are flat-shaded with outward face normals") {
     }
   }
 }
-
-TEST_CASE("the contact-disc texture is black with a smooth falloff") {
-  vr::Image img = soft_disc_image(64);
-  CHECK(img.width() == 64);
-  const vr::Color centre = img.get_pixel(32, 32);
-  CHECK(centre.r == 0.0f);
-  CHECK(centre.a > 0.99f);
-  CHECK(img.get_pixel(0, 0).a == 0.0f);
-  CHECK(img.get_pixel(0, 32).a < 0.01f);
-  CHECK(img.get_pixel(16, 32).a == doctest::Approx(0.5f).epsilon(0.06));
-}

@@ -6,6 +6,7 @@
 #include "engine/render/label3d.h"
 #include "engine/render/light.h"
 #include "game/data/catalog.h"
+#include "game/world/soft_disc.h"
 #include "game/world/station.h"
 #include "tests/unit/game/world/world_fixture.h"
 
@@ -124,6 +125,17 @@ TEST_CASE("soft_disc: 0.9 at the centre, falling to 0 at the rim") {
     CHECK(alpha_at(img, x, y) == 0.0f);
   }
   CHECK(Station::soft_disc(64) != tex);  // not cached
+}
+
+TEST_CASE("the contact-disc texture is black with a smooth falloff") {
+  vr::Image img = game::soft_disc_image();
+  CHECK(img.width() == 64);
+  const vr::Color centre = img.get_pixel(32, 32);
+  CHECK(centre.r == 0.0f);
+  CHECK(centre.a > 0.99f);
+  CHECK(img.get_pixel(0, 0).a == 0.0f);
+  CHECK(img.get_pixel(0, 32).a < 0.01f);
+  CHECK(img.get_pixel(16, 32).a == doctest::Approx(0.5f).epsilon(0.06));
 }
 
 TEST_CASE("floor texture: grout lines and the three tile shades") {
