@@ -21,8 +21,8 @@ static void BM_SfxSynthesizeAll(benchmark::State& state) {
   size_t samples = 0;
   for (auto _ : state) {
     samples = 0;
-    for (const auto& e : vr::Sfx::effects()) {
-      auto s = vr::Sfx::_tone(e.freq, e.dur, e.shape, e.vol, e.slide);
+    for (const auto& e : game::Sfx::effects()) {
+      auto s = game::Sfx::_tone(e.freq, e.dur, e.shape, e.vol, e.slide);
       samples += s->frame_count();
       benchmark::DoNotOptimize(s);
     }
@@ -35,8 +35,8 @@ BENCHMARK(BM_SfxSynthesizeAll)->Unit(benchmark::kMicrosecond);
 static void BM_SfxPlay(benchmark::State& state) {
   benchmark::DoNotOptimize(null_backend);
   vr::SceneTree tree;
-  vr::Sfx::setup(tree.root());
-  for (auto _ : state) vr::Sfx::play("coin");
+  game::Sfx::setup(tree.root());
+  for (auto _ : state) game::Sfx::play("coin");
 }
 BENCHMARK(BM_SfxPlay)->Unit(benchmark::kMicrosecond);
 
@@ -46,10 +46,10 @@ static void BM_FootstepsFrame(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   std::vector<int16_t> pcm(5000, 0);
   for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>((i * 7919) % 4000);
-  for (int i = 0; i < vr::Footsteps::FILE_COUNT; ++i)
+  for (int i = 0; i < game::Footsteps::FILE_COUNT; ++i)
     vr::write_file_atomic(dir + "footstep_concrete_00" + std::to_string(i) + ".ogg", vr::encode_ogg_vorbis(pcm, 22050));
   vr::SceneTree tree;
-  vr::Footsteps steps(dir);
+  game::Footsteps steps(dir);
   steps.set_line_sink([](const std::string&) {});
   steps.update(*tree.root(), 13, 0.0);
   for (auto _ : state) steps.update(*tree.root(), 13, 1.0 / 60.0);

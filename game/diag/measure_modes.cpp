@@ -244,8 +244,8 @@ int camreport(Capture& c) {
 
 int sfxcheck(Capture&) {
   int bad = 0;
-  for (const vr::Sfx::ToneSpec& tone : vr::Sfx::effects()) {
-    vr::AudioStreamPtr s = vr::Sfx::stream(tone.name);
+  for (const Sfx::ToneSpec& tone : Sfx::effects()) {
+    vr::AudioStreamPtr s = Sfx::stream(tone.name);
     if (!s) {
       vr::out_line(std::string("SFX ") + tone.name + " missing");
       ++bad;

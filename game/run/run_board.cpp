@@ -91,7 +91,7 @@ bool RunScene::_start_ride() {
     board->set_position(vr::vec3(static_cast<float>(px), static_cast<float>(py + FOOT_OFFSET), 0.0f));
     board->show();
   }
-  vr::Sfx::play("board");
+  Sfx::play("board");
   _say("BOARD ride");
   return true;
 }
@@ -103,7 +103,7 @@ bool RunScene::_board_takes_hit() {
   ride_t = 0.0;
   blink_t = BOARD_BLINK_SECONDS;
   if (board) board->hide();
-  vr::Sfx::play("hit");
+  Sfx::play("hit");
   _say("BOARD broken");
   board_changed.emit(board_state, 0);
   return true;

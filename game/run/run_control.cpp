@@ -83,7 +83,7 @@ void RunScene::_move(int dir) {
 void RunScene::_jump() {
   if (!alive) return;
   ++jumps;
-  vr::Sfx::play("jump");
+  Sfx::play("jump");
   started = true;
   if (!grounded) return;
   vy = JUMP_V;
@@ -156,7 +156,7 @@ void RunScene::_step(double h) {
   py += vy * h;
   const bool was_grounded = grounded;
   _update_support();
-  if (grounded && !was_grounded) vr::Sfx::play("land");
+  if (grounded && !was_grounded) Sfx::play("land");
   if (on_roof) roof_distance += speed * h;
   if (roll_t > 0.0) roll_t = std::max(0.0, roll_t - h);
   _board_step(h);

@@ -164,7 +164,6 @@ class RunScene : public vr::Node3D {
   std::unique_ptr<vr::Node3D> _make_chaser();
 
   // --- placing ---
-  static double _lane_x(int lane) { return lane_x(lane); }
   void _spawn_train(int lane, double z, bool fast);
   void _spawn_barrier(int lane, double z);
   void _spawn_beam(int lane, double z);
@@ -204,7 +203,7 @@ class RunScene : public vr::Node3D {
   void _emit_hud();
   void _die();
 
-  const vr::Footsteps& footsteps() const { return steps_; }
+  const Footsteps& footsteps() const { return steps_; }
   int64_t live_obstacles() const { return static_cast<int64_t>(obstacles.size()); }
   int64_t live_pickups() const { return static_cast<int64_t>(pickups.size()); }
 
@@ -231,7 +230,7 @@ class RunScene : public vr::Node3D {
 
   RunKit kit_;
   const GameData& data_;
-  vr::Footsteps steps_;
+  Footsteps steps_;
   std::string line_;  // reused for the per-frame line
   std::vector<std::string> lines_;
   bool keep_lines_ = false;

@@ -136,12 +136,12 @@ void RunScene::_check_hits() {
       coin_slots[static_cast<size_t>(k.slot)].used = false;
       _coin_write(k.slot);  // the slot number goes back in the next scroll
       coins += 1;
-      vr::Sfx::play("coin");
+      Sfx::play("coin");
     } else {
       k.node->hide();
       chests += 1;
       coins += 5;
-      vr::Sfx::play("chest");
+      Sfx::play("chest");
     }
   }
 }
@@ -177,7 +177,7 @@ void RunScene::_die() {
   const auto* avatar = dynamic_cast<const RbActor*>(player);
   crash_clip_ = avatar && avatar->has_clip("crash");
   since_crash = 0.0;
-  vr::Sfx::play("hit");
+  Sfx::play("hit");
   if (vr::SceneTree* t = tree()) {
     const int64_t final_score = _score(), final_coins = coins, final_chests = chests;
     const double final_distance = distance;

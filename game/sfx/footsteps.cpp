@@ -10,7 +10,11 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
-namespace vr {
+namespace game {
+
+using vr::AudioPlayer;
+using vr::AudioStreamPtr;
+using vr::Node;
 
 namespace {
 
@@ -52,7 +56,7 @@ Footsteps::~Footsteps() {
   if (player_) player_->freed.disconnect(freed_connection_);
 }
 
-std::string Footsteps::default_folder() { return data_path("assets/packs/audio/audio/impact-sounds/Audio/"); }
+std::string Footsteps::default_folder() { return vr::data_path("assets/packs/audio/audio/impact-sounds/Audio/"); }
 
 double Footsteps::cadence(double speed) {
   if (!std::isfinite(speed)) speed = 0.0;
@@ -65,7 +69,7 @@ void Footsteps::_say(const std::string& line) const {
   if (sink_)
     sink_(line);
   else
-    out_line(line);
+    vr::out_line(line);
 }
 
 bool Footsteps::_load(Node& host) {
@@ -73,7 +77,7 @@ bool Footsteps::_load(Node& host) {
   for (int i = 0; i < FILE_COUNT; ++i) {
     _set_path(i);
     if (!regular_file_exists(path_)) continue;
-    if (AudioStreamPtr s = load_ogg(path_)) streams_.push_back(std::move(s));
+    if (AudioStreamPtr s = vr::load_ogg(path_)) streams_.push_back(std::move(s));
   }
   if (streams_.empty()) {
     _say(NO_STREAMS_LINE);
@@ -116,4 +120,4 @@ void Footsteps::_step(double speed) {
   }
 }
 
-}  // namespace vr
+}  // namespace game

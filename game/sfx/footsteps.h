@@ -19,7 +19,7 @@
 #include "engine/audio/audio_stream.h"
 #include "engine/scene/node.h"
 
-namespace vr {
+namespace game {
 
 class Footsteps {
  public:
@@ -39,18 +39,18 @@ class Footsteps {
   static double pitch_for(int index);
 
   // One updated frame of the run: `host` receives the player on first success.
-  void update(Node& host, double speed, double dt);
+  void update(vr::Node& host, double speed, double dt);
 
   // Where the STEPPROBE lines go (standard output unless replaced).
   void set_line_sink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
-  AudioPlayer* player() const { return player_; }
-  const std::vector<AudioStreamPtr>& streams() const { return streams_; }
+  vr::AudioPlayer* player() const { return player_; }
+  const std::vector<vr::AudioStreamPtr>& streams() const { return streams_; }
   int step_count() const { return count_; }
   int step_index() const { return index_; }
 
  private:
-  bool _load(Node& host);
+  bool _load(vr::Node& host);
   void _step(double speed);
   void _say(const std::string& line) const;
   // Points path_ at footstep file number `index`.
@@ -60,12 +60,12 @@ class Footsteps {
   std::string path_;  // one file's path, rewritten in place
   std::string line_;  // the progress line, rewritten in place
   std::function<void(const std::string&)> sink_;
-  AudioPlayer* player_ = nullptr;
+  vr::AudioPlayer* player_ = nullptr;
   int freed_connection_ = 0;
-  std::vector<AudioStreamPtr> streams_;
+  std::vector<vr::AudioStreamPtr> streams_;
   double timer_ = 0.0;
   int index_ = 0;
   int count_ = 0;
 };
 
-}  // namespace vr
+}  // namespace game

@@ -6,7 +6,12 @@
 
 #include "engine/core/random.h"
 
-namespace vr {
+namespace game {
+
+using vr::AudioPlayer;
+using vr::AudioStream;
+using vr::AudioStreamPtr;
+using vr::Node;
 
 namespace {
 
@@ -70,7 +75,7 @@ AudioStreamPtr Sfx::_tone(double freq, double dur, std::string_view shape, doubl
         break;
       }
       case Wave::Noise:
-        s = randf() * 2.0 - 1.0;
+        s = vr::randf() * 2.0 - 1.0;
         break;
       case Wave::Sine:
         s = std::sin(phase);
@@ -135,4 +140,4 @@ const std::vector<AudioPlayer*>& Sfx::players() { return state().players; }
 uint64_t Sfx::next_index() { return state().next; }
 size_t Sfx::cached_count() { return state().streams.size(); }
 
-}  // namespace vr
+}  // namespace game

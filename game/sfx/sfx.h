@@ -18,7 +18,7 @@
 #include "engine/audio/audio_stream.h"
 #include "engine/scene/node.h"
 
-namespace vr {
+namespace game {
 
 class Sfx {
  public:
@@ -42,21 +42,21 @@ class Sfx {
 
   // Replaces the player list with six new players under `host` (the old ones stay where
   // they are) and makes the named effects. The cache survives repeated calls.
-  static void setup(Node* host);
+  static void setup(vr::Node* host);
   // Starts `name` on the next player in strict rotation, cutting off whatever that
   // player was playing. Does nothing before setup.
   static void play(std::string_view name);
   // The cached sound for `name`, made on first request.
-  static AudioStreamPtr stream(std::string_view name);
+  static vr::AudioStreamPtr stream(std::string_view name);
 
   // The tone generator: `dur` seconds of `shape` ("square", "tri", "noise", anything
   // else is a sine) at `freq` Hz gliding toward freq × slide, under a falling envelope.
-  static AudioStreamPtr _tone(double freq, double dur, std::string_view shape, double vol, double slide = 1.0);
+  static vr::AudioStreamPtr _tone(double freq, double dur, std::string_view shape, double vol, double slide = 1.0);
 
   // Inspection for tests and probes.
-  static const std::vector<AudioPlayer*>& players();  // nullptr where a player was freed
+  static const std::vector<vr::AudioPlayer*>& players();  // nullptr where a player was freed
   static uint64_t next_index();
   static size_t cached_count();
 };
 
-}  // namespace vr
+}  // namespace game

@@ -48,7 +48,7 @@ void Main::_say(const std::string& line) {
 }
 
 void Main::setup() {
-  vr::Sfx::setup(this);
+  Sfx::setup(this);
 
   if (!switches.character.empty()) data_->equipped.set("character", switches.character);
 

@@ -128,7 +128,7 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
     vr::Button* tb = put(reward_col.get(), std::move(take));
     tb->pressed.connect([this, id] {
       if (!data().claim_mission(id)) return;
-      vr::Sfx::play("claim");
+      Sfx::play("claim");
       refresh();
       ui().profile_changed.emit("missions");
     });
@@ -225,7 +225,7 @@ void ChestScreen::build() {
 
 void ChestScreen::open_one() {
   const Record reward = data().open_chest(richest_chest_tier(data()));
-  if (!reward.empty()) vr::Sfx::play("chest");
+  if (!reward.empty()) Sfx::play("chest");
   show_reward(reward);
   if (!reward.empty()) ui().profile_changed.emit("chests");
 }

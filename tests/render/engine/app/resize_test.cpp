@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "engine/app/app.h"
+#include "tests/support/hidden_window.h"
 
 namespace {
 
@@ -17,11 +18,8 @@ bool all_pixels(const vr::Rgba8Image& img, uint8_t r, uint8_t g, uint8_t b) {
 
 TEST_CASE("shots follow a resized window") {
   vr::App app;
-  vr::AppConfig cfg;
-  cfg.width = 120;
-  cfg.height = 200;
-  cfg.hidden = true;
-  cfg.vsync = false;
+  vr::AppConfig cfg = vr_test::hidden_window(120, 200);
+  cfg.resizable = true;  // the test resizes it
   REQUIRE(app.init(cfg));
   app.draw = nullptr;  // the app clears to clear_color: every pixel is known
   app.clear_color = vr::Color(1, 0, 0, 1);

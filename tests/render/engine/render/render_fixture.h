@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/visual_instance.h"
+#include "tests/support/hidden_window.h"
 
 namespace vr_test {
 
@@ -35,13 +36,7 @@ struct RenderFixture {
   int width, height;
 
   explicit RenderFixture(int w = 96, int h = 96) : width(w), height(h) {
-    vr::AppConfig cfg;
-    cfg.width = w;
-    cfg.height = h;
-    cfg.hidden = true;
-    cfg.resizable = false;
-    cfg.vsync = false;
-    REQUIRE(app.init(cfg));
+    REQUIRE(app.init(vr_test::hidden_window(w, h)));
     REQUIRE(app.renderer().ready());
   }
 

@@ -18,6 +18,7 @@
 #include "game/rig/rb_actor.h"
 #include "tests/support/test_support.h"
 #include "tools/assetgen/avatar_model.h"
+#include "tests/support/hidden_window.h"
 
 using namespace game;
 using vr::vec3;
@@ -35,13 +36,7 @@ struct Stage {
     vr::set_data_root(vr_test::binary_dir());
     out = vr_test::binary_dir() + "/shots/rb/";
     vr::make_dirs(out);
-    vr::AppConfig cfg;
-    cfg.width = 300;
-    cfg.height = 400;
-    cfg.hidden = true;
-    cfg.resizable = false;
-    cfg.vsync = false;
-    REQUIRE(app.init(cfg));
+    REQUIRE(app.init(vr_test::hidden_window(300, 400)));
     vr::Node* root = app.tree().root();
     auto env = std::make_shared<vr::Environment>();
     env->background = vr::BackgroundMode::Color;

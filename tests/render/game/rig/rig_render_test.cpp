@@ -20,6 +20,7 @@
 #include "game/rig/rig_skin.h"
 #include "game/rig/skin_updater.h"
 #include "tests/support/test_support.h"
+#include "tests/support/hidden_window.h"
 
 using namespace game;
 using vr::vec3;
@@ -33,13 +34,7 @@ struct Stage {
   vr::Rgba8Image frame;
 
   Stage() {
-    vr::AppConfig cfg;
-    cfg.width = 300;
-    cfg.height = 400;
-    cfg.hidden = true;
-    cfg.resizable = false;
-    cfg.vsync = false;
-    REQUIRE(app.init(cfg));
+    REQUIRE(app.init(vr_test::hidden_window(300, 400)));
     world = app.tree().root()->add<vr::Node3D>("world");
     auto* env_node = world->add<vr::WorldEnvironment>();
     auto env = std::make_shared<vr::Environment>();

@@ -15,6 +15,7 @@
 #include "game/data/game_data.h"
 #include "game/run/run_scene.h"
 #include "tests/support/test_support.h"
+#include "tests/support/hidden_window.h"
 
 using namespace game;
 using vr::vec3;
@@ -46,11 +47,7 @@ struct Lit {
 
   Lit() {
     vr::set_data_root(vr_test::binary_dir());
-    vr::AppConfig cfg;
-    cfg.width = W;
-    cfg.height = H;
-    cfg.hidden = true;
-    REQUIRE(app.init(cfg));
+    REQUIRE(app.init(vr_test::hidden_window(W, H)));
     REQUIRE(renderer.init());
     app.draw = [this](int w, int h) { renderer.render(app.tree().root(), w, h); };
   }

@@ -16,6 +16,7 @@
 #include "game/world/world_kit.h"
 #include "tests/render/engine/render/render_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/hidden_window.h"
 
 using game::StaticBatch;
 using game::WorldKit;
@@ -72,11 +73,7 @@ void build_scene(vr::Node3D& root, const game::Record& theme, const game::Record
 TEST_CASE("the run's stage under every map, drawn") {
   vr::set_data_root(vr_test::binary_dir());
   vr::App app;
-  vr::AppConfig cfg;
-  cfg.width = 360;
-  cfg.height = 640;
-  cfg.hidden = true;
-  REQUIRE(app.init(cfg));
+  REQUIRE(app.init(vr_test::hidden_window(360, 640)));
   vr::Renderer renderer;
   REQUIRE(renderer.init());
   app.draw = [&](int w, int h) { renderer.render(app.tree().root(), w, h); };

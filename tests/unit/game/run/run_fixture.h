@@ -115,6 +115,13 @@ inline RunKit stand_in_kit(std::shared_ptr<KitLog> log) {
 
 constexpr float DT = 1.0f / 60.0f;
 
+// No obstacles, no pickups and nothing new for a long way.
+inline void quiet(RunScene& r) {
+  r._clear_placed();
+  r.spawn_cursor = -1e9;
+  r.tunnel_dist = -1e9;
+}
+
 struct RunFixture {
   std::shared_ptr<KitLog> log = std::make_shared<KitLog>();
   vr::SceneTree tree;

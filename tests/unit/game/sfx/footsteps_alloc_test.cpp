@@ -24,6 +24,7 @@ const bool null_backend = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; 
 
 
 using namespace vr;
+using namespace game;
 
 TEST_CASE("searching for missing files and stepping allocate nothing") {
   REQUIRE(null_backend);

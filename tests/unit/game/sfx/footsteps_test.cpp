@@ -12,6 +12,7 @@
 #include "tests/support/test_support.h"
 
 using namespace vr;
+using namespace game;
 
 namespace {
 

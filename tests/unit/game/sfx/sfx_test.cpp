@@ -15,6 +15,7 @@
 #include "tests/unit/engine/audio/rerun_self.h"
 
 using namespace vr;
+using namespace game;
 
 namespace {
 

@@ -182,7 +182,7 @@ TEST_CASE("one chest press opens the best tier there is") {
     s.data.chests.set("rare", c.rare);
     s.data.chests.set("normal", c.normal);
     const int64_t gold = s.data.gold;
-    const uint64_t sounds = vr::Sfx::next_index();
+    const uint64_t sounds = game::Sfx::next_index();
     s.main->ui->chests->open_one();
     if (*c.opened) {
       const int64_t before = std::string(c.opened) == "legendary" ? c.legendary
@@ -190,10 +190,10 @@ TEST_CASE("one chest press opens the best tier there is") {
                                                                   : c.normal;
       CHECK(s.data.chest_count(c.opened) == before - 1);
       CHECK(s.data.gold > gold);
-      CHECK(vr::Sfx::next_index() == sounds + 1);
+      CHECK(game::Sfx::next_index() == sounds + 1);
     } else {
       CHECK(s.data.gold == gold);
-      CHECK(vr::Sfx::next_index() == sounds);  // no sound for nothing
+      CHECK(game::Sfx::next_index() == sounds);  // no sound for nothing
     }
   }
 }

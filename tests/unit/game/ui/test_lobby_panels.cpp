@@ -53,18 +53,18 @@ TEST_CASE("mission rows: progress cut at the goal, bar fill, and the three state
 
 TEST_CASE("claiming a done mission: diamonds, the claim sound, the row then says done") {
   Lobby l;
-  vr::Sfx::setup(l.tree.root());
+  game::Sfx::setup(l.tree.root());
   l.to_lobby();
   l.data.missions.clear();
   l.data.missions.set("run500", MissionState{500, true, false});
   l.data.diamonds = 3;
   l.ui->show_missions(true);
-  const uint64_t sounds = vr::Sfx::next_index();
+  const uint64_t sounds = game::Sfx::next_index();
 
   l.tap(button_named(row_for(*l.ui, "run500"), "خُذ"));
   CHECK(l.data.diamonds == 18);
   CHECK(l.data.missions.get("run500").claimed);
-  CHECK(vr::Sfx::next_index() == sounds + 1);
+  CHECK(game::Sfx::next_index() == sounds + 1);
   CHECK(l.ui->lobby->dia_lbl->text() == "18");
   vr::Control* row = row_for(*l.ui, "run500");
   CHECK(shows_text(row, "تم"));

@@ -15,6 +15,7 @@
 #include "game/data/game_data.h"
 #include "game/run/run_scene.h"
 #include "tests/support/test_support.h"
+#include "tests/support/hidden_window.h"
 
 using namespace game;
 
@@ -25,11 +26,7 @@ constexpr float DT = 1.0f / 60.0f;
 TEST_CASE("a scripted run, drawn") {
   vr::set_data_root(vr_test::binary_dir());
   vr::App app;
-  vr::AppConfig cfg;
-  cfg.width = 360;
-  cfg.height = 640;
-  cfg.hidden = true;
-  REQUIRE(app.init(cfg));
+  REQUIRE(app.init(vr_test::hidden_window(360, 640)));
   vr::Renderer renderer;
   REQUIRE(renderer.init());
   app.draw = [&](int w, int h) { renderer.render(app.tree().root(), w, h); };
@@ -107,11 +104,7 @@ struct DrawnRun {
 
   DrawnRun() {
     vr::set_data_root(vr_test::binary_dir());
-    vr::AppConfig cfg;
-    cfg.width = 108;
-    cfg.height = 192;
-    cfg.hidden = true;
-    REQUIRE(app.init(cfg));
+    REQUIRE(app.init(vr_test::hidden_window(108, 192)));
     vr::seed_random(5);
     run = app.tree().root()->add<RunScene>(RunKit::standard(), data);
     run->setup();

@@ -13,12 +13,6 @@ using namespace run_test;
 
 namespace {
 
-void quiet(RunScene& r) {
-  r._clear_placed();
-  r.spawn_cursor = -1e9;
-  r.tunnel_dist = -1e9;
-}
-
 struct Jump {
   double apex = 0.0, landed_at = 0.0;  // metres high; metres run when back on the ground
   int64_t steps = 0;
@@ -122,14 +116,14 @@ TEST_CASE("the camera eases from the gate to its running pose and the start hint
 
 TEST_CASE("touching the ground or a roof plays the landing sound once") {
   vr::SceneTree host_tree;
-  vr::Sfx::setup(host_tree.root());
+  game::Sfx::setup(host_tree.root());
   RunFixture f;
   quiet(*f.run);
   f.start();
-  const vr::AudioStreamPtr land = vr::Sfx::stream("land");
+  const vr::AudioStreamPtr land = game::Sfx::stream("land");
   auto lands = [&] {
     int n = 0;
-    for (vr::AudioPlayer* p : vr::Sfx::players()) n += p && p->stream() == land;
+    for (vr::AudioPlayer* p : game::Sfx::players()) n += p && p->stream() == land;
     return n;
   };
   f.step(10);
@@ -140,7 +134,7 @@ TEST_CASE("touching the ground or a roof plays the landing sound once") {
   f.step(40);
   CHECK(f.run->grounded);
   CHECK(lands() == 1);
-  vr::Sfx::setup(nullptr);
+  game::Sfx::setup(nullptr);
 }
 
 TEST_CASE("a crash: the runner staggers and falls, the camera shakes and settles") {

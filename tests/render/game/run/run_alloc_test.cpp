@@ -12,6 +12,7 @@
 #include "game/run/run_scene.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/test_support.h"
+#include "tests/support/hidden_window.h"
 
 using namespace game;
 
@@ -34,12 +35,7 @@ void clear_the_way(RunScene& r) {
 TEST_CASE("600 drawn running frames with two avatars on screen allocate nothing") {
   vr::set_data_root(vr_test::binary_dir());
   vr::App app;
-  vr::AppConfig cfg;
-  cfg.width = 144;
-  cfg.height = 256;
-  cfg.hidden = true;
-  cfg.vsync = false;
-  REQUIRE(app.init(cfg));
+  REQUIRE(app.init(vr_test::hidden_window(144, 256)));
 
   vr::seed_random(21);
   GameData data;

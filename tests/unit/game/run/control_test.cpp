@@ -12,13 +12,6 @@ using namespace run_test;
 
 namespace {
 
-// No obstacles, no pickups and nothing new for a long way.
-void quiet(RunScene& r) {
-  r._clear_placed();
-  r.spawn_cursor = -1e9;
-  r.tunnel_dist = -1e9;
-}
-
 void drag(RunFixture& f, vr::vec2 from, vr::vec2 to, int finger = 0) {
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, finger, from));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, finger, to, to - from));
