@@ -207,7 +207,7 @@ class Figure {
     for (int side = 0; side < 2; ++side) {
       leg(b, side);
       foot(b, side);
-      arm(b, side, 0.0f, 0.318f, 1.0f, 0, true);
+      arm(b, side, 0.318f, 1.0f, true);
       hand(b, side);
     }
     // Neck.
@@ -246,7 +246,7 @@ class Figure {
     SkinnedBuilder b;
     b.loft(torso_rings(0.545f, 0.835f, 1.07f, 1.1f), 20, [](float al, float ar) { return swatch_uv(0, al, ar); },
            [&](vec3 p) { return torso_weights(p); }, false, false);
-    for (int side = 0; side < 2; ++side) arm(b, side, 0.0f, look_.long_sleeves ? 0.3f : 0.085f, 1.18f, 0, false);
+    for (int side = 0; side < 2; ++side) arm(b, side, look_.long_sleeves ? 0.3f : 0.085f, 1.18f, false);
     if (look_.skirt) {
       // Flared wide enough at the hips that the thighs stay inside.
       const Key keys[] = {{0.6f, 0.1f, 0.078f}, {0.54f, 0.135f, 0.097f}, {0.45f, 0.152f, 0.112f}, {0.36f, 0.165f, 0.125f}};
@@ -292,8 +292,6 @@ class Figure {
                 [](float u, float v) { return vec2(u, v); }, cap_weights);
     if (look_.hair_style == HairStyle::Long) {
       // A curved sheet down the back to the shoulder blades.
-      std::vector<Ring> unused;
-      (void)unused;
       const int cols = 14, rows = 8;
       std::vector<uint32_t> grid;
       for (int j = 0; j <= rows; ++j)
@@ -374,7 +372,6 @@ class Figure {
   }
 
   void leg(SkinnedBuilder& b, int side) const {
-    const float s = side == 0 ? 1.0f : -1.0f;
     const int thigh = side == 0 ? L_THIGH : R_THIGH;
     const float x = rig_.head[static_cast<size_t>(thigh)].x;
     const float fem = look_.gender ? 1.06f : 1.0f;
@@ -385,13 +382,13 @@ class Figure {
     for (const Key& k : keys) {
       float r = k.rx * h_ * look_.build * (k.y > 0.3f ? fem : 1.0f);
       float z = k.y < 0.26f && k.y > 0.1f ? -0.004f * h_ : 0.0f;
-      rings.push_back({vec3(x + s * 0.0f, k.y * h_, z), vec3(1, 0, 0), vec3(0, 0, 1), r, r * 0.96f});
+      rings.push_back({vec3(x, k.y * h_, z), vec3(1, 0, 0), vec3(0, 0, 1), r, r * 0.96f});
     }
     b.loft(rings, 14, [](float al, float ar) { return swatch_uv(1, al, ar); },
            [=, this](vec3 p) {
              const float y = p.y / h_;
              if (y > 0.45f) return blend(thigh, PELVIS, 0.5f * smooth01(y, 0.46f, 0.535f));
-             if (y > 0.15f) return blend(thigh, thigh + 1, smooth01(y, 0.31f, 0.26f) * 1.0f + 0.0f * y);
+             if (y > 0.15f) return blend(thigh, thigh + 1, smooth01(y, 0.31f, 0.26f));
              return blend(thigh + 1, thigh + 2, smooth01(y, 0.064f, 0.034f));
            },
            true, true);
@@ -425,16 +422,16 @@ class Figure {
     return glm::normalize(vec3(side == 0 ? -along.y : along.y, std::fabs(along.x), 0.0f));
   }
 
-  // An arm tube from `from` to `to` (distance out from the shoulder, in heights) along
-  // the bound arm, and a ball over the shoulder joint that turns with the upper arm:
-  // round the joint, it covers the bend whichever way the arm goes.
-  void arm(SkinnedBuilder& b, int side, float from, float to, float grow, int swatch, bool cap_end) const {
+  // An arm tube from the shoulder out to `to` (in heights) along the bound arm, and a
+  // ball over the shoulder joint that turns with the upper arm: round the joint, it
+  // covers the bend whichever way the arm goes.
+  void arm(SkinnedBuilder& b, int side, float to, float grow, bool cap_end) const {
     const int clav = side == 0 ? L_CLAVICLE : R_CLAVICLE;
     const vec3 shoulder = rig_.head[static_cast<size_t>(clav + 1)];
     const vec3 along = arm_direction(side), across = arm_across(side);
-    std::vector<float> at = {from};
+    std::vector<float> at = {0.0f};
     for (float d : {0.03f, 0.06f, 0.1f, 0.15f, 0.17f, 0.2f, 0.24f, 0.28f, 0.3f, 0.318f})
-      if (d > from + 1e-3f && d < to - 1e-3f) at.push_back(d);
+      if (d > 1e-3f && d < to - 1e-3f) at.push_back(d);
     at.push_back(to);
     std::vector<Ring> rings;
     for (float d : at) {
@@ -448,11 +445,11 @@ class Figure {
       if (d < 0.25f) return blend(clav + 1, clav + 2, smooth01(d, 0.15f, 0.19f));
       return blend(clav + 2, clav + 3, smooth01(d, 0.305f, 0.325f));
     };
-    b.loft(rings, 16, [=](float al, float ar) { return swatch_uv(swatch, al, ar); }, weights, false, cap_end);
+    b.loft(rings, 16, [=](float al, float ar) { return swatch_uv(0, al, ar); }, weights, false, cap_end);
     // Kept low and flat on top so it rounds the shoulder off rather than raising it.
     const float r = arm_radius(0.0f) * (1.0f + (grow - 1.0f) * 0.6f);
     b.ellipsoid(shoulder - vec3(0, 0.012f * h_, 0), vec3(r, r * 0.78f, r * 0.95f), 8, 16, [](float) { return vr::PI; },
-                [=](float u, float v) { return swatch_uv(swatch, v, u); },
+                [](float u, float v) { return swatch_uv(0, v, u); },
                 [=](vec3) { return Weights{{clav + 1, 1.0f}}; });
   }
 
