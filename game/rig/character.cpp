@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/texture.h"
+#include "game/rig/contact_disc.h"
 #include "game/world/cache_key.h"
 #include "game/world/soft_disc.h"
 
@@ -221,17 +222,7 @@ void Character::_clear() {
 
 void Character::_build_disc() {
   static const vr::TexturePtr disc_tex = vr::Texture::from_image(soft_disc_image());
-  auto m = std::make_shared<vr::StandardMaterial>();
-  m->albedo_color = Color(1, 1, 1, 0.34f);
-  m->albedo_texture = disc_tex;
-  m->unshaded = true;
-  m->transparency = vr::Transparency::AlphaBlend;
-  m->receive_shadows = false;
-  m->depth_write = false;
-  m->cull_mode = vr::CullMode::Off;
-  shadow = add<MeshInstance3D>(vr::make_plane_mesh(vr::vec2(0.62f, 0.4f)), m, "shadow");
-  shadow->set_position(vec3(0, 0.02f, 0));
-  shadow->cast_shadow = vr::ShadowCasting::Off;
+  shadow = add_child(make_contact_disc(contact_disc_material(disc_tex), "shadow"));
 }
 
 void Character::setup(const Record& record) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/log.h"
+#include "game/rig/contact_disc.h"
 #include "game/world/soft_disc.h"
 
 namespace game {
@@ -76,30 +77,18 @@ namespace {
 vr::MaterialPtr disc_material() {
   static std::weak_ptr<StandardMaterial> cache;
   if (auto m = cache.lock()) return m;
-  auto m = std::make_shared<StandardMaterial>();
-  m->name = "rb_contact_disc";
-  // Dark like a figure's: unshaded white reads as a glow round the feet, not as contact.
-  m->albedo_color = vr::Color(0, 0, 0, 0.34f);
   SoftDisc disc;
   disc.radius = static_cast<float>(disc.px) / 2.0f;  // reaches the texture's edge
-  m->albedo_texture = vr::Texture::from_image(soft_disc_image(disc));
-  m->albedo_texture->repeat = false;
-  m->unshaded = true;
-  m->transparency = vr::Transparency::AlphaBlend;
-  m->receive_shadows = false;
-  m->depth_write = false;
-  m->cull_mode = vr::CullMode::Off;
+  auto tex = vr::Texture::from_image(soft_disc_image(disc));
+  tex->repeat = false;
+  auto m = contact_disc_material(std::move(tex));
+  m->name = "rb_contact_disc";
   cache = m;
   return m;
 }
 
 }  // namespace
 
-std::unique_ptr<MeshInstance3D> rb_make_contact_disc() {
-  auto disc = std::make_unique<MeshInstance3D>(vr::make_plane_mesh(vr::vec2(0.62f, 0.4f)), disc_material(), "Shadow");
-  disc->set_position(vr::vec3(0, 0.02f, 0));
-  disc->cast_shadow = vr::ShadowCasting::Off;
-  return disc;
-}
+std::unique_ptr<MeshInstance3D> rb_make_contact_disc() { return make_contact_disc(disc_material(), "Shadow"); }
 
 }  // namespace game
