@@ -12,6 +12,9 @@
 
 namespace game {
 
+// A quarter turn, the angle the model builders lay planes and cylinders over with.
+inline constexpr float HALF_PI = vr::PI * 0.5f;
+
 class Geo {
  public:
   // The cached material: colours are compared in 8-bit hex (alpha included), the numbers

@@ -15,8 +15,6 @@ using vr::vec3;
 
 namespace {
 
-constexpr float HALF_PI = vr::PI * 0.5f;
-
 vr::StandardMaterialPtr glowing(Color albedo, float rough, float metal, Color emission, float energy) {
   auto m = std::make_shared<vr::StandardMaterial>();
   m->albedo_color = albedo;

@@ -14,8 +14,6 @@ using vr::vec3;
 
 namespace {
 
-constexpr float HALF_PI = vr::PI * 0.5f;
-
 // A cylinder lying along z (its axis turned from y by a quarter turn about x).
 std::unique_ptr<vr::MeshInstance3D> cyl_along_z(float radius, float length, vr::MaterialPtr mat, vec3 pos) {
   auto c = Geo::mk_cyl(radius, length, std::move(mat));
