@@ -120,7 +120,8 @@ std::string chest_counts_line(const GameData& data) {
 
 std::string chest_reward_line(const Record& reward) {
   if (reward.empty()) return "ما عندك صناديق";
-  std::string line = "+" + std::to_string(reward.whole("gold")) + " ذهب";
+  std::string line = "+";
+  line += std::to_string(reward.whole("gold")) + " ذهب";
   const int64_t diamonds = reward.whole("diamonds");
   if (diamonds > 0) line += "  +" + std::to_string(diamonds) + " جوهرة";
   return line;

@@ -56,7 +56,10 @@ inline std::string node_tree(int count) {
     if (i) nodes += ",";
     nodes += "{\"name\":\"n\"";  // one name for all: every sibling needs a suffix
     std::string kids;
-    for (int c = i * 10 + 1; c <= i * 10 + 10 && c < count; ++c) kids += (kids.empty() ? "" : ",") + std::to_string(c);
+    for (int c = i * 10 + 1; c <= i * 10 + 10 && c < count; ++c) {
+      if (!kids.empty()) kids += ",";
+      kids += std::to_string(c);
+    }
     if (!kids.empty()) nodes += ",\"children\":[" + kids + "]";
     nodes += "}";
   }
@@ -85,13 +88,18 @@ inline std::string vertices_64m() {
 // Forty meshes sharing one 4 MB accessor: each fits, together they pass the budget.
 inline std::string shared_accessor_many_meshes() {
   const size_t bytes = 4u << 20;
-  std::string nodes, meshes;
+  std::string nodes, meshes, roots;
   for (int i = 0; i < 40; ++i) {
-    nodes += (i ? "," : "") + std::string("{\"mesh\":") + std::to_string(i) + "}";
-    meshes += (i ? "," : "") + std::string(R"({"primitives":[{"attributes":{"POSITION":0}}]})");
+    const char* sep = i ? "," : "";
+    nodes += sep;
+    nodes += "{\"mesh\":";
+    nodes += std::to_string(i);
+    nodes += "}";
+    meshes += sep;
+    meshes += R"({"primitives":[{"attributes":{"POSITION":0}}]})";
+    roots += sep;
+    roots += std::to_string(i);
   }
-  std::string roots;
-  for (int i = 0; i < 40; ++i) roots += (i ? "," : "") + std::to_string(i);
   return glb(std::string("{") + ASSET + R"(,"scenes":[{"nodes":[)" + roots + R"(]}],"nodes":[)" + nodes +
                  R"(],"meshes":[)" + meshes + R"(],"buffers":[{"byteLength":)" + std::to_string(bytes) +
                  R"(}],"bufferViews":[{"buffer":0,"byteLength":)" + std::to_string(bytes) +

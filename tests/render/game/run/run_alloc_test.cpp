@@ -74,7 +74,7 @@ TEST_CASE("600 drawn running frames with two avatars on screen allocate nothing"
       continue;
     }
     total += vr_test::alloc_count.load();
-    if (vr_test::alloc_count.load() > 0 && frames_with < 8) first_frames += " " + std::to_string(i);
+    if (vr_test::alloc_count.load() > 0 && frames_with < 8) first_frames.append(" ").append(std::to_string(i));
     frames_with += vr_test::alloc_count.load() > 0;
   }
   MESSAGE("allocations=" << total << " in " << frames_with << " frames (" << first_frames << " ); distance=" << run->distance);
