@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/app/app.h"
+#include "tests/support/hidden_window.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ SDL_Event key_down(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false)
 
 TEST_CASE("fullscreen keys: F11 and Alt+Enter toggle, a repeat or a bare Enter does not") {
   vr::App app;
-  vr::AppConfig cfg;
-  cfg.width = 120;
-  cfg.height = 200;
-  cfg.hidden = true;
-  cfg.vsync = false;
-  REQUIRE(app.init(cfg));
+  REQUIRE(app.init(vr_test::hidden_window(120, 200)));
   REQUIRE_FALSE(app.fullscreen());
 
   const struct {
