@@ -1,6 +1,7 @@
 // The shop's sheet, tabs and cards.
 
 #include "engine/core/files.h"
+#include "game/rig/actor_base.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_text.h"
 #include "game/ui/lobby_ui.h"
@@ -95,6 +96,7 @@ void ShopScreen::select_tab(const std::string& id) {
 
 void ShopScreen::fill_cards() {
   if (!cards) return;
+  _reclaim_hero_portrait();
   discard_children(cards);
   for (const auto& e : data().table(tab_id)) put(cards, _card(tab_id, e.id, e.value));
 }
@@ -108,13 +110,49 @@ vr::TexturePtr ShopScreen::_thumbnail(const std::string& avatar) {
   return tex;
 }
 
+std::unique_ptr<vr::TextureRect> ShopScreen::_hero_portrait(const std::string& key, const Record& cfg) {
+  if (!hero_portrait_ || key != hero_portrait_key_) {
+    // Toned like the ready-made pictures beside it.
+    Record look = cfg;
+    if (!look.has("albedo_k")) look.set("albedo_k", 0.62);
+    look.set("flat_normals", true);
+    std::unique_ptr<ActorBase> hero = make_actor(look);
+    hero->set_rotation(vr::vec3(0.0f, 0.3f, 0.0f));
+    // One idle step poses the figure; it gets no further steps, so the picture is still.
+    hero->play("idle", 0.016f, 0.0f);
+    hero_portrait_ = kit::portrait_view(std::move(hero), PORTRAIT_W, static_cast<int>(ART_HEIGHT));
+    hero_portrait_->set_name("HeroPortrait");
+    hero_portrait_->corner_radius = vr::vec4(ART_RADIUS);
+    hero_portrait_key_ = key;
+  }
+  hero_portrait_at_ = hero_portrait_.get();
+  return std::move(hero_portrait_);
+}
+
+void ShopScreen::_reclaim_hero_portrait() {
+  vr::TextureRect* at = hero_portrait_at_;
+  hero_portrait_at_ = nullptr;
+  if (!at || !at->parent() || at->is_queued_for_deletion()) return;
+  std::unique_ptr<vr::Node> back = at->parent()->remove_child(at);
+  hero_portrait_.reset(static_cast<vr::TextureRect*>(back.release()));
+}
+
 std::unique_ptr<vr::Control> ShopScreen::_card_art(const std::string& cat, const std::string& id, const Record& item) {
   auto art = kit::panel(Color(0.13f, 0.17f, 0.24f), ART_RADIUS);
   art->set_name("Art");
   art->custom_minimum_size.y = ART_HEIGHT;
   if (cat == "characters") {
     // Each figure wears the outfit the player has on, so a purchase shows here too.
-    const Record cfg = data().dressed_params(id, data().equipped_id("outfits"));
+    const std::string outfit = data().equipped_id("outfits");
+    const Record cfg = data().dressed_params(id, outfit);
+    // An avatar's ready-made picture shows it in its own clothes; the hero, once it
+    // wears an outfit with colours of its own, is drawn live in them.
+    const Record* worn = data().OUTFITS.find(outfit);
+    const bool recoloured = worn && !worn->record("over").empty();
+    if (cfg.has("avatar") && recoloured && id == data().equipped_id("characters")) {
+      put(art.get(), _hero_portrait(id + "/" + outfit, cfg));
+      return art;
+    }
     vr::TexturePtr thumb = cfg.has("avatar") ? _thumbnail(cfg.text("avatar")) : nullptr;
     if (thumb) {
       auto pic = std::make_unique<vr::TextureRect>("Thumbnail");

@@ -19,6 +19,7 @@ namespace vr {
 class Button;
 class Label;
 class BoxContainer;
+class TextureRect;
 }  // namespace vr
 
 namespace game {
@@ -85,9 +86,6 @@ class ShopScreen : public Screen {
   void fill_cards();
   // A card's button: buys when not owned (a toast when the gold is short), then equips.
   void on_card(const std::string& cat, const std::string& id);
-  // The equipped character's still portrait was redrawn (its outfit changed).
-  void forget_portrait() { hero_portrait_.reset(); }
-
   std::string tab_id = "characters";
   vr::Button* close_button = nullptr;
   vr::BoxContainer* tabs_bar = nullptr;
@@ -98,9 +96,16 @@ class ShopScreen : public Screen {
   std::unique_ptr<vr::Control> _card_art(const std::string& cat, const std::string& id, const Record& item);
   // The avatar's ready-made shop picture, loaded once; null when there is none.
   vr::TexturePtr _thumbnail(const std::string& avatar);
+  // The equipped avatar in the outfit it wears, as a still portrait: built when the
+  // character or the outfit changes, otherwise the same view moves to the new card.
+  std::unique_ptr<vr::TextureRect> _hero_portrait(const std::string& key, const Record& cfg);
+  // Takes the hero's portrait back out of its card before the cards are discarded.
+  void _reclaim_hero_portrait();
 
   std::map<std::string, vr::TexturePtr> thumbs_;
-  vr::TexturePtr hero_portrait_;
+  std::unique_ptr<vr::TextureRect> hero_portrait_;
+  vr::TextureRect* hero_portrait_at_ = nullptr;  // in a card, when not held here
+  std::string hero_portrait_key_;
 };
 
 // The run's pause overlay, inside the HUD under its pause button.

@@ -230,3 +230,43 @@ TEST_CASE("character cards with avatar thumbnails: the picture covers the art ar
 }
 
 TEST_CASE("the interface layer's screens at 1080 x 2400") { render_all(1080, 2400); }
+
+TEST_CASE("the hero's shop card wears the equipped outfit, drawn once") {
+  LobbyScreens s(720, 1280);
+  s.lobby_view();
+  const std::string hero = s.data.equipped_id("characters");
+  REQUIRE(s.data.rig_params(hero).has("avatar"));
+  auto hero_card_art = [&]() -> Control* {
+    for (size_t i = 0; i < s.lobby->shop->cards->control_count(); ++i) {
+      Control* card = s.lobby->shop->cards->control_at(i);
+      if (card->visible() && card->meta_string("id") == hero) return card->find_child_as<Control>("Art");
+    }
+    return nullptr;
+  };
+  // Its own clothes: the ready-made picture, as for every other avatar.
+  s.lobby->show_shop(true, "characters");
+  s.shot("shop_hero_default");
+  REQUIRE(hero_card_art());
+  CHECK(hero_card_art()->find_child_as<Control>("HeroPortrait") == nullptr);
+
+  // A coloured outfit: the hero's card shows it live; the same view serves every refill
+  // until the outfit changes again.
+  s.data.owned["outfits:neon"] = true;
+  s.lobby->shop->on_card("outfits", "neon");
+  s.lobby->show_shop(true, "characters");
+  s.shot("shop_hero_neon");
+  auto* first = hero_card_art()->find_child_as<Control>("HeroPortrait");
+  REQUIRE(first);
+  s.lobby->shop->select_tab("trains");
+  s.lobby->shop->select_tab("characters");
+  s.draw(1);
+  CHECK(hero_card_art()->find_child_as<Control>("HeroPortrait") == first);
+  // The portrait shows a figure, not an empty view.
+  Rect2 r = first->global_rect();
+  int figure = 0;
+  for (int y = 0; y < 20; ++y) {
+    const Rgb c = s.canvas_at(r.position + vec2(r.size.x * 0.5f, r.size.y * (0.2f + 0.03f * y)));
+    figure += std::abs(c.r - c.b) > 30 || c.r + c.g + c.b > 330;
+  }
+  CHECK(figure > 5);
+}
