@@ -86,7 +86,8 @@ int run_game(int argc, char** argv) {
   } remove_scratch{scratch_profile};
 
   // The profile exists before the main scene: catalog completed, save file loaded.
-  GameData& data = game_data();
+  GameData data;
+  data.load_game();
 
   vr::AppConfig cfg;
   cfg.hidden = shot || script.has_value() || diag::wanted();

@@ -170,11 +170,4 @@ void GameData::change_settings(const Settings& changed) {
   save_game();
 }
 
-GameData& game_data() {
-  static GameData instance;
-  static const bool loaded = (instance.load_game(), true);
-  (void)loaded;
-  return instance;
-}
-
 }  // namespace game

@@ -3,8 +3,8 @@
 // items, unopened chests, missions, best score and number of runs — with the rules of
 // buying, equipping, chests, missions and booking a run, and the save file.
 //
-// One instance lives for the whole program (game_data()); it is created and loaded at
-// start-up, before the main scene. Every change that matters saves the profile at once:
+// The program makes one instance at start-up, loads it before the main scene and passes
+// it by reference to everything that reads or changes the profile. Every change that matters saves the profile at once:
 // a successful buy, an equip, an opened chest, a claimed mission, a booked run. Nothing
 // is saved at start-up or at exit.
 //
@@ -155,9 +155,5 @@ class GameData : public Catalog {
   mutable bool save_failing_ = false;
   mutable bool save_failed_notice_ = false;
 };
-
-// The program's one instance, created and loaded on the first call (start-up calls it
-// before the main scene).
-GameData& game_data();
 
 }  // namespace game

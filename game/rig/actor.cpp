@@ -1,7 +1,5 @@
 #include "game/rig/actor.h"
 
-#include "game/data/game_data.h"
-
 #include "game/rig/rb_actor.h"
 
 namespace game {
@@ -18,7 +16,7 @@ void Actor::build(const Record& record) {
   if (!rig_) rig_ = add<AnimRig>();
   figure_->setup(procedural_record(record));
   rig_->setup(figure_);
-  if (figure_->shadow) figure_->shadow->set_visible(game_data().soft_shadow_enabled());
+  if (figure_->shadow) figure_->shadow->set_visible(record.flag("soft_shadow", false));
   state_.clear();
 }
 

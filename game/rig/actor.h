@@ -13,7 +13,8 @@ class Actor : public ActorBase {
   Actor() : ActorBase("Actor") {}
 
   // Builds the figure (an avatar record gives only its gender), binds the animator
-  // and shows the contact disc only when soft shadows are on.
+  // and shows the contact disc when the record asks for it ("soft_shadow": the scene
+  // has no real shadows).
   void build(const Record& record) override;
   // A new state switches the animator; every call advances it by dt at speed.
   void play(const std::string& state, float dt, float speed = 0.0f) override;

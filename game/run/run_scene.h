@@ -2,7 +2,7 @@
 // RunScene: one play-through of the endless runner. The shell creates a fresh one for
 // every run, adds it to the scene, calls setup() once and listens to its two events:
 //
-//   auto* run = main->add<RunScene>(RunKit::standard(), game_data());
+//   auto* run = main->add<RunScene>(RunKit::standard(), data);
 //   run->setup();
 //   run->hud_changed.connect(...);   // (score, coins, chests) every running frame
 //   run->finished.connect(...);      // (score, coins, distance, chests) once, 0.75 s after the crash

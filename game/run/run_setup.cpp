@@ -161,6 +161,7 @@ void RunScene::_build_hint() {
 
 void RunScene::_build_runner() {
   Record rec = data_.hero_params();
+  rec.set("soft_shadow", data_.soft_shadow_enabled());
   if (auto avatar = vr::Switches::env("VZ_AVATAR")) rec.set("avatar", *avatar);
   is_procedural_runner_ = !is_avatar_record(rec);
   std::unique_ptr<ActorBase> actor = kit_.make_actor(rec);
@@ -173,10 +174,13 @@ void RunScene::_build_runner() {
 std::unique_ptr<vr::Node3D> RunScene::_make_chaser() {
   auto group = std::make_unique<vr::Node3D>("cops");
   std::unique_ptr<ActorBase> actor;
-  if (vr::Switches::env("VZ_COPPRIM"))
-    actor = kit_.make_procedural_actor(procedural_guard_record());
-  else
+  if (vr::Switches::env("VZ_COPPRIM")) {
+    Record guard = procedural_guard_record();
+    guard.set("soft_shadow", data_.soft_shadow_enabled());
+    actor = kit_.make_procedural_actor(guard);
+  } else {
     actor = kit_.make_actor(Record{{"avatar", "Male_Adult_03"}, {"albedo_k", 1.0}});
+  }
   actor->set_name("rig");
   actor->set_rotation(vr::vec3(0.0f, vr::PI, 0.0f));
   cop_rig = group->add_child(std::move(actor));

@@ -203,6 +203,7 @@ void Main::_on_gear_changed(const std::string& cat) {
 
 std::unique_ptr<ActorBase> Main::_make_hero() {
   Record rec = data_->hero_params();
+  rec.set("soft_shadow", data_->soft_shadow_enabled());
   // Only the lobby hero is toned down and flat-shaded for the hall's light.
   if (is_avatar_record(rec)) {
     rec.set("albedo_k", 0.62);

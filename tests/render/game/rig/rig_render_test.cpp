@@ -109,8 +109,9 @@ TEST_CASE("figures, drawn standing, running and hit, front and three-quarter") {
     const char* name;
     Record record;
   };
-  const Who cast[] = {{"lina", game_data().rig_params("lina")},
-                      {"phantom", game_data().rig_params("phantom")},
+  const GameData catalog;
+  const Who cast[] = {{"lina", catalog.rig_params("lina")},
+                      {"phantom", catalog.rig_params("phantom")},
                       {"male", Character::defaults()}};
   for (const Who& who : cast) {
     auto owned = make_procedural_actor(who.record);

@@ -1,8 +1,5 @@
 #include <doctest/doctest.h>
 
-#include <filesystem>
-
-#include "engine/core/files.h"
 #include "game/data/game_data.h"
 #include "game/rig/actor.h"
 #include "tests/support/test_support.h"
@@ -12,36 +9,22 @@ using namespace game;
 
 namespace {
 
-// The actors read the program's GameData; give it an empty data folder of its own.
-struct QualityScope {
-  std::string dir = vr_test::make_temp_dir("rig_actor");
-  std::string saved;
-  explicit QualityScope(const std::string& quality) {
-    vr::set_user_data_dir_override(dir);
-    saved = game_data().quality;
-    game_data().quality = quality;
-  }
-  ~QualityScope() {
-    game_data().quality = saved;
-    vr::set_user_data_dir_override("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
 Actor* procedural(ActorBase* a) { return dynamic_cast<Actor*>(a); }
 
 }  // namespace
 
-TEST_CASE("the contact disc shows only with soft shadows") {
+TEST_CASE("the contact disc shows only with soft shadows, as the profile decides") {
   struct Case {
     const char* quality;
     bool shown;
   };
   for (Case c : {Case{"low", true}, Case{"high", false}}) {
     CAPTURE(c.quality);
-    QualityScope q(c.quality);
-    auto a = make_actor(Character::defaults());
+    GameData data;
+    data.quality = c.quality;
+    Record rec = Character::defaults();
+    rec.set("soft_shadow", data.soft_shadow_enabled());
+    auto a = make_actor(rec);
     Actor* actor = procedural(a.get());
     REQUIRE(actor);
     CHECK(actor->figure()->shadow->visible() == c.shown);
@@ -52,7 +35,6 @@ TEST_CASE("the contact disc shows only with soft shadows") {
 }
 
 TEST_CASE("an avatar record built as a procedural actor keeps only the gender") {
-  QualityScope q("high");
   Record avatar{{"avatar", "Female_Adult_02"}, {"gender", 1}, {"albedo_k", 0.62}, {"hair", 3}};
   auto a = make_procedural_actor(avatar);
   Character* ch = procedural(a.get())->figure();
@@ -66,7 +48,6 @@ TEST_CASE("an avatar record built as a procedural actor keeps only the gender") 
 }
 
 TEST_CASE("play switches the animator on a new state and always advances it") {
-  QualityScope q("high");
   auto a = make_actor(Character::defaults());
   Actor* actor = procedural(a.get());
   actor->play("run", 0.1f, 0.0f);
