@@ -4,6 +4,7 @@
 
 #include "engine/ui/containers.h"
 #include "game/sfx/sfx.h"
+#include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_text.h"
 #include "lobby_fixture.h"
 
@@ -137,4 +138,60 @@ TEST_CASE("open panels keep taps from the lobby beneath") {
   }
   CHECK(plays == 0);
   CHECK(l.game->presses == 0);
+}
+
+namespace {
+
+// The settings row whose title is `title`.
+vr::Control* setting_row(LobbyUI& ui, const std::string& title) {
+  for (const auto& c : ui.settings->rows->children())
+    if (c->visible() && !c->is_queued_for_deletion() && c->meta_string("title") == title)
+      return static_cast<vr::Control*>(c.get());
+  return nullptr;
+}
+
+// The level whose button shows in the quality row's teal.
+std::string chosen_level(LobbyUI& ui) {
+  std::vector<vr::Button*> levels;
+  collect(setting_row(ui, "جودة الصورة"), levels);
+  const vr::Color teal = kit::button("", 18, "teal")->style_normal->fill;
+  std::string chosen;
+  for (vr::Button* b : levels)
+    if (b->style_normal->fill == teal) chosen += b->meta_string("level");
+  return chosen;
+}
+
+}  // namespace
+
+TEST_CASE("settings sheet: switches flip and save, the quality row takes one level, each change is announced") {
+  Lobby l;
+  l.to_lobby();
+  std::vector<std::string> told;
+  l.ui->profile_changed.connect([&](const std::string& what) { told.push_back(what); });
+  l.tap(l.ui->lobby->gear_button);
+  REQUIRE(l.ui->settings->visible());
+  // A device not measured yet draws at high, and the row says so.
+  REQUIRE(l.data.settings.quality.empty());
+  CHECK(chosen_level(*l.ui) == "high");
+
+  l.tap(button_named(setting_row(*l.ui, "الصوت"), "تشغيل"));
+  CHECK_FALSE(l.data.settings.sound);
+  CHECK(button_named(setting_row(*l.ui, "الصوت"), "إيقاف") != nullptr);
+
+  const struct {
+    const char* text;
+    const char* level;
+  } levels[] = {{"منخفضة", "low"}, {"متوسطة", "medium"}, {"عالية", "high"}};
+  for (const auto& c : levels) {
+    CAPTURE(c.level);
+    l.tap(button_named(setting_row(*l.ui, "جودة الصورة"), c.text));
+    CHECK(l.data.settings.quality == c.level);
+    CHECK(chosen_level(*l.ui) == c.level);
+  }
+  CHECK(told == std::vector<std::string>(4, "settings"));
+
+  // What the sheet chose is on disk.
+  GameData reloaded;
+  reloaded.load_game();
+  CHECK(reloaded.settings == l.data.settings);
 }
