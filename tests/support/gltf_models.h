@@ -122,7 +122,7 @@ inline Builder many_joints(int joint_count) {
   b.node({{"name", "rig"}});
   for (int j = 0; j < joint_count; ++j) {
     const float x = j == 0 ? -2.0f : j == joint_count - 1 ? 2.0f : 0.0f;
-    kids.push_back(b.node({{"name", "j" + std::to_string(j)}, {"translation", {x, 0, -1}}}));
+    kids.push_back(b.node({{"name", std::string("j").append(std::to_string(j))}, {"translation", {x, 0, -1}}}));
     joints.push_back(kids.back());
   }
   b.doc["nodes"][0]["children"] = kids;
