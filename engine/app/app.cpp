@@ -11,6 +11,7 @@
 #include "engine/core/image_io.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_canvas.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/ui/ui_layer.h"
 
 namespace vr {
@@ -18,6 +19,7 @@ namespace vr {
 App::App() : tree_(std::make_unique<SceneTree>()) {}
 
 App::~App() {
+  if (gl_) GlyphAtlas::instance().save_cache();
   ui_.reset();  // the layer watches the tree
   ui_canvas_.reset();
   tree_.reset();  // scene objects may release GPU resources while the context lives
@@ -89,6 +91,10 @@ bool App::init(const AppConfig& cfg) {
   surface_w_ = draw_w_;
   surface_h_ = draw_h_;
   renderer_.init();
+#ifndef __EMSCRIPTEN__
+  // Glyph fields from earlier runs; the browser's file system does not outlive the page.
+  GlyphAtlas::instance().open_cache(GlyphAtlas::default_cache_path());
+#endif
   draw = [this](int w, int h) {
     renderer_.clear_color = clear_color;
     renderer_.render(tree_->root(), w, h);
@@ -243,6 +249,10 @@ void App::_render() {
   drawn_h_ = draw_h_;
   if (draw) {
     draw(draw_w_, draw_h_);
+    // The first screen's glyphs are kept at once, so even a run that is killed later
+    // starts faster next time.
+    if (!first_frame_drawn_) GlyphAtlas::instance().save_cache();
+    first_frame_drawn_ = true;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, draw_w_, draw_h_);

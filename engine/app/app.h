@@ -139,6 +139,7 @@ class App {
   int win_w_ = 0, win_h_ = 0;
   int surface_w_ = 0, surface_h_ = 0;  // the size the offscreen surface was made with
   int drawn_w_ = 0, drawn_h_ = 0;      // the size the last frame was drawn at
+  bool first_frame_drawn_ = false;
   std::string title_;
   unsigned window_flags_ = 0;
   bool headless_ = false;

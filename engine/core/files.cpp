@@ -9,10 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -247,6 +249,36 @@ std::string user_data_dir() {
 }
 
 std::string user_data_path(const std::string& file_name) { return user_data_dir() + file_name; }
+
+static std::string& cache_dir_override() {
+  static std::string dir;
+  return dir;
+}
+
+void set_user_cache_dir_override(const std::string& dir) { cache_dir_override() = dir; }
+
+std::string user_cache_dir() {
+  std::string dir = cache_dir_override();
+  if (dir.empty()) {
+    const char* own = std::getenv("VZ_CACHE_DIR");
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (own && *own)
+      dir = own;
+    else if (xdg && *xdg)
+      dir = with_slash(xdg) + "vesko";
+    else if (home && *home)
+      dir = with_slash(home) + ".cache/vesko";
+  }
+  static std::set<std::string> warned;
+  if (dir.empty() || !make_dirs(dir)) {
+    if (warned.insert(dir).second)
+      log_warn("no cache folder" + (dir.empty() ? std::string() : " at " + dir) +
+               "; start-up work is not kept between runs");
+    return std::string();
+  }
+  return with_slash(dir);
+}
 
 static std::string& data_root_store() {
   static std::string root;

@@ -9,6 +9,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/text/glyph_sdf.h"
 
 namespace vr {
 
@@ -23,7 +24,7 @@ FT_Library ft_library() {
     }
     // The distance field reaches this many pixels (at the base size) either side of an
     // edge, enough for the widest outlines the screens use.
-    FT_Int spread = 10;
+    FT_Int spread = GLYPH_SDF_SPREAD;
     FT_Property_Set(l, "sdf", "spread", &spread);
     FT_Property_Set(l, "bsdf", "spread", &spread);
     return l;

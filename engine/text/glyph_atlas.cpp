@@ -1,10 +1,8 @@
 #include "engine/text/glyph_atlas.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace vr {
@@ -35,24 +33,36 @@ bool GlyphAtlas::_place(int w, int h, int& x, int& y) {
   return true;
 }
 
+uint64_t GlyphAtlas::_font_key(const FontFace& face) {
+  auto it = font_keys_.find(face.id());
+  if (it == font_keys_.end()) it = font_keys_.emplace(face.id(), font_file_key(face.path())).first;
+  return it->second;
+}
+
+const GlyphField* GlyphAtlas::_field(const FontFace& face, uint32_t glyph_index, GlyphField& scratch) {
+  const uint64_t font = cache_path_.empty() ? 0 : _font_key(face);
+  if (font != 0) {
+    if (const GlyphField* f = cache_.find(font, glyph_index)) {
+      ++from_cache_;
+      return f;
+    }
+  }
+  if (!render_glyph_field(face, glyph_index, scratch)) return nullptr;
+  ++rendered_;
+  if (font == 0) return &scratch;
+  cache_.add(font, glyph_index, std::move(scratch));
+  return cache_.find(font, glyph_index);
+}
+
 const AtlasGlyph& GlyphAtlas::glyph(const FontFace& face, uint32_t glyph_index) {
   uint64_t key = (static_cast<uint64_t>(face.id()) << 32) | glyph_index;
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
   AtlasGlyph& g = glyphs_[key];
-  FT_Face ft = static_cast<FT_Face>(face.ft_face());
-  if (!ft || FT_Load_Glyph(ft, glyph_index, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0) return g;
-  FT_GlyphSlot slot = ft->glyph;
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return g;
-  // The field is computed from the glyph's coverage, not from its outline: a letter
-  // drawn as overlapping contours (a stem and a crossing diagonal) would otherwise get a
-  // dip in the field where the contours cross, a dark speck inside the stroke. FreeType
-  // turns a rendered bitmap into a distance field when asked for SDF a second time.
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return g;
-  const FT_Bitmap& bm = slot->bitmap;
-  int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-  if (w <= 0 || h <= 0) return g;
+  GlyphField scratch;
+  const GlyphField* field = _field(face, glyph_index, scratch);
+  if (!field || field->empty()) return g;
+  const int w = field->width, h = field->height;
   int x = 0, y = 0;
   if (!_place(w, h, x, y)) {
     if (!full_warned_) log_warn("text: the glyph atlas is full; further glyphs will not show");
@@ -61,7 +71,7 @@ const AtlasGlyph& GlyphAtlas::glyph(const FontFace& face, uint32_t glyph_index) 
   }
   Rgba8Image& raw = *pixels_;
   for (int row = 0; row < h; ++row) {
-    const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    const uint8_t* src = &field->distance[static_cast<size_t>(row) * static_cast<size_t>(w)];
     uint8_t* dst = &raw.pixels[(static_cast<size_t>(y + row) * SIZE + static_cast<size_t>(x)) * 4];
     for (int col = 0; col < w; ++col) {
       uint8_t v = src[col];
@@ -77,9 +87,26 @@ const AtlasGlyph& GlyphAtlas::glyph(const FontFace& face, uint32_t glyph_index) 
   g.y = y;
   g.w = w;
   g.h = h;
-  g.left = static_cast<float>(slot->bitmap_left);
-  g.top = -static_cast<float>(slot->bitmap_top);
+  g.left = static_cast<float>(field->left);
+  g.top = -static_cast<float>(field->top);
   return g;
+}
+
+void GlyphAtlas::open_cache(const std::string& path) {
+  cache_path_ = path;
+  cache_failed_ = false;
+  cache_.clear();
+  if (!path.empty()) cache_.load(path);
+}
+
+void GlyphAtlas::save_cache() {
+  if (cache_path_.empty() || cache_failed_ || !cache_.dirty()) return;
+  if (!cache_.save(cache_path_)) cache_failed_ = true;
+}
+
+std::string GlyphAtlas::default_cache_path() {
+  std::string dir = user_cache_dir();
+  return dir.empty() ? std::string() : dir + "glyphs.bin";
 }
 
 void GlyphAtlas::attach_storage(Rgba8Image* storage, std::function<void()> changed) {

@@ -1,7 +1,7 @@
 #pragma once
 // The one signed-distance glyph atlas shared by every font and size. Each glyph is
-// rendered once, at the base size, by FreeType's SDF rasteriser; outlines, shadows and
-// sizes are then drawing parameters. The distance is stored in every channel (red is
+// rendered once, at the base size, by FreeType's SDF rasteriser (or taken from the glyph
+// cache on disk); outlines, shadows and sizes are then drawing parameters. The distance is stored in every channel (red is
 // what the shaders read): 0.5 is the glyph's edge, higher is inside.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "engine/core/image_io.h"
 #include "engine/text/font.h"
+#include "engine/text/glyph_cache.h"
 
 namespace vr {
 
@@ -25,7 +26,7 @@ class GlyphAtlas {
  public:
   static constexpr int SIZE = 2048;
   // Distance-field reach either side of an edge, atlas pixels (= base-size pixels).
-  static constexpr float SPREAD = 10.0f;
+  static constexpr float SPREAD = static_cast<float>(GLYPH_SDF_SPREAD);
 
   static GlyphAtlas& instance();
 
@@ -43,9 +44,26 @@ class GlyphAtlas {
   bool take_dirty_rows(int& first, int& last);
   size_t glyph_count() const { return glyphs_.size(); }
 
+  // Fields missing from the atlas are looked up in this cache file before they are
+  // rendered. An empty path turns the cache off.
+  void open_cache(const std::string& path);
+  // Writes the file when glyphs were rendered since it was read or last saved. After a
+  // failed write it stops trying (the warning is said once).
+  void save_cache();
+  // Glyphs rendered by FreeType and taken from the cache so far.
+  size_t rendered_count() const { return rendered_; }
+  size_t cached_count() const { return from_cache_; }
+
+  // The per-user cache file (empty when there is nowhere to keep it).
+  static std::string default_cache_path();
+
  private:
   GlyphAtlas();
   bool _place(int w, int h, int& x, int& y);
+  // The field of a glyph, from the cache or rendered (and then cached); nullptr when
+  // the glyph cannot be loaded.
+  const GlyphField* _field(const FontFace& face, uint32_t glyph_index, GlyphField& scratch);
+  uint64_t _font_key(const FontFace& face);
 
   Rgba8Image own_;
   Rgba8Image* pixels_ = &own_;
@@ -55,6 +73,11 @@ class GlyphAtlas {
   int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
   int dirty_first_ = -1, dirty_last_ = -1;
   bool full_warned_ = false;
+  GlyphCache cache_;
+  std::string cache_path_;
+  bool cache_failed_ = false;
+  std::unordered_map<uint32_t, uint64_t> font_keys_;  // face id -> font_file_key
+  size_t rendered_ = 0, from_cache_ = 0;
 };
 
 }  // namespace vr

@@ -29,8 +29,8 @@ std::string two_decimals(double v) {
   return buf;
 }
 
-// A plain stat: this runs on every frame while the files are missing, and the
-// filesystem library builds a path object (an allocation) for each question.
+// A plain stat: this runs during a run while the files are missing, and the filesystem
+// library builds a path object (an allocation) for each question.
 bool regular_file_exists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -80,7 +80,9 @@ bool Footsteps::_load(Node& host) {
     if (AudioStreamPtr s = vr::load_ogg(path_)) streams_.push_back(std::move(s));
   }
   if (streams_.empty()) {
-    _say(NO_STREAMS_LINE);
+    if (!missing_said_) _say(NO_STREAMS_LINE);
+    missing_said_ = true;
+    retry_in_ = RETRY_SECONDS;
     return false;
   }
   player_ = host.add<AudioPlayer>("Footsteps");
@@ -97,7 +99,13 @@ bool Footsteps::_load(Node& host) {
 }
 
 void Footsteps::update(Node& host, double speed, double dt) {
-  if (!player_ && !_load(host)) return;
+  if (!player_) {
+    if (retry_in_ > 0.0) {
+      if (std::isfinite(dt) && dt > 0.0) retry_in_ -= dt;
+      return;
+    }
+    if (!_load(host)) return;
+  }
   if (std::isfinite(dt) && dt > 0.0) timer_ += dt;
   if (timer_ >= 1.0 / cadence(speed)) {
     timer_ = 0.0;  // the excess is dropped

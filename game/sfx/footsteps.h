@@ -6,7 +6,8 @@
 //   steps_.update(*this, speed, dt);         // in the run's per-frame update
 //
 // The first update loads footstep_concrete_000.ogg ... _005.ogg and puts one player
-// under `host`; while no file is found it searches again every frame. Steps come at
+// under `host`; while no file is found it says so once and searches again once a second
+// of run time (not every frame). Steps come at
 // clamp(speed / 4.5, 1.5, 4.5) per second, each on the next file with its own pitch.
 // Prints "STEPPROBE ..." lines on standard output. Once constructed, neither the
 // search for missing files nor a step (with its progress line) allocates.
@@ -25,6 +26,7 @@ class Footsteps {
  public:
   static constexpr int FILE_COUNT = 6;
   static constexpr float PLAYER_DB = -9.0f;
+  static constexpr double RETRY_SECONDS = 1.0;
 
   // `folder` holds the footstep files (with a trailing slash); the game's own by default.
   explicit Footsteps(std::string folder = default_folder());
@@ -64,6 +66,8 @@ class Footsteps {
   int freed_connection_ = 0;
   std::vector<vr::AudioStreamPtr> streams_;
   double timer_ = 0.0;
+  double retry_in_ = 0.0;  // run time until missing files are looked for again
+  bool missing_said_ = false;
   int index_ = 0;
   int count_ = 0;
 };

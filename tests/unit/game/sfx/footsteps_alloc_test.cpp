@@ -41,12 +41,13 @@ TEST_CASE("searching for missing files and stepping allocate nothing") {
   for (int f = 0; f < 120; ++f) steps.update(*tree.root(), 13, 1.0 / 60.0);
   vr_test::alloc_counting = false;
   CHECK(vr_test::alloc_count.load() == 0);
-  CHECK(lines == 120);  // the search and its line on every frame
+  CHECK(lines == 1);  // searched for once a second, said once
 
   std::vector<int16_t> pcm(2205);
   for (size_t k = 0; k < pcm.size(); ++k) pcm[k] = static_cast<int16_t>(8000 * std::sin(0.3 * k));
   REQUIRE(write_file_atomic(dir + "footstep_concrete_003.ogg", encode_ogg_vorbis(pcm, 22050, 0.3f, 1)));
-  steps.update(*tree.root(), 13, 1.0 / 60.0);  // loads the file and makes the player
+  // Within a second the next search loads the file and makes the player.
+  for (int f = 0; f < 61 && !steps.player(); ++f) steps.update(*tree.root(), 13, 1.0 / 60.0);
   REQUIRE(steps.player());
 
   lines = 0;

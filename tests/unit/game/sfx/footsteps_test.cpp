@@ -102,20 +102,22 @@ TEST_CASE("steps keep the cadence and walk through the files") {
   CHECK(run.host->child_count() == 1);  // one player for the whole run
 }
 
-TEST_CASE("missing files are searched for again every frame") {
+TEST_CASE("missing files are reported once and looked for again once a second") {
   Run run;
-  run.steps.update(*run.host, 13, 0.2);
-  run.steps.update(*run.host, 13, 0.2);
-  CHECK(run.lines == std::vector<std::string>{"STEPPROBE no streams found", "STEPPROBE no streams found"});
+  for (int i = 0; i < 5; ++i) run.steps.update(*run.host, 13, 0.1);
+  CHECK(run.lines == std::vector<std::string>{"STEPPROBE no streams found"});
   CHECK_FALSE(run.steps.player());
   CHECK(run.host->child_count() == 0);
   CHECK(run.steps.step_count() == 0);  // no time builds up while there is nothing to play
 
-  // Some files appear, one of them broken: the others load in index order.
+  // Some files appear, one of them broken: they are not seen before the second is up,
+  // then the others load in index order.
   write_steps(run.dir, {1, 4});
   REQUIRE(write_file_atomic(run.dir + "/" + step_name(2), "garbage"));
   run.lines.clear();
-  run.steps.update(*run.host, 13, 0.01);
+  run.steps.update(*run.host, 13, 0.1);
+  CHECK_FALSE(run.steps.player());
+  for (int i = 0; i < 10 && !run.steps.player(); ++i) run.steps.update(*run.host, 13, 0.1);
   REQUIRE(run.steps.player());
   REQUIRE(run.steps.streams().size() == 2);
   CHECK(run.steps.streams()[0]->length() == doctest::Approx(0.11).epsilon(0.01));

@@ -1,0 +1,159 @@
+#include "engine/text/glyph_cache.h"
+
+#include <cstring>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+
+namespace vr {
+
+namespace {
+
+constexpr char MAGIC[8] = {'V', 'Z', 'G', 'L', 'Y', 'P', 'H', 'S'};
+constexpr size_t MAX_FILE_BYTES = 64u << 20;
+constexpr int MAX_FIELD_SIDE = 4096;
+constexpr size_t HEADER_BYTES = sizeof MAGIC + 8 + 4;
+constexpr size_t ENTRY_BYTES = 8 + 4 + 4 * 4;
+constexpr size_t TRAILER_BYTES = 8;
+
+// A quick 64-bit hash, eight bytes at a time; good enough to tell files apart and to
+// notice a damaged one.
+uint64_t hash_bytes(const char* data, size_t size) {
+  uint64_t h = 0xcbf29ce484222325ull ^ (size * 0x100000001b3ull);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ull;
+  h ^= h >> 32;
+  return h;
+}
+
+template <typename T>
+void put(std::string& out, T v) {
+  char b[sizeof(T)];
+  std::memcpy(b, &v, sizeof(T));
+  out.append(b, sizeof(T));
+}
+
+struct Reader {
+  const std::string& s;
+  size_t at = 0;
+  template <typename T>
+  bool get(T& v) {
+    if (s.size() - at < sizeof(T)) return false;
+    std::memcpy(&v, s.data() + at, sizeof(T));
+    at += sizeof(T);
+    return true;
+  }
+};
+
+}  // namespace
+
+uint64_t font_file_key(const std::string& path) {
+  auto data = read_file(path);
+  if (!data || data->empty()) return 0;
+  uint64_t k = hash_bytes(data->data(), data->size());
+  return k ? k : 1;
+}
+
+void GlyphCache::clear() {
+  fields_.clear();
+  dirty_ = false;
+}
+
+const GlyphField* GlyphCache::find(uint64_t font_key, uint32_t glyph_index) const {
+  auto it = fields_.find(Key{font_key, glyph_index});
+  return it == fields_.end() ? nullptr : &it->second;
+}
+
+void GlyphCache::add(uint64_t font_key, uint32_t glyph_index, GlyphField field) {
+  fields_[Key{font_key, glyph_index}] = std::move(field);
+  dirty_ = true;
+}
+
+std::string GlyphCache::serialise() const {
+  std::string out;
+  size_t bytes = HEADER_BYTES + TRAILER_BYTES;
+  for (const auto& [key, f] : fields_) bytes += ENTRY_BYTES + f.distance.size();
+  out.reserve(bytes);
+  out.append(MAGIC, sizeof MAGIC);
+  put<uint64_t>(out, glyph_field_settings_key());
+  put<uint32_t>(out, static_cast<uint32_t>(fields_.size()));
+  for (const auto& [key, f] : fields_) {
+    put<uint64_t>(out, key.font);
+    put<uint32_t>(out, key.glyph);
+    put<int32_t>(out, f.width);
+    put<int32_t>(out, f.height);
+    put<int32_t>(out, f.left);
+    put<int32_t>(out, f.top);
+    out.append(reinterpret_cast<const char*>(f.distance.data()), f.distance.size());
+  }
+  put<uint64_t>(out, hash_bytes(out.data(), out.size()));
+  return out;
+}
+
+bool GlyphCache::load(const std::string& path) {
+  clear();
+  std::string data;
+  ReadStatus st = read_file_limited(path, MAX_FILE_BYTES, data);
+  if (st == ReadStatus::Missing) return false;
+  auto damaged = [&path, this](const char* why) {
+    log_warn("text: glyph cache " + path + " " + why + "; glyphs will be rendered again");
+    clear();
+    dirty_ = true;  // written afresh once the glyphs are rendered
+    return false;
+  };
+  if (st != ReadStatus::Ok) return damaged("cannot be read");
+  Reader r{data};
+  char magic[sizeof MAGIC];
+  uint64_t settings = 0;
+  if (data.size() < HEADER_BYTES + TRAILER_BYTES || std::memcmp(data.data(), MAGIC, sizeof MAGIC) != 0)
+    return damaged("is not a glyph cache");
+  r.get(magic);
+  r.get(settings);
+  // Another generator, FreeType or size: nothing wrong, just of no use.
+  if (settings != glyph_field_settings_key()) {
+    dirty_ = true;
+    return false;
+  }
+  uint64_t sum = 0;
+  std::memcpy(&sum, data.data() + data.size() - TRAILER_BYTES, TRAILER_BYTES);
+  if (sum != hash_bytes(data.data(), data.size() - TRAILER_BYTES)) return damaged("is damaged");
+  uint32_t count = 0;
+  r.get(count);
+  const size_t end = data.size() - TRAILER_BYTES;
+  fields_.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint64_t font = 0;
+    uint32_t glyph = 0;
+    GlyphField f;
+    if (end - r.at < ENTRY_BYTES) return damaged("is cut short");
+    r.get(font);
+    r.get(glyph);
+    r.get(f.width);
+    r.get(f.height);
+    r.get(f.left);
+    r.get(f.top);
+    if (f.width < 0 || f.height < 0 || f.width > MAX_FIELD_SIDE || f.height > MAX_FIELD_SIDE)
+      return damaged("holds a glyph of impossible size");
+    size_t n = static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
+    if (end - r.at < n) return damaged("is cut short");
+    f.distance.assign(data.begin() + static_cast<ptrdiff_t>(r.at), data.begin() + static_cast<ptrdiff_t>(r.at + n));
+    r.at += n;
+    fields_[Key{font, glyph}] = std::move(f);
+  }
+  if (r.at != end) return damaged("has trailing bytes");
+  return true;
+}
+
+bool GlyphCache::save(const std::string& path) {
+  if (!write_file_atomic(path, serialise())) return false;
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace vr
