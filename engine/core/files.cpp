@@ -288,6 +288,8 @@ static std::string& data_root_store() {
 void set_data_root(const std::string& dir) { data_root_store() = with_slash(dir); }
 
 static std::string find_data_root() {
+  // Programs that do not sit beside the data (benchmarks, tools) are told where it is.
+  if (const char* dir = std::getenv("VZ_DATA_DIR"); dir && *dir) return with_slash(dir);
   std::string base;
   if (char* p = SDL_GetBasePath()) {
     base = p;

@@ -64,8 +64,9 @@ std::string user_cache_dir();
 // Tests point the cache elsewhere; an empty string restores the default.
 void set_user_cache_dir_override(const std::string& dir);
 
-// The folder holding assets/, fonts/ and shaders/, with a trailing slash: beside the
-// executable in the build tree, or <prefix>/share/vesko_run/ when installed.
+// The folder holding assets/, fonts/ and shaders/, with a trailing slash: VZ_DATA_DIR
+// when set, else beside the executable in the build tree, or <prefix>/share/vesko_run/
+// when installed.
 std::string data_root();
 void set_data_root(const std::string& dir);
 // data_root() + relative path.

@@ -43,8 +43,9 @@ bool read_image(const std::string& path, Rgba8Image& out) {
 }
 
 bool write_png(const std::string& path, const Rgba8Image& img) {
-  if (img.empty() || img.pixels.size() < static_cast<size_t>(img.width) * img.height * 4) return false;
-  if (!stbi_write_png(path.c_str(), img.width, img.height, 4, img.pixels.data(), img.width * 4)) {
+  const int ch = img.channels == 1 ? 1 : 4;
+  if (img.empty() || img.pixels.size() < static_cast<size_t>(img.width) * img.height * ch) return false;
+  if (!stbi_write_png(path.c_str(), img.width, img.height, ch, img.pixels.data(), img.width * ch)) {
     log_warn("cannot write " + path);
     return false;
   }

@@ -10,7 +10,10 @@ namespace vr {
 struct Rgba8Image {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;  // rows top to bottom, 4 bytes a pixel
+  // 4 (RGBA), or 1 for a picture of one channel (red) such as the glyph atlas, which
+  // then takes a quarter of the memory here and on the GPU.
+  int channels = 4;
+  std::vector<uint8_t> pixels;  // rows top to bottom, `channels` bytes a pixel
 
   bool empty() const { return width <= 0 || height <= 0; }
 };

@@ -81,7 +81,7 @@ void GlCanvas::_update_atlas() {
   if (!atlas_) {
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px.width, px.height, 0, GL_RED, GL_UNSIGNED_BYTE, px.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -89,8 +89,8 @@ void GlCanvas::_update_atlas() {
     glGenerateMipmap(GL_TEXTURE_2D);
   } else if (dirty && atlas.version() != atlas_version_) {
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, px.width, last - first + 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    &px.pixels[static_cast<size_t>(first) * static_cast<size_t>(px.width) * 4]);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, px.width, last - first + 1, GL_RED, GL_UNSIGNED_BYTE,
+                    &px.pixels[static_cast<size_t>(first) * static_cast<size_t>(px.width)]);
     glGenerateMipmap(GL_TEXTURE_2D);
   }
   atlas_version_ = atlas.version();

@@ -80,6 +80,9 @@ void upload(const Texture& t, Entry& e) {
   if (img.empty()) {
     const unsigned char white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  } else if (img.raw().channels == 1) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width(), img.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 img.raw().pixels.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.raw().pixels.data());
@@ -95,6 +98,7 @@ void upload(const Texture& t, Entry& e) {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, max_anisotropy()));
   e.version = t.version();
   t.mark_gpu_resident();
+  t.release_pixels();
 }
 
 }  // namespace

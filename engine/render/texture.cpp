@@ -17,15 +17,41 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
   if (!img.load(path)) return nullptr;
   auto t = from_image(std::move(img));
   t->name = path;
+  t->source_ = path;
   return t;
 }
 
-int Texture::width() const { return kind_ == TextureKind::RenderTarget ? rt_width_ : image_.width(); }
-int Texture::height() const { return kind_ == TextureKind::RenderTarget ? rt_height_ : image_.height(); }
+int Texture::width() const {
+  if (kind_ == TextureKind::RenderTarget) return rt_width_;
+  return released_ ? released_w_ : image_.width();
+}
+
+int Texture::height() const {
+  if (kind_ == TextureKind::RenderTarget) return rt_height_;
+  return released_ ? released_h_ : image_.height();
+}
+
+const Image& Texture::image() const {
+  if (released_) {
+    released_ = false;
+    image_.load(source_);
+  }
+  return image_;
+}
 
 void Texture::set_image(Image img) {
   image_ = std::move(img);
+  source_.clear();
+  released_ = false;
   changed();
+}
+
+void Texture::release_pixels() const {
+  if (source_.empty() || released_ || image_.empty()) return;
+  released_w_ = image_.width();
+  released_h_ = image_.height();
+  image_ = Image();
+  released_ = true;
 }
 
 Color sample_gradient(const std::vector<GradientStop>& stops, float t) {

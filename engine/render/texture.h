@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -26,9 +27,15 @@ class Texture : public Resource {
   TextureKind kind() const { return kind_; }
   int width() const;
   int height() const;
-  const Image& image() const { return image_; }
+  // A file texture drops its decoded pixels once the GPU holds them (they are most of a
+  // picture's memory, and nothing reads them back); asking for them later decodes the
+  // file again.
+  const Image& image() const;
   // Replaces the pixels; the GPU copy follows on the next draw.
   void set_image(Image img);
+  // Called by the renderer once the pixels are on the GPU.
+  void release_pixels() const;
+  bool pixels_released() const { return released_; }
 
   bool repeat = true;   // wrap texture coordinates (else clamp to edge)
   bool mipmaps = true;  // build a mip chain on upload
@@ -45,7 +52,10 @@ class Texture : public Resource {
  private:
   friend class SubViewport;
   TextureKind kind_ = TextureKind::Image;
-  Image image_;
+  mutable Image image_;
+  std::string source_;  // the file a loaded texture came from
+  mutable bool released_ = false;
+  mutable int released_w_ = 0, released_h_ = 0;
   SubViewport* viewport_ = nullptr;
   int rt_width_ = 0, rt_height_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/text/glyph_atlas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -14,7 +15,8 @@ GlyphAtlas& GlyphAtlas::instance() {
 
 GlyphAtlas::GlyphAtlas() {
   own_.width = own_.height = SIZE;
-  own_.pixels.assign(static_cast<size_t>(SIZE) * SIZE * 4, 0);
+  own_.channels = 1;
+  own_.pixels.assign(static_cast<size_t>(SIZE) * SIZE, 0);
   glyphs_.reserve(1024);
 }
 
@@ -70,14 +72,9 @@ const AtlasGlyph& GlyphAtlas::glyph(const FontFace& face, uint32_t glyph_index) 
     return g;
   }
   Rgba8Image& raw = *pixels_;
-  for (int row = 0; row < h; ++row) {
-    const uint8_t* src = &field->distance[static_cast<size_t>(row) * static_cast<size_t>(w)];
-    uint8_t* dst = &raw.pixels[(static_cast<size_t>(y + row) * SIZE + static_cast<size_t>(x)) * 4];
-    for (int col = 0; col < w; ++col) {
-      uint8_t v = src[col];
-      dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = dst[col * 4 + 3] = v;
-    }
-  }
+  for (int row = 0; row < h; ++row)
+    std::memcpy(&raw.pixels[static_cast<size_t>(y + row) * SIZE + static_cast<size_t>(x)],
+                &field->distance[static_cast<size_t>(row) * static_cast<size_t>(w)], static_cast<size_t>(w));
   ++version_;
   if (changed_) changed_();
   dirty_first_ = dirty_first_ < 0 ? y : std::min(dirty_first_, y);

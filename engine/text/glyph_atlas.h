@@ -1,8 +1,9 @@
 #pragma once
 // The one signed-distance glyph atlas shared by every font and size. Each glyph is
 // rendered once, at the base size, by FreeType's SDF rasteriser (or taken from the glyph
-// cache on disk); outlines, shadows and sizes are then drawing parameters. The distance is stored in every channel (red is
-// what the shaders read): 0.5 is the glyph's edge, higher is inside.
+// cache on disk); outlines, shadows and sizes are then drawing parameters. The distance
+// is the atlas's one channel (red, what the shaders read): 0.5 is the glyph's edge,
+// higher is inside.
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,8 @@ class GlyphAtlas {
   // The glyph, rendered on first use.
   const AtlasGlyph& glyph(const FontFace& face, uint32_t glyph_index);
 
-  // The atlas pixels (SIZE x SIZE RGBA8) and a counter bumped whenever glyphs are added.
+  // The atlas pixels (SIZE x SIZE, one channel) and a counter bumped whenever glyphs are
+  // added.
   const Rgba8Image& pixels() const { return *pixels_; }
   uint32_t version() const { return version_; }
   // Moves the pixels into storage owned elsewhere (the renderer's texture) and calls

@@ -119,7 +119,7 @@ TEST_CASE("the atlas takes fields from its cache and renders only what is missin
   CHECK(atlas.cached_count() == cached + 2);
   CHECK(atlas.rendered_count() == rendered);
   REQUIRE(b.drawn);
-  // The atlas holds the field as rendered, in every channel.
+  // The atlas holds the field as rendered.
   GlyphField fresh;
   REQUIRE(render_glyph_field(fx.face, fx.glyphs[0], fresh));
   REQUIRE(b.w == fresh.width);
@@ -128,11 +128,11 @@ TEST_CASE("the atlas takes fields from its cache and renders only what is missin
   CHECK(b.top == -static_cast<float>(fresh.top));
   const Rgba8Image& px = atlas.pixels();
   bool same = true;
+  CHECK(px.channels == 1);
   for (int y = 0; y < b.h; ++y)
     for (int x = 0; x < b.w; ++x)
-      for (int ch = 0; ch < 4; ++ch)
-        same = same && px.pixels[(static_cast<size_t>(b.y + y) * GlyphAtlas::SIZE + static_cast<size_t>(b.x + x)) * 4 +
-                                 static_cast<size_t>(ch)] == fresh.distance[static_cast<size_t>(y * b.w + x)];
+      same = same && px.pixels[static_cast<size_t>(b.y + y) * GlyphAtlas::SIZE + static_cast<size_t>(b.x + x)] ==
+                         fresh.distance[static_cast<size_t>(y * b.w + x)];
   CHECK(same);
 
   // A glyph the file lacks is rendered, and the next save keeps it for the next run.
