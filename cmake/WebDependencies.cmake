@@ -94,14 +94,18 @@ function(vr_web_app target)
     -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/sound_start.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/fonts@/fonts"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/shaders@/shaders"
     "SHELL:--preload-file ${assets}@/assets"
     "SHELL:--preload-file ${dejavu}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
     "SHELL:--preload-file ${dejavu}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf"
     "SHELL:--exclude-file '*.stamp'")
-  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/sound_start.js")
+  # Compressed once here, as a host serves them (tools/web/serve.py sends these).
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+    COMMAND gzip -6 -k -f ${target}.data ${target}.wasm ${target}.js
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     VERBATIM)
 endfunction()

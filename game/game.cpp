@@ -99,7 +99,12 @@ int run_game(int argc, char** argv) {
   main->quit_app = [&app] { app.quit(); };
   // The window's close button leaves the way the quit question's yes does.
   app.close_requested = [main] { main->_quit_game(); };
-  main->setup();
+  // Ordinary play puts the splash on screen first and builds the hall behind it;
+  // scripts and capture modes start with the whole lobby standing.
+  if (script || diag::wanted())
+    main->setup();
+  else
+    main->setup_splash_first();
   // A run pauses itself when the player leaves the game.
   app.focus_changed.connect([main](bool lost) {
     if (lost) main->on_focus_lost();
@@ -120,7 +125,8 @@ int run_game(int argc, char** argv) {
     ui.layout();
   };
   if (auto rc = diag::run(app, *main, layout)) return *rc;
-  QualityControl quality(app, data);
+  // The first start measures the device on the lobby's frame, so once the hall stands.
+  QualityControl quality(app, data, [main] { return main->world_ready(); });
   app.run();
   return 0;
 }

@@ -299,7 +299,20 @@ void App::step_frames_undrawn(int n, float dt) {
 
 void App::redraw_frame() {
   _render();
+  finish_gpu();
+}
+
+void App::finish_gpu() {
+  if (!window_) return;
+#ifdef __EMSCRIPTEN__
+  // WebGL's finish does not wait; reading a pixel back does.
+  unsigned char pixel[4];
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
   glFinish();
+#endif
 }
 
 bool App::read_pixels(Rgba8Image& img) {

@@ -64,6 +64,8 @@ class App {
   // Draws the tree as it stands, without stepping it, and waits until the GPU is done:
   // renderer changes are then timed on exactly the same work.
   void redraw_frame();
+  // Waits until the GPU has finished everything queued so far.
+  void finish_gpu();
   // Queues an input event (canvas pixels) for the next frame.
   void inject(const InputEvent& e) { tree_->push_input(e); }
 
@@ -120,6 +122,7 @@ class App {
   void run_in_browser();  // web build only (app_web.cpp)
   static void _browser_frame(void* app);
   double last_frame_ms_ = 0.0;
+  bool first_frame_marked_ = false;
   void _render();
   void _update_size();
   // Brings the back buffer and the cached sizes to the window's size; true when they

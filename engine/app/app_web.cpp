@@ -1,6 +1,7 @@
 // The web build's main loop: the browser calls one frame per animation frame (so a
 // hidden tab gets none), events arrive through SDL's emscripten backend as on the
-// desktop, and the page presents the canvas by itself.
+// desktop, and the page presents the canvas by itself. The first frame drawn leaves a
+// "vesko-first-frame" mark on the page's performance timeline.
 #ifdef __EMSCRIPTEN__
 
 #include <SDL.h>
@@ -31,6 +32,13 @@ void App::_browser_frame(void* self) {
   if (dt > 0.1f) dt = 0.1f;
   app._frame(dt, true);
   SDL_GL_SwapWindow(app.window_);
+  if (!app.first_frame_marked_) {
+    // The page's timeline gets the moment the first frame is drawn (the GPU done with
+    // it), for the page and its tests to read with performance.getEntriesByName.
+    app.first_frame_marked_ = true;
+    app.finish_gpu();
+    EM_ASM({ performance.mark("vesko-first-frame"); });
+  }
 }
 
 }  // namespace vr

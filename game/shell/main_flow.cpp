@@ -16,6 +16,7 @@ namespace game {
 using vr::vec3;
 
 void Main::process(float dt) {
+  _load_next_piece();
   switch (state) {
     case GameState::SPLASH: _update_splash(dt); break;
     case GameState::ENTERING: _update_flight(dt); break;
@@ -62,7 +63,7 @@ void Main::_update_flight(float dt) {
 }
 
 void Main::_on_enter() {
-  if (state != GameState::SPLASH) return;
+  if (state != GameState::SPLASH || loading_) return;
   state = GameState::ENTERING;
   enter_t = 0.0f;
   if (ui) ui->show_splash(false);

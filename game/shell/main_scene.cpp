@@ -48,6 +48,12 @@ void Main::_say(const std::string& line) {
 }
 
 void Main::setup() {
+  _setup_first();
+  for (auto& piece : _world_pieces()) piece();
+  _show_world();
+}
+
+void Main::_setup_first() {
   Sfx::setup(this);
 
   if (!switches.character.empty()) data_->equipped.set("character", switches.character);
@@ -57,13 +63,21 @@ void Main::setup() {
   lobby_root = add<vr::Node3D>("LobbyRoot");
   _build_atmosphere();
   _build_lights();
-  _build_hall();
-  _build_train();
-  _build_hero();
   _build_camera();
-  _print_probes();
   _build_interface();
   _apply_settings();
+}
+
+std::vector<std::function<void()>> Main::_world_pieces() {
+  return {[this] { _build_hall(); }, [this] { _build_train(); }, [this] { _build_hero(); }};
+}
+
+void Main::_show_world() {
+  lobby_root->show();
+  cam->show();
+  world_ready_ = true;
+  _print_probes();
+  if (ui) ui->splash->show_progress(1.0f);
 
   if (switches.autorun) {
     _start_run();

@@ -68,8 +68,15 @@ class Main : public vr::Node {
   explicit Main(GameData& data, RunKit kit = RunKit::standard(), DevSwitches dev = {});
   ~Main() override;
 
-  // Start-up in its order; call once, after Main is in the scene tree.
+  // Start-up in its order, all at once; call once, after Main is in the scene tree.
   void setup();
+  // The same start-up with the splash on screen first: sound, the interface and the
+  // camera at once, then the lobby's world (hall, train, hero) one piece a frame behind
+  // the splash, whose bar fills until the world stands and the enter button comes.
+  // Ordinary play starts this way, so a phone's browser shows something at once.
+  void setup_splash_first();
+  // The lobby's world is built and shown.
+  bool world_ready() const { return world_ready_; }
 
   void process(float dt) override;
   bool unhandled_input(const vr::InputEvent& e) override;
@@ -173,6 +180,12 @@ class Main : public vr::Node {
   void _build_camera();
   void _print_probes();
   void _build_interface();
+  void _setup_first();
+  // The lobby's world in pieces, in build order; then _show_world puts it on screen.
+  std::vector<std::function<void()>> _world_pieces();
+  void _show_world();
+  // One step of setup_splash_first()'s loading; a no-op when nothing is loading.
+  void _load_next_piece();
   void _add_hero(std::unique_ptr<ActorBase> h);
   void _face_toward(vr::vec3 point);
   const Record& _train_record() const;
@@ -187,6 +200,12 @@ class Main : public vr::Node {
   std::vector<vr::Aabb> sight_blockers_;
   std::vector<std::string> lines_;
   bool keep_lines_ = false;
+  // The pieces setup_splash_first() left for later frames, and how far they are.
+  std::vector<std::function<void()>> pending_pieces_;
+  size_t next_piece_ = 0;
+  bool loading_ = false;
+  bool first_frame_passed_ = false;
+  bool world_ready_ = false;
   bool _on_key(const vr::InputEvent& e);
 };
 

@@ -38,32 +38,40 @@ std::string level_for_frame_ms(double median_ms) {
   return "low";
 }
 
-QualityControl::QualityControl(vr::App& app, GameData& data) : app_(app), data_(data) {
-  if (data_.settings.quality.empty()) _measure();
+QualityControl::QualityControl(vr::App& app, GameData& data, std::function<bool()> ready)
+    : app_(app), data_(data), ready_(std::move(ready)) {
   std::function<void(int, int)> draw = app_.draw;
   app_.draw = [this, draw](int w, int h) {
+    if (data_.settings.quality.empty() && (!ready_ || ready_())) {
+      _measured_frame(draw, w, h);
+      return;
+    }
     _before_frame();
     if (draw) draw(w, h);
   };
 }
 
-void QualityControl::_measure() {
-  // A few frames of the first screen at high quality, the first one (programs and
-  // uploads) not counted. A slow device shows it at once: one frame then suffices.
+void QualityControl::_measured_frame(const std::function<void(int, int)>& draw, int width, int height) {
+  // The first frames of the first screen at high quality and full size, each timed
+  // until the GPU has finished it; the first one (programs and uploads) not counted.
+  // A slow device shows it at once: one timed frame then suffices. Real frames, so the
+  // screen goes on while it is measured.
   app_.renderer().set_quality(render_quality_for("high"));
-  app_.redraw_frame();
-  std::vector<double> ms;
-  for (int i = 0; i < 4; ++i) {
-    const long long t0 = now_us();
-    app_.redraw_frame();
-    ms.push_back(static_cast<double>(now_us() - t0) / 1000.0);
-    if (ms.back() > 50.0) break;
-  }
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2];
+  const long long t0 = now_us();
+  if (draw) draw(width, height);
+  app_.finish_gpu();
+  const double ms = static_cast<double>(now_us() - t0) / 1000.0;
+  if (warmed_up_)
+    measured_ms_.push_back(ms);
+  else
+    warmed_up_ = true;
+  if (measured_ms_.size() < 4 && (measured_ms_.empty() || measured_ms_.back() <= 50.0)) return;
+  std::sort(measured_ms_.begin(), measured_ms_.end());
+  const double median = measured_ms_[measured_ms_.size() / 2];
   data_.settings.quality = level_for_frame_ms(median);
   vr::out_line("QUALITY measured_ms=" + std::to_string(static_cast<int>(median)) + " level=" + data_.settings.quality);
   data_.save_game();
+  last_us_ = 0;  // the measured frames are no frame time for the resolution governor
 }
 
 void QualityControl::_before_frame() {

@@ -3,7 +3,9 @@
 // device gets from a short measurement on its first start, and ordinary play's frame
 // hook that applies the level and the dynamic resolution scale.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "engine/render/resolution_governor.h"
@@ -26,20 +28,24 @@ std::string level_for_frame_ms(double median_ms);
 // Ordinary play's picture quality: measures the device on the first start (no level in
 // the settings yet; the level is then saved), and from then on applies the settings'
 // level and the resolution scale that holds 60 frames a second before every frame.
+// The measurement waits for the first frame at which `ready` holds (unset: the first).
 class QualityControl {
  public:
-  QualityControl(vr::App& app, GameData& data);
+  QualityControl(vr::App& app, GameData& data, std::function<bool()> ready = nullptr);
   QualityControl(const QualityControl&) = delete;
   QualityControl& operator=(const QualityControl&) = delete;
 
  private:
-  void _measure();
+  void _measured_frame(const std::function<void(int, int)>& draw, int width, int height);
   void _before_frame();
 
   vr::App& app_;
   GameData& data_;
+  std::function<bool()> ready_;
   vr::ResolutionGovernor governor_;
   long long last_us_ = 0;
+  bool warmed_up_ = false;
+  std::vector<double> measured_ms_;
 };
 
 }  // namespace game

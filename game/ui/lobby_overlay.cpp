@@ -54,6 +54,29 @@ void SplashScreen::build() {
 
   auto bottom = kit::vbox(10);
   place(*bottom, 0, 1, 1, 1, 34, -190, -34, -60);
+  // The loading bar holds the button's place until the hall stands behind it, and fills
+  // from the right, the way the screen reads.
+  auto bar = std::make_unique<vr::Control>("LoadingBar");
+  bar->custom_minimum_size.y = 84;
+  bar->mouse_filter = MouseFilter::Ignore;
+  auto track = std::make_unique<vr::Panel>("Track");
+  track->style = std::make_shared<vr::StyleBox>();
+  track->style->fill = Color(0.11f, 0.13f, 0.21f, 0.92f);
+  track->style->set_corner_radius_all(9);
+  track->style->set_border_width_all(2);
+  track->style->border_color = Color(0.17f, 0.21f, 0.32f);
+  place(*track, 0.1f, 0.5f, 0.9f, 0.5f, 0, -9, 0, 9);
+  track->mouse_filter = MouseFilter::Ignore;
+  auto fill = std::make_unique<vr::Panel>("Fill");
+  fill->style = std::make_shared<vr::StyleBox>();
+  fill->style->fill = kit::GOLD;
+  fill->style->set_corner_radius_all(9);
+  place(*fill, 1, 0, 1, 1, 0, 0, 0, 0);
+  fill->mouse_filter = MouseFilter::Ignore;
+  loading_fill = put(track.get(), std::move(fill));
+  put(bar.get(), std::move(track));
+  loading_bar = put(bottom.get(), std::move(bar));
+  loading_bar->hide();
   auto enter = kit::button("اضغط للدخول", 34, "primary");
   enter->custom_minimum_size.y = 84;
   enter_button = put(bottom.get(), std::move(enter));
@@ -62,6 +85,14 @@ void SplashScreen::build() {
   centre_text(*note);
   put(bottom.get(), std::move(note));
   put(this, std::move(bottom));
+}
+
+void SplashScreen::show_progress(float fraction) {
+  if (!loading_bar || !enter_button) return;
+  const bool loading = fraction < 1.0f;
+  loading_bar->set_visible(loading);
+  enter_button->set_visible(!loading);
+  place(*loading_fill, 1.0f - std::clamp(fraction, 0.0f, 1.0f), 0, 1, 1, 0, 0, 0, 0);
 }
 
 // --- lobby overlay ---

@@ -29,8 +29,13 @@ class SplashScreen : public Screen {
   explicit SplashScreen(LobbyUI& ui);
   void build() override;
   const char* id() const override { return "splash"; }
+  // While the lobby's world loads behind the splash, a bar in the enter button's place
+  // shows how far it is (0-1); 1 brings the button back.
+  void show_progress(float fraction);
 
   vr::Button* enter_button = nullptr;
+  vr::Control* loading_bar = nullptr;  // hidden once loaded
+  vr::Control* loading_fill = nullptr;
 };
 
 // The lobby overlay: header with title, currency chips and the gear, the hero plate, the

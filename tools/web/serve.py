@@ -3,9 +3,9 @@
 
   tools/web/serve.py [folder] [--port N]   (port 0: any free port; the line
                                             "serving http://localhost:N/" says which)
-Responses are gzip-compressed when the browser accepts it (compressed once per file and
-kept), and .wasm goes out as application/wasm so the browser compiles it while it
-downloads.
+Responses are gzip-compressed when the browser accepts it: the build's own "<file>.gz"
+when it is as new as the file, else compressed here once and kept. .wasm goes out as
+application/wasm so the browser compiles it while it downloads.
 """
 import argparse
 import gzip
@@ -39,8 +39,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return super().send_head()
         cached = COMPRESSED.get(path)
         if not cached or cached[0] != mtime:
-            with open(path, "rb") as f:
-                cached = (mtime, gzip.compress(f.read(), compresslevel=6))
+            try:
+                fresh = os.path.getmtime(path + ".gz") >= mtime
+            except OSError:
+                fresh = False
+            with open(path + ".gz" if fresh else path, "rb") as f:
+                body = f.read()
+            cached = (mtime, body if fresh else gzip.compress(body, compresslevel=6))
             COMPRESSED[path] = cached
         body = cached[1]
         self.send_response(200)

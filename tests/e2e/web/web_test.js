@@ -1,10 +1,11 @@
 #!/usr/bin/env node
 // Plays the web build in the distribution's headless Chromium (WebGL 2 through
 // SwiftShader), as a phone would: the page loads without a console error, the splash
-// title is drawn, a tap enters the hall, the play button starts a run, a swipe changes
-// lane, the run's end is saved, a hidden tab pauses the next run, and the profile
-// survives a reload. A screenshot of each step goes to the output folder; tagged "WEB"
-// lines report the figures.
+// title is drawn within the time budget, sound waits for the first tap and then plays,
+// a tap enters the hall, the play button starts a run, a swipe changes lane, the run's
+// end is saved, a hidden tab pauses the next run, and the profile survives a reload. A
+// screenshot of each step goes to the output folder; tagged "WEB" lines report the
+// figures.
 //
 //   node web_test.js [--build build-web] [--out DIR]
 // Exit 0: passed; 1: failed; 77: no web build to test (skipped, except under CI).
@@ -29,6 +30,9 @@ const OUT = path.resolve(arg("--out", path.join(os.tmpdir(), "vesko-web-test")))
 const VIEW = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const SMALL = { width: 180, height: 320, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const SAVE_FILE = "/libsdl/vesko/vesko_save.json";
+// The splash must be drawn this soon after the page starts loading, timed by the page
+// itself (its performance timeline), so a busy test driver does not count.
+const SPLASH_BUDGET_MS = 5000;
 
 const say = (line) => console.log("WEB " + line);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -109,8 +113,43 @@ function findGoldButton(img, dpr) {
       start = -1;
     }
   }
-  if (!best || best.h < img.height * 0.012) return null;
+  // A button is at least 3 % of the screen high; the splash's loading bar is less.
+  if (!best || best.h < img.height * 0.03) return null;
   return { x: img.width / 2 / dpr, y: (best.y + best.h / 2) / dpr, top: best.y, height: best.h };
+}
+
+// --- sound -----------------------------------------------------------------------
+
+// Runs in the page before its scripts: every AudioContext the page makes is kept in
+// window.__sound.contexts, and what reaches its output passes a meter whose loudest
+// sample since the page loaded is window.__sound.peak. The meter's window (0.68 s at
+// 48 kHz) is read every 100 ms, so a sound is caught even while a frame holds the page.
+function watchSound() {
+  const Base = window.AudioContext || window.webkitAudioContext;
+  if (!Base) return;
+  const out = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(Base.prototype), "destination") ||
+    Object.getOwnPropertyDescriptor(Base.prototype, "destination");
+  const sound = (window.__sound = { contexts: [], peak: 0 });
+  class Watched extends Base {
+    constructor(...args) {
+      super(...args);
+      const meter = this.createAnalyser();
+      meter.fftSize = 32768;
+      meter.connect(out.get.call(this));
+      this.__meter = meter;
+      sound.contexts.push(this);
+      const buf = new Float32Array(meter.fftSize);
+      setInterval(() => {
+        meter.getFloatTimeDomainData(buf);
+        for (let i = 0; i < buf.length; i++) sound.peak = Math.max(sound.peak, Math.abs(buf[i]));
+      }, 100);
+    }
+    get destination() {
+      return this.__meter;
+    }
+  }
+  window.AudioContext = Watched;
+  if (window.webkitAudioContext) window.webkitAudioContext = Watched;
 }
 
 // --- the page ------------------------------------------------------------------
@@ -159,7 +198,8 @@ async function main() {
   const args = [
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
-    "--autoplay-policy=user-gesture-required",
+    // What Chromium does for its users: no sound before the page has had a gesture.
+    "--autoplay-policy=document-user-activation-required",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
@@ -237,14 +277,44 @@ async function main() {
         return JSON.parse(new TextDecoder().decode(M.FS.readFile(file))).runs;
       }, SAVE_FILE);
 
-    // 1. Load: the loading bar, then the splash with its title.
+    // 1. Load: the loading bar, then the splash with its title, soon enough. The page's
+    // timeline says when: the downloads, the runtime ready to start the game, and the
+    // game's first frame (the splash; the hall is built behind it).
+    await page.evaluateOnNewDocument(watchSound);
     await page.goto(server.url + "index.html", { waitUntil: "load" });
     const splash = await until(showsTitle, 60);
-    const splashMs = ms();
+    const seenMs = ms();
     await shot("1-splash");
     if (!splash) throw new Error("the splash title never showed");
-    // A figure to watch, not a gate: a shared machine's load moves it.
-    say(`splash_ms=${splashMs}`);
+    // page.evaluate counts as a gesture of the player's (sound could then start without a
+    // tap): what the test reads before its first tap goes through a plain evaluation.
+    const cdp = await page.target().createCDPSession();
+    const look = async (fn) => {
+      const r = await cdp.send("Runtime.evaluate", { expression: `(${fn})()`, returnByValue: true, awaitPromise: true });
+      if (r.exceptionDetails) throw new Error("evaluation failed: " + r.exceptionDetails.text);
+      return r.result.value;
+    };
+    const boot = await look(() => {
+      const at = (e) => (e ? Math.round(e.responseEnd || e.startTime) : -1);
+      const file = (name) => at(performance.getEntriesByType("resource").find((e) => e.name.endsWith("/" + name)));
+      return {
+        js: file("vesko_run.js"), wasm: file("vesko_run.wasm"), data: file("vesko_run.data"),
+        runtime: at(performance.getEntriesByName("vesko-runtime-ready")[0]),
+        first: at(performance.getEntriesByName("vesko-first-frame")[0]),
+      };
+    });
+    say(`splash_ms=${boot.first} budget=${SPLASH_BUDGET_MS} (loaded js=${boot.js} wasm=${boot.wasm} ` +
+        `data=${boot.data}, runtime ready=${boot.runtime}; the driver saw the title after ${seenMs})`);
+    if (boot.first < 0) fail("the game marked no first frame");
+    else if (boot.first > SPLASH_BUDGET_MS) fail(`the splash took ${boot.first} ms, over ${SPLASH_BUDGET_MS} ms`);
+
+    // Browsers keep sound off until the player touches the page: the game's sound
+    // waits, suspended.
+    const soundStates = () => look(() => (window.__sound ? window.__sound.contexts.map((c) => c.state) : []));
+    const before = await soundStates();
+    say("sound before the first tap: " + (before.join(",") || "none"));
+    if (!before.length) fail("the game made no sound output");
+    else if (before.some((st) => st !== "suspended")) fail("sound ran before the first tap: " + before.join(","));
 
     // 2. A tap on the splash's button enters the hall: the button goes with the splash,
     // and when the flight ends the lobby's play button waits at the bottom.
@@ -253,6 +323,14 @@ async function main() {
     const enter = small && findGoldButton(small, 1);
     if (!enter) throw new Error("no button on the splash");
     await page.touchscreen.tap(enter.x, enter.y);
+    const soundEnd = Date.now() + 10000;
+    let after = await soundStates();
+    while (!after.includes("running") && Date.now() < soundEnd) {
+      await sleep(100);
+      after = await soundStates();
+    }
+    say("sound after the first tap: " + (after.join(",") || "none"));
+    if (before.length && !after.includes("running")) fail("the first tap did not start the sound");
     const flying = await until((img) => !findGoldButton(img, 1), 60);
     const lobby = flying && (await until((img) => findGoldButton(img, 1), 120));
     await shot("2-lobby");
@@ -317,6 +395,10 @@ async function main() {
     await shot("5-result");
     if (runs < 1) throw new Error("no run was saved");
     say("saved runs=" + runs);
+    // The run's sounds (coins, the crash at its end) reached the page's output.
+    const peak = await page.evaluate(() => (window.__sound ? window.__sound.peak : 0));
+    say(`sound peak=${peak.toFixed(3)}`);
+    if (peak < 0.01) fail("no sound reached the output during the run");
 
     // 7. Retry, then the tab goes to the background: the run pauses as on focus loss.
     const result = decodePng(Buffer.from(await page.screenshot()));

@@ -11,6 +11,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/render/render_list.h"
+#include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
@@ -51,6 +52,63 @@ TEST_CASE("start-up builds the lobby world in its order and prints its probes") 
   CHECK(m.ui->enter_pressed.connection_count() == 1);
   // The profile's changes reach the layer's own chips and the shell.
   CHECK(m.ui->profile_changed.connection_count() == 2);
+}
+
+namespace {
+int count_nodes(const vr::Node& n) {
+  int k = 1;
+  for (const auto& c : n.children()) k += count_nodes(*c);
+  return k;
+}
+}  // namespace
+
+TEST_CASE("the splash-first start shows the splash alone, then builds the same world behind it") {
+  Shell whole;
+  Shell s(Options{.splash_first = true});
+  Main& m = *s.main;
+  LobbyUI& ui = *m.ui;
+  // Nothing of the world is drawn yet: its group and the camera are hidden, the
+  // splash shows its bar in the enter button's place, and enter does nothing.
+  CHECK_FALSE(m.world_ready());
+  CHECK(m.hero == nullptr);
+  CHECK_FALSE(m.lobby_root->visible());
+  CHECK_FALSE(m.cam->visible());
+  CHECK(ui.splash->visible());
+  CHECK(ui.splash->loading_bar->visible());
+  CHECK_FALSE(ui.splash->enter_button->visible());
+  ui.enter_pressed.emit();
+  CHECK(m.state == GameState::SPLASH);
+
+  // The first frame builds nothing; later ones one piece each, the bar filling.
+  s.step();
+  CHECK(m.hero == nullptr);
+  CHECK(m.kiosk_nodes.empty());
+  float last = ui.splash->loading_fill->anchor_left;
+  int frames = 1;
+  while (!m.world_ready() && frames < 20) {
+    s.step();
+    ++frames;
+    if (!m.world_ready()) {
+      CHECK(ui.splash->loading_fill->anchor_left < last);
+      last = ui.splash->loading_fill->anchor_left;
+    }
+  }
+  REQUIRE(m.world_ready());
+  CHECK(frames <= 6);
+  CHECK(m.lobby_root->visible());
+  CHECK(m.cam->visible());
+  CHECK(m.cam->is_current());
+  CHECK_FALSE(ui.splash->loading_bar->visible());
+  CHECK(ui.splash->enter_button->visible());
+  // The same world as the start that builds it at once, probes included.
+  CHECK(count_nodes(*m.lobby_root) == count_nodes(*whole.main->lobby_root));
+  CHECK(m.kiosk_nodes.size() == 5);
+  CHECK(m.hero->parent() == m.lobby_root);
+  CHECK(s.count_lines("ENVPROBE viewport_env=") == 1);
+  CHECK(s.count_lines("CASTPROBE largest=Roof") == 1);
+
+  ui.enter_pressed.emit();
+  CHECK(m.state == GameState::ENTERING);
 }
 
 TEST_CASE("enter acts only on the splash") {

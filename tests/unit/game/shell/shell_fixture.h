@@ -27,6 +27,7 @@ struct Options {
   bool real_hero = false;              // the game's own actor factory
   Main::ActorMaker maker;              // or this one
   DevSwitches switches;                // the developer switches in force
+  bool splash_first = false;           // ordinary play's start: the world loads behind the splash
 };
 
 struct Shell {
@@ -48,7 +49,10 @@ struct Shell {
     } else if (!opt.real_hero) {
       main->actor_maker = [](const Record& r) -> std::unique_ptr<ActorBase> { return std::make_unique<ProbeActor>(r); };
     }
-    main->setup();
+    if (opt.splash_first)
+      main->setup_splash_first();
+    else
+      main->setup();
   }
 
   void step(int frames = 1, float dt = DT) {
