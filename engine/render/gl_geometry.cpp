@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/render/mesh.h"
+#include "engine/render/slot_pool.h"
 #include "engine/render/visual_instance.h"
 
 namespace vr::gl {
@@ -141,14 +142,7 @@ Slot& GeometryCache::Slots<Slot>::of(const Resource& r, uint32_t cache) {
   if (auto it = by_id.find(r.id()); it != by_id.end()) {
     index = it->second;
   } else {
-    if (free.empty()) {
-      index = static_cast<uint32_t>(slots.size());
-      slots.emplace_back();
-    } else {
-      index = free.back();
-      free.pop_back();
-    }
-    slots[index] = Slot();
+    index = take_slot(slots, free);
     slots[index].id = r.id();
     by_id.emplace(r.id(), index);
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/render/slot_pool.h"
 #include "engine/render/texture.h"
 
 namespace vr::gl {
@@ -40,15 +41,7 @@ struct Cache {
   }
   Entry& get(const Texture& t) {
     if (Entry* e = find(t)) return *e;
-    uint32_t index;
-    if (free.empty()) {
-      index = static_cast<uint32_t>(slots.size());
-      slots.emplace_back();
-    } else {
-      index = free.back();
-      free.pop_back();
-    }
-    slots[index] = Entry();
+    const uint32_t index = take_slot(slots, free);
     slots[index].texture = t.id();
     by_id.emplace(t.id(), index);
     t.gpu_slot() = {serial, index};
