@@ -139,6 +139,7 @@ struct Renderer::Impl {
   void upload_bones();
   void resolve_programs();
   int submit(const Program& p, const DrawGeometry& g, bool tangents);
+  const Program* use_depth_only(int index, int& current, const mat4& view_proj);
   // Every caster into cascade 0 when preparing (see prepare_view), else per cascade.
   void shadow_pass(bool preparing = false);
   void prepare_view(Node* world, const CollectOptions& opt, ViewTarget& target, int w, int h, bool with_output);
@@ -439,13 +440,9 @@ void Renderer::Impl::shadow_pass(bool preparing) {
     int current = -1;
     for (const ShadowCaster& sc : list.casters) {
       if (!preparing && !cascade_overlaps(cas, sc.world_box)) continue;
-      const Program& prog = programs.at(sc.program);
-      if (!prog.id) continue;
-      if (sc.program != current) {
-        current = sc.program;
-        state.use(prog.id);
-        glUniformMatrix4fv(prog.loc[U_VIEW_PROJ], 1, GL_FALSE, &cas.light_view_proj[0][0]);
-      }
+      const Program* use = use_depth_only(sc.program, current, cas.light_view_proj);
+      if (!use) continue;
+      const Program& prog = *use;
       const ListedMaterial& lm = list.materials[static_cast<size_t>(sc.constants)];
       if ((sc.features & FEAT_ALPHA_SCISSOR) && (sc.features & FEAT_ALBEDO_TEXTURE) && !lm.shader_material) {
         // A cut-out casts the shape its texture's alpha leaves.
@@ -457,6 +454,19 @@ void Renderer::Impl::shadow_pass(bool preparing) {
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// A depth-only program for a run of draws: switched, with its view-projection, only when
+// it changes. Null when it failed to build.
+const Program* Renderer::Impl::use_depth_only(int index, int& current, const mat4& view_proj) {
+  const Program& prog = programs.at(index);
+  if (!prog.id) return nullptr;
+  if (index != current) {
+    current = index;
+    state.use(prog.id);
+    glUniformMatrix4fv(prog.loc[U_VIEW_PROJ], 1, GL_FALSE, &view_proj[0][0]);
+  }
+  return &prog;
 }
 
 void Renderer::Impl::set_material(Program& p, const ListedMaterial& lm, uint32_t f) {
@@ -526,17 +536,12 @@ void Renderer::Impl::depth_prepass() {
   int current = -1;
   for (const DrawItem& d : list.opaque) {
     if (d.features & (FEAT_ALPHA_SCISSOR | FEAT_BILLBOARD | FEAT_SHADER_MATERIAL)) continue;
-    const Program& prog = programs.at(d.depth_program);
-    if (!prog.id) continue;
-    if (d.depth_program != current) {
-      current = d.depth_program;
-      state.use(prog.id);
-      glUniformMatrix4fv(prog.loc[U_VIEW_PROJ], 1, GL_FALSE, &list.view_projection[0][0]);
-    }
+    const Program* prog = use_depth_only(d.depth_program, current, list.view_projection);
+    if (!prog) continue;
     const MaterialConstants& mc = list.materials[static_cast<size_t>(d.constants)].constants;
     if (!mc.depth_write || !mc.depth_test) continue;
     state.set_cull(mc.cull);
-    submit(prog, d.geometry, false);
+    submit(*prog, d.geometry, false);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
