@@ -15,10 +15,6 @@ namespace game {
 using vr::Color;
 using vr::MouseFilter;
 
-namespace {
-constexpr Color SHADE{0.02f, 0.03f, 0.06f};
-}  // namespace
-
 Screen::Screen(LobbyUI& ui, const char* name, MouseFilter filter) : vr::Control(name), ui_(ui) {
   set_anchors_and_offsets_preset(vr::Preset::FullRect);
   mouse_filter = filter;

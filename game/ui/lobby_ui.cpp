@@ -12,10 +12,6 @@ namespace game {
 using vr::Color;
 using vr::MouseFilter;
 
-namespace {
-constexpr Color SHADE{0.02f, 0.03f, 0.06f};
-}  // namespace
-
 LobbyUI::LobbyUI(GameData& data) : vr::Node("LobbyUI"), data_(data) {}
 LobbyUI::~LobbyUI() = default;
 

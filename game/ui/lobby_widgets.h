@@ -21,6 +21,8 @@ namespace game {
 inline constexpr vr::Color COIN_ACCENT{1.0f, 0.86f, 0.4f};
 inline constexpr vr::Color DIAMOND_ACCENT{0.62f, 0.92f, 1.0f};
 inline constexpr vr::Color CHEST_ACCENT{0.98f, 0.84f, 0.42f};
+// The deep blue the dimmers and edge fades darken toward.
+inline constexpr vr::Color SHADE{0.02f, 0.03f, 0.06f};
 
 // Adds `child` under `parent` and returns it.
 template <class T>
