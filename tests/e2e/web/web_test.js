@@ -382,9 +382,11 @@ async function main() {
     say(`frame_ms median=${q(0.5)} p95=${q(0.95)} frames=${gaps.length} canvas=${canvas[0]}x${canvas[1]}`);
     await page.setViewport(SMALL);
 
-    // 6. Left alone the runner crashes; the booked run is saved and stored.
+    // 6. Left alone the runner crashes; the booked run is saved and stored. Spawns always
+    // leave a way through, and a software-drawn page runs the game at about half speed,
+    // so an untouched run can last minutes of wall time.
     const syncsBefore = await page.evaluate(() => Module.profileSyncs);
-    const end = Date.now() + 300000;
+    const end = Date.now() + 600000;
     let runs = -1;
     while (Date.now() < end) {
       const syncs = await page.evaluate(() => Module.profileSyncs);
