@@ -384,9 +384,9 @@ async function main() {
 
     // 6. Left alone the runner crashes; the booked run is saved and stored. Spawns always
     // leave a way through, and a software-drawn page runs the game at about half speed,
-    // so an untouched run can last minutes of wall time.
+    // so an untouched run can last ten minutes of wall time.
     const syncsBefore = await page.evaluate(() => Module.profileSyncs);
-    const end = Date.now() + 600000;
+    const end = Date.now() + 780000;
     let runs = -1;
     while (Date.now() < end) {
       const syncs = await page.evaluate(() => Module.profileSyncs);
