@@ -30,6 +30,7 @@ static const char* HELP_TEXT =
     "  --shot               capture mode: run headless and save a screenshot\n"
     "  --shotdir=DIR        where screenshots go (default /tmp/shots)\n"
     "  --frames=N           frames to run in capture mode\n"
+    "  --width=N --height=N window size of a capture mode or script (default 720 x 1280)\n"
     "  --script=FILE        play a file of inputs headless at 60 frames per second, then quit\n"
     "  --profiledir=DIR     where a script keeps its profile (default: a fresh folder, removed after)\n"
     "\n"
@@ -91,6 +92,11 @@ int run_game(int argc, char** argv) {
 
   vr::AppConfig cfg;
   cfg.hidden = shot || script.has_value() || diag::wanted();
+  // A hidden window may take another phone's size, so captures show taller screens.
+  if (cfg.hidden) {
+    cfg.width = vr::Switches::value_int("--width", cfg.width, 64, 4096);
+    cfg.height = vr::Switches::value_int("--height", cfg.height, 64, 4096);
+  }
   vr::App app;
   if (!app.init(cfg)) return 1;
   vr::UiLayer& ui = app.ui();

@@ -66,7 +66,10 @@ void Label3D::set_outline(float pixels, Color c) {
   outline_ = std::max(0.0f, pixels);
   // Distance-field units: the field runs 0-1 across twice the spread, in atlas pixels.
   float atlas_pixels = outline_ * GLYPH_BASE_SIZE / font_size_;
-  material_->text_outline = std::min(0.5f, atlas_pixels / (2.0f * GlyphAtlas::SPREAD));
+  // Held inside the field's reach: an outline out to its very end would shade the whole
+  // quad (the field is 0 all over its margin), and the signs would show dark boxes.
+  const float reach = 0.5f - 2.0f * material_->text_softness;
+  material_->text_outline = std::min(reach, atlas_pixels / (2.0f * GlyphAtlas::SPREAD));
   material_->text_outline_color = c;
   material_->changed();
 }

@@ -239,6 +239,90 @@ int panels(Capture& c) {
   return t.finish();
 }
 
+// Every screen one after the other, for looking at: splash, the hall, the follow camera
+// beside each kiosk and each kiosk's own view, every shop tab, a toast, the sheets, a
+// paused run and its result.
+int screens(Capture& c) {
+  Tour t(c, "SCREENS");
+  Main& m = c.main();
+  GameData& d = m.data();
+  stage_sample_progress(d);
+  c.frames(20);
+  t.shot("screens_splash");
+  t.step("enter", steps::enter_lobby(c));
+  c.frames(20);
+  t.shot("screens_lobby");
+  LobbyUI* ui = m.ui;
+  for (size_t i = 0; i < m.kiosk_nodes.size(); ++i) {
+    const std::string id = m.kiosk_nodes[i]->meta_string("id");
+    // Walk up to its counter on the stick, the follow camera behind.
+    const vr::vec3 front = m.kiosk_nodes[i]->global_position() +
+                           vr::transform_dir(m.kiosk_nodes[i]->global_transform(), vr::vec3(0, 0, 2.5f));
+    const bool there = c.wait_for(
+        [&] {
+          const vr::vec2 gap(front.x - m.hero_pos.x, front.z - m.hero_pos.z);
+          const float len = glm::length(gap);
+          m.move_vec = len > 0.3f ? gap / std::max(len, 1.0f) : vr::vec2(0.0f);
+          return len <= 0.3f;
+        },
+        20 * 60, false);
+    m.move_vec = vr::vec2(0.0f);
+    t.step("walk_" + id, there);
+    c.frames(30);
+    t.shot("screens_walk_" + id);
+    m.fixed_cam = m.kiosk_view(i, m.fixed_cam_pos, m.fixed_cam_look);
+    c.frames(10);
+    t.shot("screens_kiosk_" + id);
+    m.fixed_cam = false;
+  }
+  for (const Record& tab : d.SHOP_TABS) {
+    ui->show_shop(true, tab.text("id"));
+    c.frames(4);
+    t.shot("screens_shop_" + tab.text("id"));
+  }
+  // A card the purse cannot pay for says so in a toast.
+  const int64_t gold = d.gold;
+  d.gold = 0;
+  ui->show_shop(true, "characters");
+  ui->shop->on_card("characters", "phantom");
+  d.gold = gold;
+  c.frames(4);
+  t.shot("screens_toast");
+  ui->show_shop(false);
+  c.undrawn(200);
+  ui->show_settings(true);
+  c.frames(4);
+  t.shot("screens_settings");
+  ui->show_settings(false);
+  ui->show_quit(true);
+  c.frames(4);
+  t.shot("screens_quit");
+  ui->show_quit(false);
+  ui->show_missions(true);
+  c.frames(4);
+  t.shot("screens_missions");
+  ui->show_missions(false);
+  ui->show_chest_panel(true);
+  c.frames(4);
+  t.shot("screens_chests");
+  t.step("open", open_one_chest(c));
+  c.frames(4);
+  t.shot("screens_chest_reward");
+  ui->show_chest_panel(false);
+  t.step("play", steps::play(c));
+  t.step("gate", steps::open_gate(c));
+  c.frames(30);
+  t.shot("screens_run");
+  t.step("pause", c.tap(ui->hud->pause_button, "pause") && m.run && m.run->paused);
+  c.frames(4);
+  t.shot("screens_pause");
+  c.wait_for([&] { return vr::ticks_ms() - m._pause_last_ms >= Main::PAUSE_GUARD_MS + 20; }, 10 * 60, false);
+  t.step("resume", c.tap(ui->hud->pause_button, "pause") && m.run && !m.run->paused);
+  t.step("result", steps::until_result(c));
+  t.shot("screens_result");
+  return t.finish();
+}
+
 int bigshot(Capture& c) {
   Tour t(c, "BIGSHOT");
   Main& m = c.main();

@@ -18,6 +18,9 @@ namespace {
 // lens), and the least share of the follow distance it keeps.
 constexpr float SIGHT_MARGIN = 0.3f;
 constexpr float SIGHT_MIN_FRACTION = 0.05f;
+// Before it pulls in, the camera tries rising over what is in the way (a planter, a
+// counter): these heights above its usual place, lowest first.
+constexpr float SIGHT_LIFTS[] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f};
 }  // namespace
 
 bool Main::unhandled_input(const vr::InputEvent& e) {
@@ -99,8 +102,14 @@ void Main::_update_freeroam(float dt) {
     cam_pos = fixed_cam_pos;
     cam_look = fixed_cam_look;
   } else {
-    const vec3 goal_pos = hero_pos + LOBBY_OFFSET;
     const vec3 goal_look = hero_pos + vec3(0, LOOK_HEIGHT, 0);
+    vec3 goal_pos = hero_pos + LOBBY_OFFSET;
+    for (float lift : SIGHT_LIFTS) {
+      const vec3 raised = goal_pos + vec3(0, lift, 0);
+      if (Station::clear_fraction(goal_look, raised, sight_blockers_, SIGHT_MARGIN) < 1.0f) continue;
+      goal_pos = raised;
+      break;
+    }
     cam_pos += (goal_pos - cam_pos) * std::min(1.0f, FOLLOW_RATE_POS * dt);
     cam_look += (goal_look - cam_look) * std::min(1.0f, FOLLOW_RATE_LOOK * dt);
     // A column or kiosk between the hero and the camera: the camera comes in in front of

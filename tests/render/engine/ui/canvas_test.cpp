@@ -179,6 +179,34 @@ TEST_CASE("a 3D label shows its text from the front only and hides behind geomet
   CHECK(count([](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b < 60; }) == 0);
 }
 
+TEST_CASE("a 3D label's wide outline leaves the rest of its glyph quads clear") {
+  // The hall's signs: a thick outline, larger than the distance field reaches.
+  RenderFixture f(200, 100);
+  const char* src = std::getenv("VR_SOURCE_DIR");
+  set_data_root(src ? src : ".");
+  f.plain_environment(Color(1, 1, 1, 1));
+  f.camera(vec3(0, 0, 3), vec3(0, 0, 0), 40.0f);
+  auto* label = f.root()->add<Label3D>("كراج");
+  label->set_font_size(64);
+  label->set_pixel_size(0.01f);
+  label->set_color(Color(1, 1, 0));
+  label->set_outline(18, Color(0, 0, 0, 0.9f));
+  f.draw();
+  // Between white and the outline's black: only the thin rim of the outline, never the
+  // flat grey of a quad's whole margin.
+  int grey = 0, dark = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const Rgb c = f.at(x, y);
+      const bool neutral = std::abs(c.r - c.b) < 30;
+      dark += neutral && c.luma() < 400;
+      grey += neutral && c.luma() > 500 && c.luma() < 700;
+    }
+  REQUIRE(f.app.save_png(binary_dir() + "/ui_label3d_outline.png"));
+  CHECK(dark > 300);
+  CHECK_MESSAGE(grey * 4 < dark, grey);
+}
+
 TEST_CASE("a button under a resting mouse is drawn with its hover style") {
   UiFixture f(200, 200);
   auto* b = f.screen->add<Button>();

@@ -215,6 +215,18 @@ TEST_CASE("the follow camera never stands behind a column from the hero, and eas
   CHECK(glm::distance(s.main->cam_pos, s.main->hero_pos + Main::LOBBY_OFFSET) < 0.05f);
 }
 
+TEST_CASE("a planter between the hero and the camera: the camera rises over it, it does not close in") {
+  Lobby s;
+  const std::vector<vr::Aabb> blockers = game::Station::sight_blockers(*s.main->lobby_root);
+  // Before the characters kiosk, the planter at z -15 stands right behind the hero.
+  s.place(vec3(8.6f, 0.636f, -17.2f));
+  s.step(120);
+  const vec3 look = s.main->hero_pos + vec3(0, Main::LOOK_HEIGHT, 0);
+  CHECK(game::Station::clear_fraction(look, s.main->cam_pos, blockers) >= 1.0f);
+  CHECK(glm::distance(look, s.main->cam_pos) > 5.0f);
+  CHECK(s.main->cam_pos.y > s.main->hero_pos.y + Main::LOBBY_OFFSET.y + 0.2f);
+}
+
 TEST_CASE("standing still for 4 s the hero dances its dance; a step ends it") {
   Options opt;
   opt.character = "lina";
