@@ -97,6 +97,41 @@ std::vector<std::string> string_list(const Json& doc, const char* key) {
   return out;
 }
 
+// tinygltf turns "extras" and "extensions" into values of its own by recursion, so a
+// file nested deeper than any real model would run it off the stack.
+constexpr int MAX_JSON_DEPTH = 64;
+
+// Builds the tree like Json::parse, but stops at the first value nested too deep.
+class DepthLimitedSax {
+ public:
+  explicit DepthLimitedSax(Json& root) : dom_(root, /*allow_exceptions=*/false) {}
+  bool too_deep = false;
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
+  bool string(Json::string_t& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool key(Json::string_t& k) { return dom_.key(k); }
+  bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
+  bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
+  bool end_object() { return --depth_, dom_.end_object(); }
+  bool end_array() { return --depth_, dom_.end_array(); }
+  bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+    return dom_.parse_error(at, token, e);
+  }
+
+ private:
+  bool deeper() {
+    too_deep = too_deep || ++depth_ > MAX_JSON_DEPTH;
+    return !too_deep;
+  }
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int depth_ = 0;
+};
+
 constexpr const char* DRACO = "KHR_draco_mesh_compression";
 
 // The file's version, its required and optional extensions, and where its buffers
@@ -165,8 +200,19 @@ Precheck precheck(const uint8_t* data, size_t size) {
   const char* text = nullptr;
   size_t length = 0;
   if (!json_text(data, size, text, length)) return out;
-  const Json doc = Json::parse(text, text + length, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object()) return out;
+  Json doc;
+  DepthLimitedSax sax(doc);
+  bool parsed = false;
+  try {
+    parsed = Json::sax_parse(text, text + length, &sax);
+  } catch (const std::exception&) {
+    parsed = false;
+  }
+  if (sax.too_deep) {
+    out.refusal = "the file nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+    return out;
+  }
+  if (!parsed || !doc.is_object()) return out;
   if (!check_header(doc, out)) return out;
 
   std::vector<size_t> buffers;

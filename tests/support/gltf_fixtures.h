@@ -66,6 +66,14 @@ inline std::string node_tree(int count) {
   return std::string("{") + ASSET + R"(,"scenes":[{"nodes":[0]}],"nodes":[)" + nodes + "]}";
 }
 
+// A node whose "extras" nest `depth` objects deep.
+inline std::string deep_extras(int depth) {
+  std::string extras;
+  for (int i = 0; i < depth; ++i) extras += "{\"a\":";
+  extras += "1" + std::string(static_cast<size_t>(depth), '}');
+  return std::string("{") + ASSET + R"(,"scenes":[{"nodes":[0]}],"nodes":[{"extras":)" + extras + "}]}";
+}
+
 // A mesh whose POSITION accessor is described by JSON alone.
 inline std::string mesh_with_accessor(const std::string& accessor, size_t buffer_bytes) {
   return glb(std::string("{") + ASSET + R"(,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test programs.
 
+#include <functional>
 #include <string>
 
 namespace vr_test {
@@ -13,5 +14,7 @@ std::string binary_dir();
 std::string source_dir();
 // Runs a shell command, captures its standard output and returns the exit code.
 int run_command(const std::string& cmd, std::string& out);
+// Runs `fn` with standard error caught; returns what it printed.
+std::string stderr_of(const std::function<void()>& fn);
 
 }  // namespace vr_test

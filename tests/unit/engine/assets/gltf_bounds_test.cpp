@@ -2,36 +2,18 @@
 // of bounds, overflowing the stack or allocating what its size cannot justify.
 
 #include <doctest/doctest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 
 #include "engine/assets/gltf_import.h"
 #include "tests/support/gltf_fixtures.h"
+#include "tests/support/test_support.h"
 
 using namespace vr;
 namespace fx = vr_test::gltf;
 
 namespace {
-
-// Runs `fn` with stderr caught; returns what it printed.
-std::string stderr_of(const std::function<void()>& fn) {
-  std::fflush(stderr);
-  FILE* tmp = std::tmpfile();
-  const int saved = dup(2);
-  dup2(fileno(tmp), 2);
-  fn();
-  std::fflush(stderr);
-  dup2(saved, 2);
-  close(saved);
-  std::string out;
-  std::rewind(tmp);
-  for (int c; (c = std::fgetc(tmp)) != EOF;) out.push_back(static_cast<char>(c));
-  std::fclose(tmp);
-  return out;
-}
 
 std::unique_ptr<Node3D> import_bytes(const std::string& b, const std::string& label) {
   return import_gltf_memory(reinterpret_cast<const uint8_t*>(b.data()), b.size(), "", label);
@@ -53,6 +35,7 @@ TEST_CASE("hostile files are refused with one line") {
   } cases[] = {
       {"image view past its buffer", fx::image_view_past_buffer(), "buffer view 0 reaches past its buffer"},
       {"10 000-deep node chain", fx::node_chain(10000), "nodes nest deeper than 256 levels"},
+      {"extras nested 100 000 deep", fx::deep_extras(100000), "the file nests deeper than 64 levels"},
       {"8 GiB accessor without a buffer view", fx::accessor_8gib(), "has no buffer view and is larger"},
       {"64 M vertices over 64 bytes", fx::vertices_64m(), "accessor 0 reaches past its buffer"},
       {"forty meshes sharing a 4 MB accessor", fx::shared_accessor_many_meshes(), "more than 256 MB once decoded"},
@@ -62,7 +45,7 @@ TEST_CASE("hostile files are refused with one line") {
     CAPTURE(c.name);
     std::unique_ptr<Node3D> root;
     const auto t0 = std::chrono::steady_clock::now();
-    const std::string said = stderr_of([&] { root = import_bytes(c.file, "hostile"); });
+    const std::string said = vr_test::stderr_of([&] { root = import_bytes(c.file, "hostile"); });
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     MESSAGE(c.name << ": refused in " << ms << " ms");
     CHECK_FALSE(root);
@@ -78,6 +61,7 @@ TEST_CASE("deep and wide node trees within the limits load whole") {
     size_t nodes;
   } cases[] = {
       {"a 256-deep chain", fx::node_chain(257), 257},
+      {"extras nested 60 deep", fx::deep_extras(60), 1},
       {"100 000 nodes ten wide, all named alike", fx::node_tree(100000), 100000},
   };
   for (const auto& c : cases) {
