@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -67,6 +69,13 @@ double checked(const std::string& what, const std::optional<std::string>& text, 
                double hi, bool whole) {
   if (!text) return fallback;
   if (auto n = parse_number_in(*text, lo, hi, whole)) return *n;
+  // A switch read again later says nothing new.
+  static std::mutex warned_mutex;
+  static std::set<std::string> warned;
+  {
+    std::lock_guard<std::mutex> guard(warned_mutex);
+    if (!warned.insert(what + '=' + *text).second) return fallback;
+  }
   log_warn(what + "='" + *text + "' is not " + (whole ? "a whole number" : "a number") + " from " + num_text(lo) +
            " to " + num_text(hi) + "; using " + num_text(fallback));
   return fallback;

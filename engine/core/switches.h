@@ -21,7 +21,8 @@ class Switches {
   // The text after "name=" for an argument "name=value" (name includes the dashes).
   static std::optional<std::string> value(const std::string& name);
   // Numbers are range-checked: a value that is not a finite number within [lo, hi]
-  // (e.g. "abc", "nan", "1e30" for a count) gets one warning line and the fallback.
+  // (e.g. "abc", "nan", "1e30" for a count) gets the fallback, and one warning line the
+  // first time it is read.
   static double value_number(const std::string& name, double fallback, double lo = -1e12, double hi = 1e12);
   // A whole number within [lo, hi]; "12", "1e3" and "12.0" are whole, "2.5" is not.
   static int value_int(const std::string& name, int fallback, int lo, int hi);

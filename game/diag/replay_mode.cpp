@@ -65,7 +65,7 @@ void time_redraws(Capture& c, const std::string& what, int n) {
 }  // namespace
 
 int replay(Capture& c) {
-  const int n = static_cast<int>(vr::Switches::value_number("--replayframes", 40.0));
+  const int n = vr::Switches::value_int("--replayframes", 40, 1, 1000000);
   vr::seed_random(24);  // the same obstacles every time, so builds compare on one frame
   if (!steps::enter_lobby(c) || !steps::play(c) || !steps::open_gate(c)) {
     vr::out_line("REPLAY failed to start a run " + steps::state_words(c));

@@ -485,9 +485,9 @@ int rbsheet(Capture& c) {
   const vec3 at = stage.base();
   const float turn = vr::deg_to_rad(static_cast<float>(vr::Switches::env_number("VZ_SHEET_TURN", 25.0)));
   const int per_sheet = 10;
-  const int cell_w = static_cast<int>(vr::Switches::env_number("VZ_SHEET_CELLW", 150.0));
-  const int cell_h = static_cast<int>(vr::Switches::env_number("VZ_SHEET_CELLH", 250.0));
-  const int shrink = std::max(1, static_cast<int>(vr::Switches::env_number("VZ_SHEET_SHRINK", 2.0)));
+  const int cell_w = vr::Switches::env_int("VZ_SHEET_CELLW", 150, 16, 2048);
+  const int cell_h = vr::Switches::env_int("VZ_SHEET_CELLH", 250, 16, 2048);
+  const int shrink = vr::Switches::env_int("VZ_SHEET_SHRINK", 2, 1, 16);
   const float dist = static_cast<float>(vr::Switches::env_number("VZ_SHEET_DIST", 6.6));
   const float look_y = static_cast<float>(vr::Switches::env_number("VZ_SHEET_LOOKY", 0.85));
   const char* rows[] = {"idle", "run", "jump", "roll"};
@@ -500,7 +500,7 @@ int rbsheet(Capture& c) {
     in_sheet = 0;
   };
   // VZ_SHEET_FROM=n starts at the n-th character (39 and 40 are the figures).
-  const size_t from = static_cast<size_t>(std::max(0.0, vr::Switches::env_number("VZ_SHEET_FROM", 0.0)));
+  const size_t from = static_cast<size_t>(vr::Switches::env_int("VZ_SHEET_FROM", 0, 0, 1000000));
   if (from > 0) who.erase(who.begin(), who.begin() + static_cast<std::ptrdiff_t>(std::min(from, who.size())));
   for (const auto& [rec, procedural] : who) {
     if (in_sheet == 0) {

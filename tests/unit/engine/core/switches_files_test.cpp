@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -49,6 +50,16 @@ TEST_CASE("switch numbers are range-checked: a bad value gets the default") {
     if (*c.text) CHECK(Switches::env_int("VZ_TEST_RANGE", 3, 0, 1000) == c.whole);
   }
   unsetenv("VZ_TEST_RANGE");
+  Switches::set_user_args({});
+}
+
+TEST_CASE("a bad switch value is reported once, however often it is read") {
+  Switches::set_user_args({"--once=1e30"});
+  const std::string said = vr_test::stderr_of([] {
+    for (int i = 0; i < 3; ++i) CHECK(Switches::value_int("--once", 5, 0, 100) == 5);
+  });
+  CHECK(std::count(said.begin(), said.end(), '\n') == 1);
+  CHECK(said.find("--once='1e30'") != std::string::npos);
   Switches::set_user_args({});
 }
 
