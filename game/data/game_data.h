@@ -13,7 +13,7 @@
 // "map" has no category. Chest tiers: "normal", "rare", "legendary".
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -56,7 +56,7 @@ class GameData : public Catalog {
   int64_t diamonds = 0;
   int64_t best_score = 0;
   int64_t runs = 0;
-  std::map<std::string, bool> owned;  // "trains:red" -> true
+  std::unordered_map<std::string, bool> owned;  // "trains:red" -> true
   OrderedMap<int64_t> chests;         // tier -> unopened count
   OrderedMap<std::string> equipped;   // slot -> item id
   OrderedMap<MissionState> missions;  // mission id -> state
@@ -154,6 +154,9 @@ class GameData : public Catalog {
   mutable bool lock_refused_ = false;  // told once on stderr
   mutable bool save_failing_ = false;
   mutable bool save_failed_notice_ = false;
+  // The file at save_path() was loaded or written by this instance: only such a file
+  // may become the backup (an unreadable one that could not be moved aside may not).
+  mutable bool save_known_good_ = false;
 };
 
 }  // namespace game

@@ -187,12 +187,12 @@ bool GameData::save_game() const {
     return false;
   }
   const std::string path = save_path();
-  // The file now in place is one this instance loaded or wrote, so it is good: it
-  // becomes the backup before the new one replaces it. A failed backup does not stop
-  // the save.
-  if (vr::file_exists(path)) vr::keep_backup(path, backup_path(path));
+  // A file this instance loaded or wrote is good: it becomes the backup before the new
+  // one replaces it. A failed backup does not stop the save.
+  if (save_known_good_ && vr::file_exists(path)) vr::keep_backup(path, backup_path(path));
   // The writer reports a failure on stderr itself.
   const bool ok = vr::write_file_atomic(path, vr::dump_json(save_object()));
+  if (ok) save_known_good_ = true;
   _note_save_result(ok);
   return ok;
 }
@@ -215,6 +215,7 @@ void GameData::load_game() {
   bool present = false;
   std::string why;
   std::optional<ParsedSave> save = read_save(path, present, why);
+  save_known_good_ = save.has_value();
   if (!save && present) {
     vr::log_warn("the save " + path + " is unreadable (" + why + ")");
     // Only the instance that may write the profile moves files.

@@ -121,7 +121,7 @@ TEST_CASE("loading rules") {
        [](const GameData& gd) { CHECK(gd.owned.empty()); }},
       {"owned replaces whole", R"({"owned": {"trains:red": true, "hats:top": true, "boards:wood": false}})",
        [](const GameData& gd) {
-         CHECK(gd.owned == std::map<std::string, bool>{{"hats:top", true}, {"trains:red", true}});
+         CHECK(gd.owned == std::unordered_map<std::string, bool>{{"hats:top", true}, {"trains:red", true}});
          CHECK(gd.is_owned("trains", "red"));
          CHECK_FALSE(gd.is_owned("boards", "wood"));
        }},
