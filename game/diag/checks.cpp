@@ -221,21 +221,25 @@ int soak(Capture& c) {
       save_ok = saved_runs == d.runs && saved_gold == d.gold && d.runs >= runs_at_start + booked;
     }
   }
-  // Growth compares like with like: the steady point and the soak's end are both taken
-  // between undrawn frames (the drawn frames at the end add the driver's render targets,
-  // which the test weighs against the first of those drawn frames instead).
-  const double growth = rss_steady > 0 ? 100.0 * static_cast<double>(rss_soak - rss_steady) / rss_steady : 0.0;
-  const bool memory_ok = rss_steady > 0 && growth <= MAX_GROWTH_PCT;
-  char buf[512];
+  // Growth compares like with like. The runs: the steady point and the end of the runs,
+  // both between undrawn frames. The drawn frames (which bring the driver's render
+  // targets back): their end against the point after their first quarter.
+  const auto growth_pct = [](int64_t from, int64_t to) {
+    return from > 0 ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0;
+  };
+  const double growth = growth_pct(rss_steady, rss_soak);
+  const double drawn_growth = growth_pct(rss_drawn, rss_end);
+  const bool memory_ok = rss_steady > 0 && growth <= MAX_GROWTH_PCT && (drawn == 0 || drawn_growth <= MAX_GROWTH_PCT);
+  char buf[640];
   std::snprintf(buf, sizeof buf,
                 "SOAK runs=%lld homes=%lld game_s=%.0f wall_s=%.1f rss_first_kb=%lld steady_run=%lld "
                 "rss_steady_kb=%lld rss_soak_kb=%lld rss_drawn_kb=%lld rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f "
-                "saved_runs=%lld saved_gold=%lld drawn=%d draw_s=%.1f",
+                "drawn_growth_pct=%.2f saved_runs=%lld saved_gold=%lld drawn=%d draw_s=%.1f",
                 static_cast<long long>(d.runs - runs_at_start), static_cast<long long>(homes), frames / 60.0,
                 (now_us() - t0) / 1e6, static_cast<long long>(rss_first), static_cast<long long>(steady_run),
                 static_cast<long long>(rss_steady), static_cast<long long>(rss_soak),
                 static_cast<long long>(rss_drawn), static_cast<long long>(rss_end), static_cast<long long>(rss_peak), growth,
-                static_cast<long long>(saved_runs), static_cast<long long>(saved_gold), drawn, draw_s);
+                drawn_growth, static_cast<long long>(saved_runs), static_cast<long long>(saved_gold), drawn, draw_s);
   vr::out_line(buf);
   ok = ok && booked > 0 && save_ok && memory_ok;
   vr::out_line(std::string("SOAK done ok=") + (ok ? "1" : "0") + " memory_ok=" + (memory_ok ? "1" : "0") +

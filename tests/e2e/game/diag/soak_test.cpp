@@ -1,6 +1,6 @@
 // The soak: minutes of game time, runs back to back through crash, result and retry (and
 // now and then home), stepped headless at 1/60 s without drawing, then drawn frames.
-// Memory must settle after the first run and the save must hold every run.
+// Memory must settle after the first ten runs and the save must hold every run.
 //
 // VR_SOAK_MIN sets the game minutes and switches the soak on; in the ordinary entry it
 // is skipped; VR_SOAK_DRAW sets the drawn frames (600 unless set). Two CTest entries run
@@ -60,11 +60,11 @@ TEST_CASE("soak: minutes of runs keep memory and the save") {
   // A run lasts well under a minute of game time, so even the short soak books several.
   CHECK(field(summary, "runs") >= std::max(3.0, minutes / 2.0));
   CHECK(field(summary, "drawn") == drawn);
-  // Drawing must not grow memory: the soak's last frames against its first drawn ones
-  // (the run-to-run growth between undrawn frames is the soak's own memory verdict).
-  const double drawn_kb = field(summary, "rss_drawn_kb"), end = field(summary, "rss_end_kb");
-  REQUIRE(drawn_kb > 0.0);
-  CHECK(end <= drawn_kb * 1.05);
+  // Memory settles: the runs after the tenth, and the drawn frames after their first
+  // quarter, grow at most 2 % (the game's own verdict; the figures say which part grew).
+  CHECK(field(summary, "rss_steady_kb") > 0.0);
+  CHECK(field(summary, "growth_pct") <= 2.0);
+  CHECK(field(summary, "drawn_growth_pct") <= 2.0);
   CHECK(verdict == "SOAK done ok=1 memory_ok=1 save_ok=1");
   CHECK(rc == 0);
 
