@@ -83,6 +83,7 @@ void gltf_seeds(const fs::path& dir) {
   put(dir, "image_view_past_buffer.glb", fx::image_view_past_buffer());
   put(dir, "chain_300.gltf", fx::node_chain(300));
   put(dir, "tree_200.gltf", fx::node_tree(200));
+  put(dir, "extras_70.gltf", fx::deep_extras(70));
   put(dir, "accessor_8gib.glb", fx::accessor_8gib());
   put(dir, "vertices_64m.glb", fx::vertices_64m());
   put(dir, "huge_image.glb", fx::huge_image());
