@@ -30,7 +30,11 @@ bool flag_of(const Json* v) { return v && v->is_boolean() && v->get<bool>(); }
 // a repeated key.
 void sort_by_id(StoredMissions& m) {
   auto& e = m.entries;
-  std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The game writes its missions sorted; only a file edited by hand needs the sort.
+  const auto by_id = [](const auto& a, const auto& b) { return a.first < b.first; };
+  const auto not_before = [&](const auto& a, const auto& b) { return !by_id(a, b); };
+  if (std::adjacent_find(e.begin(), e.end(), not_before) == e.end()) return;  // ascending, no repeats
+  std::stable_sort(e.begin(), e.end(), by_id);
   size_t out = 0;
   for (size_t i = 0; i < e.size(); ++i) {
     if (i + 1 < e.size() && e[i + 1].first == e[i].first) continue;
