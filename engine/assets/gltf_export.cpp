@@ -162,6 +162,12 @@ class Exporter {
       g.alphaCutoff = sm->alpha_scissor_threshold;
     }
     g.doubleSided = sm->cull_mode == CullMode::Off;
+    auto set_of = [&](uint8_t bit) { return (sm->uv1_textures & bit) ? 1 : 0; };
+    g.pbrMetallicRoughness.baseColorTexture.texCoord = set_of(UV1_ALBEDO);
+    g.pbrMetallicRoughness.metallicRoughnessTexture.texCoord = set_of(UV1_METAL_ROUGH);
+    g.normalTexture.texCoord = set_of(UV1_NORMAL);
+    g.occlusionTexture.texCoord = set_of(UV1_OCCLUSION);
+    g.emissiveTexture.texCoord = set_of(UV1_EMISSION);
     model_.materials.push_back(g);
     return materials_[sm] = static_cast<int>(model_.materials.size()) - 1;
   }
@@ -184,6 +190,8 @@ class Exporter {
         p.attributes["TANGENT"] = _floats(&a.tangents[0].x, n, TINYGLTF_TYPE_VEC4, 4, TINYGLTF_TARGET_ARRAY_BUFFER, false);
       if (a.uvs.size() == n)
         p.attributes["TEXCOORD_0"] = _floats(&a.uvs[0].x, n, TINYGLTF_TYPE_VEC2, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+      if (a.uvs1.size() == n)
+        p.attributes["TEXCOORD_1"] = _floats(&a.uvs1[0].x, n, TINYGLTF_TYPE_VEC2, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
       if (a.colors.size() == n) {
         std::vector<float> col;
         for (const Color& c : a.colors) col.insert(col.end(), {c.r, c.g, c.b, c.a});

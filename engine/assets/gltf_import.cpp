@@ -16,6 +16,7 @@
 #include "engine/assets/gltf_material.h"
 #include "engine/assets/gltf_precheck.h"
 #include "engine/assets/gltf_primitive.h"
+#include "engine/assets/gltf_tangents.h"
 #include "engine/assets/morph_weights.h"
 #include "engine/assets/skin_palette.h"
 #include "engine/core/files.h"
@@ -472,18 +473,66 @@ class Importer {
         _add(g.skeleton, std::move(mi));
         continue;
       }
-      // More joints than the renderer's bone palette: parts that each need fewer.
-      if (_morph_target_count(gn.mesh) > 0)
-        _warn("mesh " + clean_name(gn.name, "mesh_" + std::to_string(n)) + " has " + std::to_string(skin.joints.size()) +
-              " joints and is drawn in parts; its morph targets are not played");
+      // More joints than the renderer's bone palette: parts that each need fewer. Each
+      // part carries the morph targets of its own vertices; one MorphWeights shapes them all.
       const std::string name = clean_name(gn.name, "mesh_" + std::to_string(n));
+      const size_t targets = _morph_target_count(gn.mesh);
+      std::vector<MorphWeights::Surface> shaped;
+      MeshInstance3D* first = nullptr;
       for (auto& part : split_by_palette(*mesh, *s, static_cast<size_t>(gl::MAX_BONES))) {
+        if (targets > 0) {
+          MorphWeights::Surface ms;
+          if (!_morph_surface(gn.mesh, part.surface, part.mesh, 0, &part.vertices, ms)) return false;
+          shaped.push_back(std::move(ms));
+        }
         auto mi = std::make_unique<MeshInstance3D>(name);
         mi->mesh = std::move(part.mesh);
         mi->skin = std::move(part.skin);
         mi->skeleton = g.skeleton;
-        _add(g.skeleton, std::move(mi));
+        MeshInstance3D* made = _add(g.skeleton, std::move(mi));
+        if (!first) first = made;
       }
+      if (first && targets > 0)
+        morph_of_node_[n] = _add(first, std::make_unique<MorphWeights>(std::move(shaped), _default_weights(n, targets)));
+    }
+    return true;
+  }
+
+  // The morph weights a node starts with: its own, else its mesh's, else zeros.
+  std::vector<float> _default_weights(int n, size_t targets) const {
+    const auto& gn = m_.nodes[static_cast<size_t>(n)];
+    const auto& gm = m_.meshes[static_cast<size_t>(gn.mesh)];
+    std::vector<float> weights(targets, 0.0f);
+    const std::vector<double>& given = gn.weights.size() == targets ? gn.weights : gm.weights;
+    if (given.size() == targets)
+      for (size_t t = 0; t < targets; ++t) weights[t] = std::isfinite(given[t]) ? static_cast<float>(given[t]) : 0.0f;
+    return weights;
+  }
+
+  // What a MorphWeights needs to shape surface `index` of `shaped`, a copy of surface
+  // `si` of glTF mesh `mesh` or a part of it whose vertex i copies the surface's vertex
+  // (*vertices)[i]: the rest pose and every target's offsets, one a vertex.
+  bool _morph_surface(int mesh, size_t si, const std::shared_ptr<Mesh>& shaped, size_t index,
+                      const std::vector<uint32_t>* vertices, MorphWeights::Surface& out) {
+    const SurfaceArrays& a = shaped->surface_arrays(index);
+    out.mesh = shaped;
+    out.index = index;
+    out.base_positions = a.positions;
+    out.base_normals = a.normals;
+    // Shaped vertex -> the primitive's vertex, through the part and the tangent split.
+    const VertexSource& src = vertex_sources_[mesh][si];
+    std::vector<uint32_t> from(a.vertex_count());
+    for (size_t i = 0; i < from.size(); ++i) {
+      const uint32_t sv = vertices ? (*vertices)[i] : static_cast<uint32_t>(i);
+      from[i] = src.of.empty() ? sv : src.of[sv];
+    }
+    const auto& prim = m_.meshes[static_cast<size_t>(mesh)].primitives[static_cast<size_t>(mesh_prims_[mesh][si])];
+    for (const auto& target : prim.targets) {
+      MorphWeights::Target mt;
+      if (!_morph_attribute(target, "POSITION", src.count, from, mt.positions) ||
+          !_morph_attribute(target, "NORMAL", src.count, from, mt.normals))
+        return false;
+      out.targets.push_back(std::move(mt));
     }
     return true;
   }
@@ -497,37 +546,24 @@ class Importer {
     mi->mesh = std::move(mesh);
     const size_t targets = _morph_target_count(gn.mesh);
     if (targets == 0) return mi;
-    const auto& gm = m_.meshes[static_cast<size_t>(gn.mesh)];
-    std::vector<float> weights(targets, 0.0f);
-    const std::vector<double>& given = gn.weights.size() == targets ? gn.weights : gm.weights;
-    if (given.size() == targets)
-      for (size_t t = 0; t < targets; ++t) weights[t] = std::isfinite(given[t]) ? static_cast<float>(given[t]) : 0.0f;
     auto own = std::make_shared<Mesh>();
     own->name = mi->mesh->name;
     std::vector<MorphWeights::Surface> surfaces;
-    const std::vector<int>& prims = mesh_prims_[gn.mesh];
     for (size_t si = 0; si < mi->mesh->surface_count(); ++si) {
       own->add_surface(mi->mesh->surface_arrays(si), mi->mesh->surface_material(si));
-      const SurfaceArrays& a = own->surface_arrays(si);
       MorphWeights::Surface ms;
-      ms.base_positions = a.positions;
-      ms.base_normals = a.normals;
-      const auto& prim = gm.primitives[static_cast<size_t>(prims[si])];
-      for (const auto& target : prim.targets) {
-        MorphWeights::Target mt;
-        if (!_morph_attribute(target, "POSITION", a.vertex_count(), mt.positions) ||
-            !_morph_attribute(target, "NORMAL", a.vertex_count(), mt.normals))
-          return nullptr;
-        ms.targets.push_back(std::move(mt));
-      }
+      if (!_morph_surface(gn.mesh, si, own, si, nullptr, ms)) return nullptr;
       surfaces.push_back(std::move(ms));
     }
     mi->mesh = own;
-    morph_of_node_[n] = _add(mi.get(), std::make_unique<MorphWeights>(own, std::move(surfaces), std::move(weights)));
+    morph_of_node_[n] = _add(mi.get(), std::make_unique<MorphWeights>(std::move(surfaces), _default_weights(n, targets)));
     return mi;
   }
 
-  bool _morph_attribute(const std::map<std::string, int>& target, const char* name, size_t count, std::vector<vec3>& out) {
+  // A target's offsets for one attribute, `count` in the file, picked for each shaped
+  // vertex by `from`.
+  bool _morph_attribute(const std::map<std::string, int>& target, const char* name, size_t count,
+                        const std::vector<uint32_t>& from, std::vector<vec3>& out) {
     auto it = target.find(name);
     if (it == target.end()) return true;
     std::vector<double> v;
@@ -537,9 +573,10 @@ class Importer {
       error_ = std::string("a morph target's ") + name + " does not match its primitive";
       return false;
     }
-    out.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      out[i] = vec3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]);
+    out.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) {
+      const size_t k = from[i];
+      out[i] = k < count ? vec3(v[k * 3], v[k * 3 + 1], v[k * 3 + 2]) : vec3(0.0f);
       if (!std::isfinite(out[i].x + out[i].y + out[i].z)) out[i] = vec3(0.0f);
     }
     return true;
@@ -577,6 +614,7 @@ class Importer {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = gm.name;
     std::vector<int>& prims = mesh_prims_[index];
+    std::vector<VertexSource>& sources = vertex_sources_[index];
     for (size_t pi = 0; pi < gm.primitives.size(); ++pi) {
       const auto& prim = gm.primitives[pi];
       SurfaceArrays a;
@@ -585,15 +623,40 @@ class Importer {
       if (r < 0) return nullptr;
       if (r == 0) continue;  // points and lines are not drawn
       MaterialPtr mat = materials_.material(prim.material, has_colors);
-      // The material has one set of texture coordinates: its texture transform is
-      // applied to them here.
-      if (const mat3* tr = materials_.uv_transform(prim.material))
-        for (vec2& uv : a.uvs) uv = vec2(*tr * vec3(uv, 1.0f));
+      _fit_coordinates(a, prim.material, gm.name.empty() ? std::to_string(index) : gm.name);
+      // A normal map needs tangents; a file that gives none gets MikkTSpace's, which
+      // may split vertices: morph targets follow through `source`.
+      VertexSource source{a.vertex_count(), {}};
+      const auto& sm = static_cast<const StandardMaterial&>(*mat);
+      if (sm.normal_texture && a.tangents.size() != a.vertex_count()) {
+        a.tangents.clear();
+        if (a.normals.size() != a.vertex_count()) compute_normals(a);
+        if (!gltf::generate_tangents(a, materials_.uv_sets(prim.material).normal_set, source.of)) source.of.clear();
+      }
+      sources.push_back(std::move(source));
       mesh->add_surface(std::move(a), std::move(mat));
       prims.push_back(static_cast<int>(pi));
     }
     meshes_[index] = mesh;
     return mesh;
+  }
+
+  // Keeps the coordinate sets the material reads, each through its texture transform.
+  // A material asking for TEXCOORD_1 on a primitive without it reads TEXCOORD_0 there.
+  void _fit_coordinates(SurfaceArrays& a, int material, const std::string& mesh_name) {
+    const gltf::MaterialReader::UvSets& sets = materials_.uv_sets(material);
+    if (!sets.uses_set1) {
+      a.uvs1 = {};
+    } else if (a.uvs1.size() != a.vertex_count()) {
+      if (warned_uv1_.insert(mesh_name).second)
+        _warn("mesh " + mesh_name + " has no TEXCOORD_1 for its material's textures; they read TEXCOORD_0");
+      a.uvs1 = a.uvs;
+    }
+    for (int set = 0; set < 2; ++set) {
+      if (!sets.transformed[set]) continue;
+      const mat3& tr = sets.transform[set];
+      for (vec2& uv : set == 0 ? a.uvs : a.uvs1) uv = vec2(tr * vec3(uv, 1.0f));
+    }
   }
 
   bool _read(int accessor, std::vector<double>& out, int& comps) {
@@ -734,6 +797,14 @@ class Importer {
   std::vector<int> skinned_;  // nodes with a skinned mesh, in creation order
   std::map<int, MeshPtr> meshes_;
   std::map<int, std::vector<int>> mesh_prims_;  // mesh -> the primitive of each surface
+  // Where a surface's vertices come from: the primitive's vertex count, and the vertex
+  // each surface vertex copies (empty: the same one; tangent generation splits some).
+  struct VertexSource {
+    size_t count = 0;
+    std::vector<uint32_t> of;
+  };
+  std::map<int, std::vector<VertexSource>> vertex_sources_;  // mesh -> one a surface
+  std::set<std::string> warned_uv1_;
   std::map<int, MorphWeights*> morph_of_node_;
   ClipPlayer* player_ = nullptr;
   std::vector<std::string> warnings_;

@@ -138,27 +138,54 @@ MaterialPtr MaterialReader::material(int index, bool vertex_colors) {
       mat->alpha_scissor_threshold = static_cast<float>(gm.alphaCutoff);
     }
     if (gm.doubleSided) mat->cull_mode = CullMode::Off;
-    // One transform for the material's coordinates: the base colour's, else the first
-    // texture that has one.
-    const tinygltf::ExtensionMap* infos[] = {&pbr.baseColorTexture.extensions, &pbr.metallicRoughnessTexture.extensions,
-                                             &gm.normalTexture.extensions, &gm.occlusionTexture.extensions,
-                                             &gm.emissiveTexture.extensions};
-    for (const auto* ext : infos) {
-      mat3 m;
-      if (texture_transform(*ext, m)) {
-        uv_transforms_.emplace(index, m);
-        break;
+    // Each texture reads TEXCOORD_0 or TEXCOORD_1 (the transform extension may name the
+    // set instead); a set's transform is that of its first texture that has one.
+    struct Slot {
+      int index, tex_coord;
+      const tinygltf::ExtensionMap* ext;
+      uint8_t bit;
+    };
+    const Slot slots[] = {
+        {pbr.baseColorTexture.index, pbr.baseColorTexture.texCoord, &pbr.baseColorTexture.extensions, UV1_ALBEDO},
+        {pbr.metallicRoughnessTexture.index, pbr.metallicRoughnessTexture.texCoord,
+         &pbr.metallicRoughnessTexture.extensions, UV1_METAL_ROUGH},
+        {gm.normalTexture.index, gm.normalTexture.texCoord, &gm.normalTexture.extensions, UV1_NORMAL},
+        {gm.occlusionTexture.index, gm.occlusionTexture.texCoord, &gm.occlusionTexture.extensions, UV1_OCCLUSION},
+        {gm.emissiveTexture.index, gm.emissiveTexture.texCoord, &gm.emissiveTexture.extensions, UV1_EMISSION}};
+    UvSets sets;
+    for (const Slot& slot : slots) {
+      if (slot.index < 0) continue;
+      int set = slot.tex_coord;
+      if (const tinygltf::Value* t = extension(*slot.ext, "KHR_texture_transform")) {
+        const double given = number(*t, "texCoord", set);
+        set = given >= 0.0 && given < 100.0 ? static_cast<int>(given) : 100;
       }
+      if (set != 0 && set != 1) {
+        if (!warned_uv_set_)
+          warnings_.push_back("material " + (gm.name.empty() ? std::to_string(index) : gm.name) + " reads TEXCOORD_" +
+                              std::to_string(set) + "; only TEXCOORD_0 and TEXCOORD_1 are read, so it uses TEXCOORD_0");
+        warned_uv_set_ = true;
+        set = 0;
+      }
+      if (set == 1) {
+        sets.uses_set1 = true;
+        mat->uv1_textures |= slot.bit;
+      }
+      if (slot.bit == UV1_NORMAL) sets.normal_set = set;
+      const size_t s = static_cast<size_t>(set);
+      if (!sets.transformed[s]) sets.transformed[s] = texture_transform(*slot.ext, sets.transform[s]);
     }
+    uv_sets_[index] = sets;
   }
   mat->vertex_color_albedo = vertex_colors;
   materials_[key] = mat;
   return mat;
 }
 
-const mat3* MaterialReader::uv_transform(int index) const {
-  auto it = uv_transforms_.find(index);
-  return it == uv_transforms_.end() ? nullptr : &it->second;
+const MaterialReader::UvSets& MaterialReader::uv_sets(int index) const {
+  static const UvSets defaults;
+  auto it = uv_sets_.find(index);
+  return it == uv_sets_.end() ? defaults : it->second;
 }
 
 }  // namespace vr::gltf

@@ -25,8 +25,17 @@ class MaterialReader {
   // The material of a primitive (-1: the default material); vertex colours multiply
   // its base colour when the primitive has them.
   MaterialPtr material(int index, bool vertex_colors);
-  // The material's texture transform, applied to the primitive's coordinates, or nullptr.
-  const mat3* uv_transform(int index) const;
+  // How a material's textures read the primitive's coordinates: which of the two sets
+  // are used, which one the normal map reads (its tangents come from that set), and each
+  // set's texture transform, applied to the coordinates themselves.
+  struct UvSets {
+    bool uses_set1 = false;
+    int normal_set = 0;
+    bool transformed[2] = {false, false};
+    mat3 transform[2] = {mat3(1.0f), mat3(1.0f)};
+  };
+  // Valid once material(index, ...) has been asked for; defaults for any other index.
+  const UvSets& uv_sets(int index) const;
 
  private:
   TexturePtr _texture(int index);
@@ -37,7 +46,8 @@ class MaterialReader {
   std::set<int> reported_images_;
   std::map<int, TexturePtr> textures_;
   std::map<std::pair<int, bool>, MaterialPtr> materials_;
-  std::map<int, mat3> uv_transforms_;
+  std::map<int, UvSets> uv_sets_;
+  bool warned_uv_set_ = false;
 };
 
 }  // namespace vr::gltf

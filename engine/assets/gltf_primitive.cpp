@@ -48,11 +48,17 @@ int read_primitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
     a.tangents.resize(count);
     for (size_t i = 0; i < count; ++i) a.tangents[i] = vec4(v[i * 4], v[i * 4 + 1], v[i * 4 + 2], v[i * 4 + 3]);
   }
-  if (attr("TEXCOORD_0") >= 0) {
-    if (!fetch(attr("TEXCOORD_0"), v, comps)) return -1;
-    if (comps != 2 || !same_count(v, comps)) return bad("TEXCOORD_0 does not match POSITION");
-    a.uvs.resize(count);
-    for (size_t i = 0; i < count; ++i) a.uvs[i] = vec2(v[i * 2], v[i * 2 + 1]);
+  const char* sets[] = {"TEXCOORD_0", "TEXCOORD_1"};
+  for (int set = 0; set < 2; ++set) {
+    if (attr(sets[set]) < 0) continue;
+    if (!fetch(attr(sets[set]), v, comps)) return -1;
+    if (comps != 2 || !same_count(v, comps)) {
+      error = std::string(sets[set]) + " does not match POSITION";
+      return -1;
+    }
+    std::vector<vec2>& uvs = set == 0 ? a.uvs : a.uvs1;
+    uvs.resize(count);
+    for (size_t i = 0; i < count; ++i) uvs[i] = vec2(v[i * 2], v[i * 2 + 1]);
   }
   if (attr("COLOR_0") >= 0) {
     if (!fetch(attr("COLOR_0"), v, comps)) return -1;

@@ -6,8 +6,8 @@
 
 namespace vr {
 
-MorphWeights::MorphWeights(std::shared_ptr<Mesh> mesh, std::vector<Surface> surfaces, std::vector<float> weights)
-    : Node("MorphWeights"), mesh_(std::move(mesh)), surfaces_(std::move(surfaces)), weights_(std::move(weights)) {
+MorphWeights::MorphWeights(std::vector<Surface> surfaces, std::vector<float> weights)
+    : Node("MorphWeights"), surfaces_(std::move(surfaces)), weights_(std::move(weights)) {
   for (Surface& s : surfaces_) {
     s.positions.resize(s.base_positions.size());
     s.normals.resize(s.base_positions.size());
@@ -24,10 +24,10 @@ void MorphWeights::set_weight(size_t i, float w) {
 }
 
 void MorphWeights::apply() {
-  if (!dirty_ || !mesh_) return;
+  if (!dirty_) return;
   dirty_ = false;
-  for (size_t si = 0; si < surfaces_.size(); ++si) {
-    Surface& s = surfaces_[si];
+  for (Surface& s : surfaces_) {
+    if (!s.mesh) continue;
     const size_t n = s.base_positions.size();
     std::copy(s.base_positions.begin(), s.base_positions.end(), s.positions.begin());
     std::copy(s.base_normals.begin(), s.base_normals.end(), s.normals.begin());
@@ -44,7 +44,7 @@ void MorphWeights::apply() {
       const float len = glm::length(nrm);
       nrm = len > 1e-8f ? nrm / len : vec3(0, 1, 0);
     }
-    mesh_->set_surface_vertices(si, s.positions, s.normals);
+    s.mesh->set_surface_vertices(s.index, s.positions, s.normals);
   }
 }
 

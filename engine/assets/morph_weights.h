@@ -1,8 +1,9 @@
 #pragma once
-// MorphWeights: the morph targets (blend shapes) of one mesh instance, blended on the
-// CPU. It sits under the MeshInstance3D it shapes, which draws a mesh of its own; a
-// clip's weight tracks set the weights and the mesh follows in process(). Every buffer
-// is sized when the targets are given, so blending allocates nothing.
+// MorphWeights: the morph targets (blend shapes) of one glTF mesh instance, blended on
+// the CPU. It sits under the MeshInstance3D it shapes, which draws a mesh of its own (a
+// skin drawn in parts has a mesh for each part, all shaped by the one MorphWeights); a
+// clip's weight tracks set the weights and the meshes follow in process(). Every
+// buffer is sized when the targets are given, so blending allocates nothing.
 
 #include <memory>
 #include <vector>
@@ -21,13 +22,14 @@ class MorphWeights : public Node {
     std::vector<vec3> normals;    // offsets, one a vertex (or empty)
   };
   struct Surface {
+    std::shared_ptr<Mesh> mesh;  // the mesh it shapes, and which of its surfaces
+    size_t index = 0;
     std::vector<vec3> base_positions, base_normals;
     std::vector<Target> targets;  // one per target of the mesh
     std::vector<vec3> positions, normals;  // the blend, reused
   };
 
-  // `mesh` is the instance's own mesh; surfaces[i] shapes its surface i.
-  MorphWeights(std::shared_ptr<Mesh> mesh, std::vector<Surface> surfaces, std::vector<float> weights);
+  MorphWeights(std::vector<Surface> surfaces, std::vector<float> weights);
 
   size_t target_count() const { return weights_.size(); }
   float weight(size_t i) const { return i < weights_.size() ? weights_[i] : 0.0f; }
@@ -37,7 +39,6 @@ class MorphWeights : public Node {
   void process(float) override { apply(); }
 
  private:
-  std::shared_ptr<Mesh> mesh_;
   std::vector<Surface> surfaces_;
   std::vector<float> weights_;
   bool dirty_ = true;

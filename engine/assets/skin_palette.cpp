@@ -38,8 +38,8 @@ MeshPtr weights_within(const MeshPtr& mesh, size_t bone_count) {
 namespace {
 
 // Builds one part from the chosen triangles of a surface.
-SkinPart make_part(const SurfaceArrays& a, const std::vector<size_t>& triangles, const std::vector<int>& bones,
-                   const Skin& skin, const MaterialPtr& material) {
+SkinPart make_part(const SurfaceArrays& a, size_t surface, const std::vector<size_t>& triangles,
+                   const std::vector<int>& bones, const Skin& skin, const MaterialPtr& material) {
   std::vector<int> local_bone(skin.binds.size(), -1);
   auto part_skin = std::make_shared<Skin>();
   part_skin->name = skin.name;
@@ -49,14 +49,16 @@ SkinPart make_part(const SurfaceArrays& a, const std::vector<size_t>& triangles,
     part_skin->add_bind(bind.bone, bind.inverse_bind, bind.bone_name);
   }
   SurfaceArrays out;
-  std::vector<uint32_t> remap(a.vertex_count(), UINT32_MAX);
+  std::vector<uint32_t> remap(a.vertex_count(), UINT32_MAX), copied;
   auto copy_vertex = [&](uint32_t v) {
     if (remap[v] != UINT32_MAX) return remap[v];
     remap[v] = static_cast<uint32_t>(out.positions.size());
+    copied.push_back(v);
     out.positions.push_back(a.positions[v]);
     if (a.normals.size() == a.vertex_count()) out.normals.push_back(a.normals[v]);
     if (a.tangents.size() == a.vertex_count()) out.tangents.push_back(a.tangents[v]);
     if (a.uvs.size() == a.vertex_count()) out.uvs.push_back(a.uvs[v]);
+    if (a.uvs1.size() == a.vertex_count()) out.uvs1.push_back(a.uvs1[v]);
     if (a.colors.size() == a.vertex_count()) out.colors.push_back(a.colors[v]);
     glm::u16vec4 b(0);
     vec4 w(0.0f);
@@ -74,7 +76,7 @@ SkinPart make_part(const SurfaceArrays& a, const std::vector<size_t>& triangles,
     for (size_t c = 0; c < 3; ++c) out.indices.push_back(copy_vertex(a.corner(t * 3 + c)));
   auto mesh = std::make_shared<Mesh>();
   mesh->add_surface(std::move(out), material);
-  return {mesh, part_skin};
+  return {mesh, part_skin, surface, std::move(copied)};
 }
 
 }  // namespace
@@ -88,7 +90,7 @@ std::vector<SkinPart> split_by_palette(const Mesh& mesh, const Skin& skin, size_
     std::vector<size_t> triangles;
     std::vector<int> bones;  // of the part being filled
     auto flush = [&]() {
-      if (!triangles.empty()) parts.push_back(make_part(a, triangles, bones, skin, mesh.surface_material(si)));
+      if (!triangles.empty()) parts.push_back(make_part(a, si, triangles, bones, skin, mesh.surface_material(si)));
       for (int b : bones) in_part[static_cast<size_t>(b)] = 0;
       triangles.clear();
       bones.clear();

@@ -18,6 +18,8 @@ MeshPtr weights_within(const MeshPtr& mesh, size_t bone_count);
 struct SkinPart {
   MeshPtr mesh;  // one surface, bone indices into `skin`
   SkinPtr skin;  // at most `palette` binds
+  size_t surface = 0;              // the surface of the split mesh it comes from
+  std::vector<uint32_t> vertices;  // for each of its vertices, the one it copies there
 };
 // Splits every surface into parts whose triangles together name at most `palette`
 // bones (a triangle names at most twelve). Triangles keep their order within a part.

@@ -21,7 +21,8 @@ constexpr int MAX_BONES = 128;
   X(UV_XFORM, "u_uv_xform")     /* uv scale xy, offset zw */ \
   X(MISC, "u_misc")             /* alpha scissor threshold, rim, rim tint, occlusion strength */ \
   X(TEXT_OUTLINE_COLOR, "u_text_outline_color") \
-  X(TEXT, "u_text")             /* outline width, softness */
+  X(TEXT, "u_text")             /* outline width, softness */ \
+  X(UV_SETS, "u_uv_sets")       /* x: MaterialTexture bits of the textures reading the second set */
 
 // Per-material textures; each has its own texture unit, numbered in this order.
 //   X(name, GLSL sampler)
@@ -75,7 +76,8 @@ constexpr uint32_t BASE_MATERIAL_VECTORS =
   X(ADDITIVE, 0, 0)                                                                     \
   X(METAL_ROUGH_TEXTURE, 0, mt_bit(MT_METAL_ROUGH)) /* G roughness, B metalness */      \
   X(OCCLUSION_TEXTURE, 0, mt_bit(MT_OCCLUSION))     /* R ambient occlusion */           \
-  X(EMISSION_TEXTURE, 0, mt_bit(MT_EMISSION))
+  X(EMISSION_TEXTURE, 0, mt_bit(MT_EMISSION))                                           \
+  X(UV1, mv_bit(MV_UV_SETS), 0) /* some textures read the second set of coordinates */
 
 enum DrawFeatureIndex : int {
 #define VR_ROW(name, vectors, textures) FEATURE_INDEX_##name,

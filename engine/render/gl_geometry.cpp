@@ -29,6 +29,7 @@ void bind_vertex_attributes(const GlSurface& s) {
   attr(1, 3, s.off_normal);
   attr(2, 4, s.off_tangent);
   attr(3, 2, s.off_uv);
+  attr(12, 2, s.off_uv1);
   attr(4, 4, s.off_color);
   if (s.off_bones >= 0) {
     glEnableVertexAttribArray(5);
@@ -42,15 +43,15 @@ void bind_vertex_attributes(const GlSurface& s) {
 
 void GeometryCache::_upload_surface(const Mesh& mesh, size_t index, GlSurface& s, bool want_tangents) {
   const SurfaceArrays* src = &mesh.surface_arrays(index);
-  SurfaceArrays with_tangents;
   size_t nv = src->positions.size();
   bool has_uv = src->uvs.size() == nv;
+  bool has_uv1 = src->uvs1.size() == nv;
   bool has_normals = src->normals.size() == nv;
   bool tangents = src->tangents.size() == nv;
   if (want_tangents && !tangents && has_uv && has_normals) {
-    with_tangents = *src;
-    compute_tangents(with_tangents);
-    src = &with_tangents;
+    tangent_scratch_ = *src;  // assignment keeps the scratch's capacity
+    compute_tangents(tangent_scratch_);
+    src = &tangent_scratch_;
     tangents = src->tangents.size() == nv;
   }
   const SurfaceArrays& a = *src;
@@ -64,6 +65,8 @@ void GeometryCache::_upload_surface(const Mesh& mesh, size_t index, GlSurface& s
   off += tangents ? 16 : 0;
   s.off_uv = has_uv ? off : -1;
   off += has_uv ? 8 : 0;
+  s.off_uv1 = has_uv1 ? off : -1;
+  off += has_uv1 ? 8 : 0;
   s.off_color = colors ? off : -1;
   off += colors ? 16 : 0;
   s.off_bones = bones ? off : -1;
@@ -74,13 +77,17 @@ void GeometryCache::_upload_surface(const Mesh& mesh, size_t index, GlSurface& s
   s.tangents = tangents;
   s.layout_serial = next_serial_++;
 
-  std::vector<unsigned char> data(nv * static_cast<size_t>(s.stride));
+  // The staging bytes are the cache's own and only grow, so a surface uploaded every
+  // frame (morphing) allocates nothing once the largest one has been seen.
+  const size_t bytes = nv * static_cast<size_t>(s.stride);
+  if (staging_.size() < bytes) staging_.resize(bytes);
   for (size_t i = 0; i < nv; ++i) {
-    unsigned char* v = &data[i * static_cast<size_t>(s.stride)];
+    unsigned char* v = &staging_[i * static_cast<size_t>(s.stride)];
     std::memcpy(v, &a.positions[i], 12);
     if (has_normals) std::memcpy(v + s.off_normal, &a.normals[i], 12);
     if (tangents) std::memcpy(v + s.off_tangent, &a.tangents[i], 16);
     if (has_uv) std::memcpy(v + s.off_uv, &a.uvs[i], 8);
+    if (has_uv1) std::memcpy(v + s.off_uv1, &a.uvs1[i], 8);
     if (colors) {
       float c[4] = {a.colors[i].r, a.colors[i].g, a.colors[i].b, a.colors[i].a};
       std::memcpy(v + s.off_color, c, 16);
@@ -94,19 +101,30 @@ void GeometryCache::_upload_surface(const Mesh& mesh, size_t index, GlSurface& s
   if (!s.vbo) glGenBuffers(1, &s.vbo);
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_STATIC_DRAW);
+  // A buffer of the same size is rewritten in place rather than made anew.
+  if (s.vbo_bytes == bytes) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), staging_.data(), GL_STATIC_DRAW);
+    s.vbo_bytes = bytes;
+  }
   s.indexed = !a.indices.empty();
   if (s.indexed) {
     if (!s.ibo) glGenBuffers(1, &s.ibo);
     // Indices past the vertices would read outside the buffer: drop those triangles.
-    std::vector<uint32_t> idx;
-    idx.reserve(a.indices.size());
+    index_staging_.clear();
     for (size_t i = 0; i + 2 < a.indices.size(); i += 3)
       if (a.indices[i] < nv && a.indices[i + 1] < nv && a.indices[i + 2] < nv)
-        idx.insert(idx.end(), {a.indices[i], a.indices[i + 1], a.indices[i + 2]});
+        index_staging_.insert(index_staging_.end(), {a.indices[i], a.indices[i + 1], a.indices[i + 2]});
+    const size_t index_bytes = index_staging_.size() * 4;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-    s.count = static_cast<GLsizei>(idx.size());
+    if (s.ibo_bytes == index_bytes) {
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(index_bytes), index_staging_.data());
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_bytes), index_staging_.data(), GL_STATIC_DRAW);
+      s.ibo_bytes = index_bytes;
+    }
+    s.count = static_cast<GLsizei>(index_staging_.size());
   } else {
     s.count = static_cast<GLsizei>(nv / 3 * 3);
   }
@@ -169,10 +187,21 @@ void GeometryCache::Slots<Slot>::drop(uint64_t id) {
 GlMesh& GeometryCache::_mesh(const Mesh& mesh) {
   GlMesh& m = meshes_.of(mesh, serial_);
   if (m.version != mesh.version()) {
-    _free_mesh(m);
-    m.surfaces.resize(mesh.surface_count());
-    for (size_t i = 0; i < mesh.surface_count(); ++i)
-      if (!mesh.surface_arrays(i).positions.empty()) _upload_surface(mesh, i, m.surfaces[i], false);
+    // Same surfaces as before (a mesh whose vertices moved, as morphing does): the
+    // buffers are refilled where they are, tangents kept where they were drawn with them.
+    if (m.surfaces.size() != mesh.surface_count()) {
+      _free_mesh(m);
+      m.surfaces.resize(mesh.surface_count());
+    }
+    for (size_t i = 0; i < mesh.surface_count(); ++i) {
+      GlSurface& s = m.surfaces[i];
+      if (!mesh.surface_arrays(i).positions.empty()) {
+        _upload_surface(mesh, i, s, s.tangents);
+      } else {
+        s.count = 0;
+        s.triangles = 0;
+      }
+    }
     m.version = mesh.version();
     mesh.mark_gpu_resident();
   }

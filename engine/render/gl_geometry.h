@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/mesh.h"
 #include "engine/render/resource.h"
 
 namespace vr {
@@ -26,7 +27,8 @@ struct GlSurface {
   uint32_t layout_serial = 0;  // changes with every upload (VAOs built on it follow)
   // Attribute layout in vbo (offsets in bytes, -1 when absent).
   GLsizei stride = 0;
-  int off_normal = -1, off_tangent = -1, off_uv = -1, off_color = -1, off_bones = -1, off_weights = -1;
+  int off_normal = -1, off_tangent = -1, off_uv = -1, off_uv1 = -1, off_color = -1, off_bones = -1, off_weights = -1;
+  size_t vbo_bytes = 0, ibo_bytes = 0;  // sizes the buffers were made with
 };
 
 struct GlMesh {
@@ -79,6 +81,10 @@ class GeometryCache {
   Slots<GlMesh> meshes_;
   Slots<GlMultiMesh> multimeshes_;
   uint32_t next_serial_ = 1;
+  // Reused by every upload: vertex bytes, checked indices, a surface given tangents.
+  std::vector<unsigned char> staging_;
+  std::vector<uint32_t> index_staging_;
+  SurfaceArrays tangent_scratch_;
 };
 
 // Enables and points the mesh's vertex attributes on the bound VAO.

@@ -3,6 +3,7 @@
 // is a GLSL program with named uniforms. Materials are shared by pointer: equal
 // parameters taken from a cache mean one object, which is what batching merges on.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,14 @@ enum class Transparency { Off, AlphaBlend, AlphaScissor };
 enum class BlendMode { Mix, Add };
 enum class CullMode { Back, Front, Off };
 enum class TextureFilter { Nearest, Linear, LinearMipmap, LinearMipmapAnisotropic };
+// The textures of a StandardMaterial, as bits of its uv1_textures.
+enum Uv1Texture : uint8_t {
+  UV1_ALBEDO = 1,
+  UV1_NORMAL = 2,
+  UV1_METAL_ROUGH = 4,
+  UV1_OCCLUSION = 8,
+  UV1_EMISSION = 16,
+};
 
 class Material : public Resource {
  public:
@@ -81,6 +90,10 @@ class StandardMaterial : public Material {
 
   float rim = 0.0f;
   float rim_tint = 0.5f;
+
+  // The textures that read the mesh's second set of coordinates (SurfaceArrays::uvs1)
+  // rather than its first, as Uv1Texture bits.
+  uint8_t uv1_textures = 0;
 
   vec2 uv_scale{1.0f, 1.0f};
   vec2 uv_offset{0.0f, 0.0f};

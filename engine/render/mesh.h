@@ -18,6 +18,7 @@ struct SurfaceArrays {
   std::vector<vec3> normals;     // empty: computed flat from the triangles on add
   std::vector<vec4> tangents;    // xyz tangent, w = bitangent sign; empty unless needed
   std::vector<vec2> uvs;
+  std::vector<vec2> uvs1;  // a second set, for textures that ask for it; usually empty
   std::vector<Color> colors;
   std::vector<glm::u16vec4> bones;  // up to four bone indices a vertex
   std::vector<vec4> weights;        // their weights

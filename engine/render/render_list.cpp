@@ -47,6 +47,7 @@ uint32_t material_features(const Material& material, bool skinned, bool instance
   if (m.metallic_roughness_texture && !m.unshaded) f |= FEAT_METAL_ROUGH_TEXTURE;
   if (m.occlusion_texture && !m.unshaded) f |= FEAT_OCCLUSION_TEXTURE;
   if (m.emission_texture && m.emission_enabled) f |= FEAT_EMISSION_TEXTURE;
+  if (m.uv1_textures) f |= FEAT_UV1;
   if (m.unshaded) f |= FEAT_UNSHADED;
   if (m.transparency == Transparency::AlphaScissor) f |= FEAT_ALPHA_SCISSOR;
   if (m.vertex_color_albedo) f |= FEAT_VERTEX_COLOR;
@@ -97,6 +98,11 @@ void material_constants(const Material& material, uint32_t f, MaterialConstants&
   v[MV_TEXT_OUTLINE_COLOR] =
       vec4(m.text_outline_color.r, m.text_outline_color.g, m.text_outline_color.b, m.text_outline_color.a);
   v[MV_TEXT] = vec4(m.text_outline, m.text_softness, 0, 0);
+  static_assert(UV1_ALBEDO == mt_bit(MT_ALBEDO) && UV1_NORMAL == mt_bit(MT_NORMAL) &&
+                    UV1_METAL_ROUGH == mt_bit(MT_METAL_ROUGH) && UV1_OCCLUSION == mt_bit(MT_OCCLUSION) &&
+                    UV1_EMISSION == mt_bit(MT_EMISSION),
+                "a material's second-set bits are its texture units' bits");
+  v[MV_UV_SETS] = vec4(static_cast<float>(m.uv1_textures), 0, 0, 0);
   const Texture* textures[MT_COUNT] = {};
   textures[MT_ALBEDO] = m.albedo_texture.get();
   textures[MT_NORMAL] = m.normal_texture.get();

@@ -155,27 +155,27 @@ void main() {
     s.alpha *= fill;
   }
 #elif defined(ALBEDO_TEXTURE)
-  vec4 tex = texture(u_albedo_tex, v_uv);
+  vec4 tex = texture(u_albedo_tex, vr_uv(VR_UV_ALBEDO));
   s.albedo *= vr_srgb_to_linear(tex.rgb);
   s.alpha *= tex.a;
 #endif
 #ifdef METAL_ROUGH_TEXTURE
-  vec4 mr = texture(u_metal_rough_tex, v_uv);
+  vec4 mr = texture(u_metal_rough_tex, vr_uv(VR_UV_METAL_ROUGH));
   s.roughness *= mr.g;
   s.metallic *= mr.b;
 #endif
 #ifdef OCCLUSION_TEXTURE
-  s.occlusion = mix(1.0, texture(u_occlusion_tex, v_uv).r, u_misc.w);
+  s.occlusion = mix(1.0, texture(u_occlusion_tex, vr_uv(VR_UV_OCCLUSION)).r, u_misc.w);
 #endif
 #ifdef EMISSION_TEXTURE
-  s.emission *= vr_srgb_to_linear(texture(u_emission_tex, v_uv).rgb);
+  s.emission *= vr_srgb_to_linear(texture(u_emission_tex, vr_uv(VR_UV_EMISSION)).rgb);
 #endif
   s.albedo *= v_color.rgb;
   s.alpha *= v_color.a;
 #ifdef NORMAL_MAP
   vec3 t = normalize(v_tangent.xyz - geo_normal * dot(geo_normal, v_tangent.xyz));
   vec3 b = cross(geo_normal, t) * v_tangent.w;
-  vec3 nm = texture(u_normal_tex, v_uv).xyz * 2.0 - 1.0;
+  vec3 nm = texture(u_normal_tex, vr_uv(VR_UV_NORMAL)).xyz * 2.0 - 1.0;
   nm.xy *= u_pbr.w;
   s.normal = normalize(t * nm.x + b * nm.y + geo_normal * max(nm.z, 1e-3));
 #endif

@@ -5,6 +5,9 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef UV1
+out vec2 v_uv1;
+#endif
 #ifdef NORMAL_MAP
 out vec4 v_tangent;
 #endif
@@ -35,9 +38,13 @@ void main() {
   v_world = world.xyz;
   v_normal = normalize(nmat * nrm);
 #ifdef NORMAL_MAP
-  v_tangent = vec4(normalize(nmat * tan), a_tangent.w);
+  // A mirroring transform turns the cross product over: the bitangent's sign follows.
+  v_tangent = vec4(normalize(nmat * tan), determinant(mat3(model)) < 0.0 ? -a_tangent.w : a_tangent.w);
 #endif
   v_uv = a_uv * u_uv_xform.xy + u_uv_xform.zw;
+#ifdef UV1
+  v_uv1 = a_uv1 * u_uv_xform.xy + u_uv_xform.zw;
+#endif
   vec4 col = vec4(1.0);
 #ifdef VERTEX_COLOR
   col *= vec4(vr_srgb_to_linear(a_color.rgb), a_color.a);

@@ -4,9 +4,22 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef UV1
+in vec2 v_uv1;
+#endif
 #ifdef NORMAL_MAP
 in vec4 v_tangent;
 #endif
+
+// The coordinates a material texture reads (its bit, in texture-unit order): the
+// second set when the material says so.
+const int VR_UV_ALBEDO = 1, VR_UV_NORMAL = 2, VR_UV_METAL_ROUGH = 4, VR_UV_OCCLUSION = 8, VR_UV_EMISSION = 16;
+vec2 vr_uv(int texture_bit) {
+#ifdef UV1
+  if ((int(u_uv_sets.x) & texture_bit) != 0) return v_uv1;
+#endif
+  return v_uv;
+}
 out vec4 o_color;
 
 uniform int u_omni_count;

@@ -10,6 +10,7 @@ layout(location = 8) in vec4 a_inst1;
 layout(location = 9) in vec4 a_inst2;
 layout(location = 10) in vec4 a_inst3;
 layout(location = 11) in vec4 a_inst_color;
+layout(location = 12) in vec2 a_uv1;
 #ifdef SKINNED
 layout(std140) uniform Bones { mat4 u_bones[MAX_BONES]; };
 mat4 vr_skin_matrix() {

@@ -111,13 +111,20 @@ inline Builder node_under_joint() {
 }
 
 // `joint_count` joints side by side under one root; a red square follows joint 0 (at
-// x = -2) and a green one the last joint (at x = 2).
-inline Builder many_joints(int joint_count) {
+// x = -2) and a green one the last joint (at x = 2). With `morph`, the red square has a
+// morph target lifting it by 1.5 and the clip "lift" takes its weight from 0 to 1.
+inline Builder many_joints(int joint_count, bool morph = false) {
   Builder b;
   b.uses("KHR_materials_unlit");
   const int red = b.material(unlit_color(1, 0, 0));
   const int green = b.material(unlit_color(0, 1, 0));
-  const int mesh = b.mesh({skinned_square(b, square_at(0, 0, 0), 0, red), skinned_square(b, square_at(0, 0, 0), joint_count - 1, green)});
+  Json first = skinned_square(b, square_at(0, 0, 0), 0, red), second = skinned_square(b, square_at(0, 0, 0), joint_count - 1, green);
+  if (morph) {
+    const int lift = b.floats({0, 1.5f, 0, 0, 1.5f, 0, 0, 1.5f, 0, 0, 1.5f, 0}, "VEC3");
+    first["targets"] = Json::array({Json{{"POSITION", lift}}});
+    second["targets"] = Json::array({Json{{"POSITION", b.floats(std::vector<float>(12, 0.0f), "VEC3")}}});
+  }
+  const int mesh = b.mesh({first, second});
   Json kids = Json::array(), joints = Json::array();
   b.node({{"name", "rig"}});
   for (int j = 0; j < joint_count; ++j) {
@@ -129,6 +136,13 @@ inline Builder many_joints(int joint_count) {
   b.node({{"name", "body"}, {"mesh", mesh}, {"skin", 0}});
   b.push("skins", {{"joints", joints}});
   b.scene({0, joint_count + 1});
+  if (morph) {
+    const int times = b.floats({0, 1}, "SCALAR");
+    const int weights = b.floats({0, 1}, "SCALAR");
+    b.push("animations", {{"name", "lift"},
+                          {"samplers", Json::array({Json{{"input", times}, {"output", weights}}})},
+                          {"channels", Json::array({Json{{"sampler", 0}, {"target", {{"node", joint_count + 1}, {"path", "weights"}}}}})}});
+  }
   return b;
 }
 
@@ -246,6 +260,59 @@ inline Builder alpha_square(const std::string& mode, bool double_sided = false, 
   return b;
 }
 
+// A picture of one colour, 0xRRGGBBAA.
+inline vr::Rgba8Image plain_picture(uint32_t rgba) {
+  return picture(4, 4, [=](int, int) { return rgba; });
+}
+
+// A normal map whose every texel leans the surface up the picture (tangent space
+// (0, 0.6, 0.8)).
+inline vr::Rgba8Image leaning_up_normals() { return plain_picture(0x80cce6ff); }
+
+// A grey, rough, lit 2 x 2 square facing +z under a normal map leaning up the picture.
+// `mirrored`: its two halves share the picture mirrored (u runs 0 to 1 up to the middle
+// column and back to 0), the middle column's vertices shared by both halves, as an
+// artist's symmetric model has them, and no tangents: the importer makes them. Else
+// plain coordinates with the file's own tangents (along +x, bitangent up).
+inline Builder normal_mapped_square(bool mirrored) {
+  Builder b;
+  const int tex = b.texture(b.image(leaning_up_normals()));
+  const int mat = b.material({{"pbrMetallicRoughness", {{"baseColorFactor", {0.2, 0.2, 0.2, 1}}, {"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}},
+                              {"normalTexture", {{"index", tex}}}});
+  Json prim;
+  if (mirrored) {
+    // 0 1 2 along the bottom (x = -1, 0, 1), 3 4 5 along the top.
+    const std::vector<float> pos{-1, -1, 0, 0, -1, 0, 1, -1, 0, -1, 1, 0, 0, 1, 0, 1, 1, 0};
+    const std::vector<float> nrm{0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const std::vector<float> uv{0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0};
+    prim = {{"attributes", {{"POSITION", b.floats(pos, "VEC3")}, {"NORMAL", b.floats(nrm, "VEC3")}, {"TEXCOORD_0", b.floats(uv, "VEC2")}}},
+            {"indices", b.accessor(std::vector<uint16_t>{0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4}, USHORT, "SCALAR")},
+            {"material", mat}};
+  } else {
+    prim = square_primitive(b, mat);
+    prim["attributes"]["TANGENT"] = b.floats({1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1}, "VEC4");
+  }
+  b.node({{"mesh", b.mesh({prim})}});
+  b.scene({0});
+  return b;
+}
+
+// A lit white square whose occlusion texture (black left half, white right half, full
+// strength) reads TEXCOORD_`set`. TEXCOORD_1 spans the square; TEXCOORD_0 stays on one
+// white texel, so a texture reading it is not darkened anywhere.
+inline Builder occlusion_on_set(int set) {
+  Builder b;
+  const int tex = b.texture(b.image(halves(0x000000ff, 0xffffffff)));
+  const int mat = b.material({{"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}}},
+                              {"occlusionTexture", {{"index", tex}, {"strength", 1.0}, {"texCoord", set}}}});
+  Json prim = square_primitive(b, mat);
+  prim["attributes"]["TEXCOORD_1"] = prim["attributes"]["TEXCOORD_0"];
+  prim["attributes"]["TEXCOORD_0"] = b.floats({0.9f, 0.5f, 0.9f, 0.5f, 0.9f, 0.5f, 0.9f, 0.5f}, "VEC2");
+  b.node({{"mesh", b.mesh({prim})}});
+  b.scene({0});
+  return b;
+}
+
 // Every model above, named, for tests that run over all of them.
 struct NamedModel {
   std::string name;
@@ -261,7 +328,10 @@ inline std::vector<NamedModel> all_models() {
           {"emissive", emissive_square()},
           {"metal rough", metal_rough_sphere(0x00ff00)},
           {"occlusion", occluded_square(0.5f)},
-          {"alpha", alpha_square("MASK", true, true)}};
+          {"alpha", alpha_square("MASK", true, true)},
+          {"mirrored normal map", normal_mapped_square(true)},
+          {"occlusion on TEXCOORD_1", occlusion_on_set(1)},
+          {"morph on 160 joints", many_joints(160, true)}};
 }
 
 }  // namespace vr_test::gltf

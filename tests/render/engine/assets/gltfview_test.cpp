@@ -369,3 +369,67 @@ TEST_CASE("alpha modes: opaque ignores alpha, a mask cuts, a blend fades; double
   CHECK(blend.r < 230);
   CHECK(back.r > 240);
 }
+
+TEST_CASE("a normal map on mirrored halves lights both alike, with no seam where they meet") {
+  // The mirrored square's tangents are made on import; the plain square brings its own.
+  // The map leans the surface up on both halves, so all of it lights as the plain one.
+  const Shot mirrored = view("normals_mirrored", normal_mapped_square(true));
+  const Shot plain = view("normals_plain", normal_mapped_square(false));
+  REQUIRE_MESSAGE(mirrored.code == 0, mirrored.said);
+  REQUIRE_MESSAGE(plain.code == 0, plain.said);
+  Builder flat = normal_mapped_square(false);
+  flat.doc["materials"][0].erase("normalTexture");
+  const Shot unmapped = view("normals_none", flat);
+  REQUIRE(unmapped.code == 0);
+  const Box box = model_box(plain);
+  int worst = 0;
+  for (float fy : {0.2f, 0.5f, 0.8f})
+    for (int i = 1; i < 20; ++i) {
+      const float fx = static_cast<float>(i) / 20.0f;
+      worst = std::max(worst, std::abs(luma(mirrored.at(box.x(fx), box.y(fy))) - luma(plain.at(box.x(fx), box.y(fy)))));
+    }
+  CHECK_MESSAGE(worst < 12, worst);
+  // Across the middle column: no step between neighbouring pixels.
+  int step = 0;
+  const int row = static_cast<int>(box.y(0.5f) * static_cast<float>(mirrored.image.height));
+  for (int x = static_cast<int>(box.x(0.3f) * 96); x < static_cast<int>(box.x(0.7f) * 96); ++x)
+    step = std::max(step, std::abs(luma(mirrored.at((x + 0.5f) / 96, (row + 0.5f) / 96)) - luma(mirrored.at((x + 1.5f) / 96, (row + 0.5f) / 96))));
+  CHECK_MESSAGE(step < 8, step);
+  // The map does show: leaning up towards the key light, the square is brighter.
+  const int lit = luma(plain.at(box.x(0.5f), box.y(0.5f))), level = luma(unmapped.at(box.x(0.5f), box.y(0.5f)));
+  CHECK_MESSAGE(lit > level + 15, lit, " vs ", level);
+}
+
+TEST_CASE("each texture reads the coordinate set it names; a set past 1 reads TEXCOORD_0 with a warning") {
+  auto sides = [](const std::string& name, const Builder& b, std::string* said = nullptr) {
+    const Shot s = view(name, b);
+    REQUIRE_MESSAGE(s.code == 0, s.said);
+    if (said) *said = s.said;
+    const Box box = model_box(s);
+    return std::pair{luma(s.at(box.x(0.25f), box.y(0.5f))), luma(s.at(box.x(0.75f), box.y(0.5f)))};
+  };
+  const auto second = sides("occlusion_set1", occlusion_on_set(1));
+  const auto first = sides("occlusion_set0", occlusion_on_set(0));
+  std::string said;
+  const auto beyond = sides("occlusion_set3", occlusion_on_set(3), &said);
+  CHECK_MESSAGE(second.first < second.second - 60, second.first, " vs ", second.second);
+  CHECK(std::abs(first.first - first.second) < 10);  // one white texel everywhere
+  CHECK(std::abs(first.second - second.second) < 10);
+  CHECK(beyond == first);
+  CHECK_MESSAGE(said.find("reads TEXCOORD_3; only TEXCOORD_0 and TEXCOORD_1 are read") != std::string::npos, said);
+  CHECK(said.find("TEXCOORD_3", said.find("TEXCOORD_3") + 40) == std::string::npos);  // said once
+}
+
+TEST_CASE("morph targets play on a skin of 160 joints, drawn in parts") {
+  const Shot s = view("joints160_morph", many_joints(160, true), "--sheet=2");
+  REQUIRE_MESSAGE(s.code == 0, s.said);
+  CHECK(s.said.find("not played") == std::string::npos);
+  const auto red0 = s.find(reddish, 0, 2), red1 = s.find(reddish, 1, 2);
+  const auto green0 = s.find(greenish, 0, 2), green1 = s.find(greenish, 1, 2);
+  REQUIRE(red0.count > 20);
+  REQUIRE(red1.count > 20);
+  REQUIRE(green1.count > 20);
+  // Weight 1 lifts the red square (up the picture); the green one stays.
+  CHECK(red1.y < red0.y - 0.05f);
+  CHECK(std::abs(green1.y - green0.y) < 0.01f);
+}

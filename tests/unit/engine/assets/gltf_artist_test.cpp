@@ -128,6 +128,39 @@ TEST_CASE("a skin with more joints than the bone palette is drawn in parts that 
   CHECK(triangles == 300);
 }
 
+TEST_CASE("morph targets play on a skin drawn in parts") {
+  auto root = load(many_joints(160, true));
+  REQUIRE(root);
+  const auto morphs = all_below<MorphWeights>(root.get());
+  REQUIRE(morphs.size() == 1);
+  auto* player = root->find_child_as<ClipPlayer>("AnimationPlayer");
+  REQUIRE(player);
+  player->play("lift");
+  // The red square (joint 0, at x = -2) rises by 1.5 with the weight; the green one
+  // (the last joint, its target all zeros) stays.
+  for (float w : {0.0f, 1.0f}) {
+    CAPTURE(w);
+    player->seek(w);
+    morphs[0]->apply();
+    CHECK(morphs[0]->weight(0) == doctest::Approx(w));
+    int red = 0, green = 0;
+    float red_low = 1e9f, green_low = 1e9f;
+    for (auto* mi : all_below<MeshInstance3D>(root.get())) {
+      const SurfaceArrays& a = mi->mesh->surface_arrays(0);
+      for (size_t v = 0; v < a.vertex_count(); ++v) {
+        const vec3 p = skinned(*mi, a, v);
+        float& low = p.x < 0.0f ? red_low : green_low;
+        low = std::min(low, p.y);
+        ++(p.x < 0.0f ? red : green);
+      }
+    }
+    CHECK(red_low == doctest::Approx(-1.0f + 1.5f * w));
+    CHECK(green_low == doctest::Approx(-1.0f));
+    CHECK(red == 4);
+    CHECK(green == 4);
+  }
+}
+
 TEST_CASE("vertices naming joints their skin lacks lose those weights") {
   auto mesh = std::make_shared<Mesh>();
   SurfaceArrays a;
