@@ -398,6 +398,14 @@ TEST_CASE("a normal map on mirrored halves lights both alike, with no seam where
   // The map does show: leaning up towards the key light, the square is brighter.
   const int lit = luma(plain.at(box.x(0.5f), box.y(0.5f))), level = luma(unmapped.at(box.x(0.5f), box.y(0.5f)));
   CHECK_MESSAGE(lit > level + 15, lit, " vs ", level);
+  // A node mirroring the plain square keeps the map leaning up: the bitangent turns
+  // over with the mirror.
+  Builder turned = normal_mapped_square(false);
+  turned.doc["nodes"][0]["scale"] = {-1, 1, 1};
+  const Shot flipped = view("normals_mirrored_node", turned);
+  REQUIRE(flipped.code == 0);
+  const int mirrored_lit = luma(flipped.at(box.x(0.5f), box.y(0.5f)));
+  CHECK_MESSAGE(std::abs(mirrored_lit - lit) < 8, mirrored_lit, " vs ", lit);
 }
 
 TEST_CASE("each texture reads the coordinate set it names; a set past 1 reads TEXCOORD_0 with a warning") {
