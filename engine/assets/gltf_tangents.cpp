@@ -81,9 +81,22 @@ bool generate_tangents(SurfaceArrays& a, int uv_set, std::vector<uint32_t>& sour
   const std::vector<vec2>& uvs = uv_set == 1 ? a.uvs1 : a.uvs;
   if (nv == 0 || a.normals.size() != nv || uvs.size() != nv) return false;
   const size_t corners = a.triangle_count() * 3;
-  if (corners / 3 > static_cast<size_t>(INT_MAX)) return false;
-  for (size_t i = 0; i < corners; ++i)
-    if (a.corner(i) >= nv) return false;
+  if (corners == 0 || corners > static_cast<size_t>(INT_MAX)) return false;  // it counts corners in an int
+  // It sorts the corners into cells along the box's longest side: a box of no size, or
+  // one too large for a float, has none to sort by (nothing on screen either).
+  vec3 lo(0.0f), hi(0.0f);
+  for (size_t i = 0; i < corners; ++i) {
+    const uint32_t v = a.corner(i);
+    if (v >= nv) return false;
+    float p[3];
+    put(p, &a.positions[v].x, 3);
+    const vec3 q(p[0], p[1], p[2]);
+    lo = i == 0 ? q : glm::min(lo, q);
+    hi = i == 0 ? q : glm::max(hi, q);
+  }
+  const vec3 size = hi - lo;
+  const float longest = std::max(size.x, std::max(size.y, size.z));
+  if (!(longest > 0.0f) || !std::isfinite(longest)) return false;
 
   Corners k{&a, &uvs, std::vector<vec4>(corners, vec4(1, 0, 0, 1))};
   SMikkTSpaceInterface calls{};
