@@ -99,6 +99,9 @@ inline constexpr double CHEST_PLACE_Y = 0.05;
 inline constexpr double COIN_SPACING = 1.5;
 inline constexpr double PICKUP_SPIN = 3.0;         // radians per second
 inline constexpr double RECYCLE_Z = 24.0;
+// An obstacle's front crossing this far ahead of the runner is announced in a tag line
+// ("AHEAD <kind> <lane>"), so a slow test driver can steer into it or away from it.
+inline constexpr double AHEAD_LINE_DIST = 60.0;
 
 // Placing: the least room between pieces of one lane, and how far back a piece may be
 // moved to find it before it is left out.

@@ -198,6 +198,7 @@ class RunScene : public vr::Node3D {
   // --- per-step parts ---
   void _follow_chasers(double dt);
   void _move_world(double dt);
+  void _say_ahead(const Obstacle& o);
   void _check_hits();
   int64_t _score() const;
   void _emit_hud();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "game/rig/rb_actor.h"
 #include "game/run/run_scene.h"
@@ -57,7 +58,9 @@ double RunScene::_guard_spot() const {
 
 void RunScene::_move_world(double dt) {
   for (Obstacle& o : obstacles) {
+    const double front_was = o.z + o.len / 2.0;
     o.z += speed * (o.fast ? FAST_TRAIN_FACTOR : 1.0) * dt;
+    if (front_was < -AHEAD_LINE_DIST && o.z + o.len / 2.0 >= -AHEAD_LINE_DIST) _say_ahead(o);
     vr::vec3 p = o.node->position();
     p.z = static_cast<float>(o.z);
     o.node->set_position(p);
@@ -110,6 +113,18 @@ void RunScene::_move_world(double dt) {
   pickups.resize(kept);
 
   _spawn_step(dt);
+}
+
+void RunScene::_say_ahead(const Obstacle& o) {
+  if (o.lane < 0 || o.lane > 2) return;  // tunnels span every lane
+  // Built once; short strings, so the lines cost no allocation.
+  static const std::string LINES[3][3] = {
+      {"AHEAD train 0", "AHEAD train 1", "AHEAD train 2"},
+      {"AHEAD barrier 0", "AHEAD barrier 1", "AHEAD barrier 2"},
+      {"AHEAD beam 0", "AHEAD beam 1", "AHEAD beam 2"},
+  };
+  const int kind = o.kind == ObstacleKind::Train ? 0 : o.kind == ObstacleKind::Barrier ? 1 : 2;
+  vr::out_line(LINES[kind][o.lane]);
 }
 
 void RunScene::_check_hits() {

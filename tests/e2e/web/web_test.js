@@ -382,18 +382,54 @@ async function main() {
     say(`frame_ms median=${q(0.5)} p95=${q(0.95)} frames=${gaps.length} canvas=${canvas[0]}x${canvas[1]}`);
     await page.setViewport(SMALL);
 
-    // 6. Left alone the runner crashes; the booked run is saved and stored. Spawns always
-    // leave a way through, and a software-drawn page runs the game at about half speed,
-    // so an untouched run can last ten minutes of wall time.
+    // 6. The runner is steered into what comes: each obstacle announced ahead ("AHEAD
+    // <kind> <lane>") draws a swipe toward its lane, so the run ends in a crash within
+    // seconds of game time however slowly the page draws. The booked run is saved and
+    // stored.
     const syncsBefore = await page.evaluate(() => Module.profileSyncs);
-    const end = Date.now() + 780000;
-    let runs = -1;
+    const laneOf = (from) => {
+      for (let k = lines.length - 1; k >= from; k--) {
+        const m = /^LANE (\d)$/.exec(lines[k]);
+        if (m) return Number(m[1]);
+      }
+      return -1;
+    };
+    let current = laneOf(0);
+    let seen = lines.length;
+    const end = Date.now() + 600000;
+    let runs = -1, steered = 0, announced = 0;
     while (Date.now() < end) {
       const syncs = await page.evaluate(() => Module.profileSyncs);
       runs = await readRuns();
       if (syncs > syncsBefore && runs >= 1) break;
+      const upto = lines.length;
+      let target = -1;
+      for (let k = seen; k < upto; k++) {
+        const m = /^AHEAD \w+ (\d)$/.exec(lines[k]);
+        if (m) {
+          target = Number(m[1]);
+          announced++;
+        }
+      }
+      const moved = laneOf(seen);
+      if (moved >= 0) current = moved;
+      seen = upto;
+      if (target >= 0 && current >= 0 && target !== current) {
+        const toRight = target > current;
+        for (let n = Math.abs(target - current); n > 0; n--) {
+          await swipe(W * (toRight ? 0.3 : 0.6), H * 0.6, W * (toRight ? 0.6 : 0.3), H * 0.6);
+          await sleep(50);
+          steered++;
+        }
+        // One swipe is one lane: wait for the last one before counting from it.
+        if (await waitLine((l) => l === "LANE " + target, 30, upto)) current = target;
+      }
       await sleep(250);
     }
+    // The run may have ended while its frame time was measured; its announcements count.
+    const aheadLines = lines.slice(from).filter((l) => l.startsWith("AHEAD ")).length;
+    say(`obstacles announced=${aheadLines} (${announced} while steering), steered ${steered} lanes toward them`);
+    if (!aheadLines) fail("the run announced no obstacle ahead");
     await shot("5-result");
     if (runs < 1) throw new Error("no run was saved");
     say("saved runs=" + runs);
