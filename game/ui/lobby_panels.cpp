@@ -30,35 +30,10 @@ vr::StyleBoxPtr flat(Color fill, float radius) {
 MissionsScreen::MissionsScreen(LobbyUI& ui) : Screen(ui, "Missions", MouseFilter::Stop) {}
 
 void MissionsScreen::build() {
-  put(this, dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Stop));
-
-  constexpr Color sheet_fill{0.045f, 0.058f, 0.098f, 0.985f};
-  auto sheet = kit::panel(sheet_fill, 28, 2, kit::GOLD.with_alpha(0.3f));
-  sheet->set_name("Sheet");
-  place(*sheet, 0, 1, 1, 1, 10, -12 - 566, -10, -12);
-  auto margin = std::make_unique<vr::MarginContainer>();
-  margin->set_margins(18, 16, 18, 14);
-  margin->mouse_filter = MouseFilter::Pass;
-  auto col = kit::vbox(12);
-
-  vr::Button* close = nullptr;
-  put(col.get(), sheet_header("المهام", &close));
-  close->pressed.connect([this] { show_screen(false); });
-  put(col.get(), sheet_subtitle("أكمل المهام وخذ الجواهر"));
-
-  auto scroll = std::make_unique<vr::ScrollContainer>("Rows");
-  scroll->horizontal = false;
-  scroll->vertical = true;
-  scroll->size_flags_vertical = vr::SIZE_EXPAND_FILL;
-  // Rows cut by the list's edge fade into the sheet, so the list says it scrolls.
-  scroll->edge_fade = 40;
-  scroll->fade_color = sheet_fill.with_alpha(1.0f);
+  vr::BoxContainer* col = bottom_sheet(*this, "المهام", "أكمل المهام وخذ الجواهر", {566, 10, 12}, MouseFilter::Stop);
+  auto scroll = fading_scroll("Rows", false, 40);
   rows = put(scroll.get(), kit::vbox(10));
-  put(col.get(), std::move(scroll));
-
-  put(margin.get(), std::move(col));
-  put(sheet.get(), std::move(margin));
-  put(this, std::move(sheet));
+  put(col, std::move(scroll));
   hide();
 }
 
@@ -73,14 +48,7 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
   const MissionState state = data().missions.get(id);
   const MissionProgress prog = mission_progress(state.progress, def.whole("goal"));
 
-  auto row = kit::panel(Color(0.085f, 0.105f, 0.155f), 16, 1, Color(1, 1, 1, 0.08f));
-  row->set_name("Mission");
-  row->set_meta("id", id);
-  row->style->padding = vr::vec4(14, 10, 14, 10);
-  auto line = kit::hbox(12);
-
   auto text_col = kit::vbox(6);
-  text_col->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
   auto text = kit::label(def.text("text"), 19, kit::WHITE, "bold");
   text->horizontal_alignment = vr::TextAlign::Right;
   text->autowrap = true;
@@ -103,7 +71,6 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
   count->set_name("Progress");
   count->horizontal_alignment = vr::TextAlign::Right;
   put(text_col.get(), std::move(count));
-  put(line.get(), std::move(text_col));
 
   // The claim column follows the text, so it sits at the row's left end.
   auto reward_col = kit::vbox(4);
@@ -139,9 +106,8 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
     busy->custom_minimum_size = vr::vec2(96, 46);
     put(reward_col.get(), std::move(busy));
   }
-  put(line.get(), std::move(reward_col));
-
-  put(row.get(), std::move(line));
+  auto row = sheet_row("Mission", std::move(text_col), std::move(reward_col));
+  row->set_meta("id", id);
   return row;
 }
 
@@ -150,13 +116,9 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
 ChestScreen::ChestScreen(LobbyUI& ui) : Screen(ui, "Chests", MouseFilter::Stop) {}
 
 void ChestScreen::build() {
-  put(this, dimmer(Color(0.02f, 0.03f, 0.06f, 0.6f), MouseFilter::Stop));
-
-  auto sheet = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.99f), 28, 2, kit::GOLD.with_alpha(0.4f));
-  sheet->set_name("Sheet");
-  sheet->style->padding = vr::vec4(26, 18, 26, 20);
-  place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -CHEST_SHEET.x / 2, -CHEST_SHEET.y / 2, CHEST_SHEET.x / 2, CHEST_SHEET.y / 2);
-  sheet->grow_horizontal = sheet->grow_vertical = vr::Grow::Both;
+  vr::PanelContainer* sheet = centred_sheet(*this, "Sheet", CHEST_SHEET,
+                                            {Color(0.02f, 0.03f, 0.06f, 0.6f), Color(0.05f, 0.065f, 0.105f, 0.99f),
+                                             kit::GOLD.with_alpha(0.4f), vr::vec4(26, 18, 26, 20)});
   auto col = kit::vbox(14);
 
   auto tier = kit::label("صندوق", 30, kit::GOLD, "black");
@@ -218,8 +180,7 @@ void ChestScreen::build() {
   const vr::vec4 pad = sheet->style->content_margins();
   fit_column(*col, CHEST_SHEET.y - pad.y - pad.w, 8, {{picture_at, 168}});
 
-  put(sheet.get(), std::move(col));
-  put(this, std::move(sheet));
+  put(sheet, std::move(col));
   hide();
 }
 

@@ -98,16 +98,11 @@ void PauseScreen::build() {
 ResultScreen::ResultScreen(LobbyUI& ui) : Screen(ui, "Result", MouseFilter::Pass) {}
 
 void ResultScreen::build() {
-  // Nothing beneath the result screen can be touched.
-  put(this, dimmer(Color(0.02f, 0.03f, 0.06f, 0.72f), MouseFilter::Stop));
-
-  auto sheet = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.985f), 28, 2, Color(0.95f, 0.3f, 0.3f, 0.35f));
-  sheet->set_name("Sheet");
-  // The title keeps this margin from the border at the top.
-  sheet->style->padding = vr::vec4(26, 20, 26, 20);
-  place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -RESULT_SHEET.x / 2, -RESULT_SHEET.y / 2, RESULT_SHEET.x / 2,
-        RESULT_SHEET.y / 2);
-  sheet->grow_horizontal = sheet->grow_vertical = vr::Grow::Both;
+  // Nothing beneath the result screen can be touched. The title keeps the padding's
+  // margin from the border at the top.
+  vr::PanelContainer* sheet = centred_sheet(*this, "Sheet", RESULT_SHEET,
+                                            {Color(0.02f, 0.03f, 0.06f, 0.72f), Color(0.05f, 0.065f, 0.105f, 0.985f),
+                                             Color(0.95f, 0.3f, 0.3f, 0.35f), vr::vec4(26, 20, 26, 20)});
   auto col = kit::vbox(14);
 
   auto centred = [](std::unique_ptr<vr::Label> l) {
@@ -136,8 +131,7 @@ void ResultScreen::build() {
   const vr::vec4 pad = sheet->style->content_margins();
   fit_column(*col, RESULT_SHEET.y - pad.y - pad.w, 8, {{gap, 0}, {rb, 60}, {hb, 48}});
 
-  put(sheet.get(), std::move(col));
-  put(this, std::move(sheet));
+  put(sheet, std::move(col));
   hide();
 }
 

@@ -31,25 +31,8 @@ const SettingDef SETTING_DEFS[] = {
 SettingsScreen::SettingsScreen(LobbyUI& ui) : Screen(ui, "Settings", MouseFilter::Stop) {}
 
 void SettingsScreen::build() {
-  put(this, dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Stop));
-
-  auto sheet = kit::panel(Color(0.045f, 0.058f, 0.098f, 0.985f), 28, 2, kit::GOLD.with_alpha(0.3f));
-  sheet->set_name("Sheet");
-  place(*sheet, 0, 1, 1, 1, 10, -12 - 490, -10, -12);
-  auto margin = std::make_unique<vr::MarginContainer>();
-  margin->set_margins(18, 16, 18, 14);
-  margin->mouse_filter = MouseFilter::Pass;
-  auto col = kit::vbox(12);
-
-  vr::Button* close = nullptr;
-  put(col.get(), sheet_header("الإعدادات", &close));
-  close->pressed.connect([this] { show_screen(false); });
-  put(col.get(), sheet_subtitle("اختر ما يناسب جهازك"));
-  rows = put(col.get(), kit::vbox(10));
-
-  put(margin.get(), std::move(col));
-  put(sheet.get(), std::move(margin));
-  put(this, std::move(sheet));
+  vr::BoxContainer* col = bottom_sheet(*this, "الإعدادات", "اختر ما يناسب جهازك", {490, 10, 12}, MouseFilter::Stop);
+  rows = put(col, kit::vbox(10));
   hide();
 }
 
@@ -58,23 +41,16 @@ namespace {
 // A settings row: the words at the right edge, then `control` (the switch or the choice).
 std::unique_ptr<vr::Control> setting_row(const char* title_text, const char* note_text,
                                          std::unique_ptr<vr::Control> control) {
-  auto row = kit::panel(Color(0.085f, 0.105f, 0.155f), 16, 1, Color(1, 1, 1, 0.08f));
-  row->set_name("Setting");
-  row->set_meta("title", std::string(title_text));
-  row->style->padding = vr::vec4(14, 10, 14, 10);
-  auto line = kit::hbox(12);
   auto words = kit::vbox(2);
-  words->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
   auto title = kit::label(title_text, 22, kit::WHITE, "bold");
   title->horizontal_alignment = vr::TextAlign::Right;
   put(words.get(), std::move(title));
   auto note = kit::label(note_text, 15, kit::MUTED);
   note->horizontal_alignment = vr::TextAlign::Right;
   put(words.get(), std::move(note));
-  put(line.get(), std::move(words));
   control->size_flags_vertical = vr::SIZE_SHRINK_CENTER;
-  put(line.get(), std::move(control));
-  put(row.get(), std::move(line));
+  auto row = sheet_row("Setting", std::move(words), std::move(control));
+  row->set_meta("title", std::string(title_text));
   return row;
 }
 
@@ -136,13 +112,9 @@ void SettingsScreen::refresh() {
 QuitScreen::QuitScreen(LobbyUI& ui) : Screen(ui, "Quit", MouseFilter::Stop) {}
 
 void QuitScreen::build() {
-  put(this, dimmer(Color(0.02f, 0.03f, 0.05f, 0.7f), MouseFilter::Stop));
-
-  auto box = kit::panel(Color(0.05f, 0.065f, 0.105f, 0.99f), 28, 2, kit::GOLD.with_alpha(0.4f));
-  box->set_name("Question");
-  box->style->padding = vr::vec4(26, 22, 26, 24);
-  place(*box, 0.5f, 0.5f, 0.5f, 0.5f, -250, -96, 250, 96);
-  box->grow_horizontal = box->grow_vertical = vr::Grow::Both;
+  vr::PanelContainer* box = centred_sheet(*this, "Question", vr::vec2(500, 192),
+                                          {Color(0.02f, 0.03f, 0.05f, 0.7f), Color(0.05f, 0.065f, 0.105f, 0.99f),
+                                           kit::GOLD.with_alpha(0.4f), vr::vec4(26, 22, 26, 24)});
   auto col = kit::vbox(22);
   auto title = kit::label("خروج؟", 40, kit::WHITE, "black");
   centre_text(*title);
@@ -162,8 +134,7 @@ void QuitScreen::build() {
   nb->pressed.connect([this] { show_screen(false); });
   put(col.get(), std::move(row));
 
-  put(box.get(), std::move(col));
-  put(this, std::move(box));
+  put(box, std::move(col));
   hide();
 }
 

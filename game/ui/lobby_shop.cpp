@@ -13,7 +13,6 @@ using vr::Color;
 using vr::MouseFilter;
 
 namespace {
-constexpr Color SHEET_FILL{0.045f, 0.058f, 0.098f, 0.985f};
 constexpr Color CARD_FILL{0.085f, 0.105f, 0.155f};
 constexpr Color DARK_INK{0.09f, 0.08f, 0.06f};
 // Every card's art area is this tall, portrait or picture or swatch, so the names,
@@ -28,19 +27,8 @@ ShopScreen::ShopScreen(LobbyUI& ui) : Screen(ui, "Shop", MouseFilter::Pass) {}
 
 void ShopScreen::build() {
   // Neither the dimmer nor the sheet takes touches: a drag there still steers the hero.
-  put(this, dimmer(Color(0.02f, 0.03f, 0.05f, 0.62f), MouseFilter::Pass));
-
-  auto sheet = kit::panel(SHEET_FILL, 28, 2, kit::GOLD.with_alpha(0.3f));
-  sheet->set_name("Sheet");
-  place(*sheet, 0, 1, 1, 1, 0, -520, 0, 0);
-  auto margin = std::make_unique<vr::MarginContainer>();
-  margin->set_margins(18, 16, 18, 14);
-  margin->mouse_filter = MouseFilter::Pass;
-  auto col = kit::vbox(12);
-
-  put(col.get(), sheet_header("المتجر", &close_button));
-  close_button->pressed.connect([this] { show_screen(false); });
-  put(col.get(), sheet_subtitle("اشترِ الأزياء والرقصات والقطارات بالذهب الذي تجمعه في الجري"));
+  vr::BoxContainer* col = bottom_sheet(*this, "المتجر", "اشترِ الأزياء والرقصات والقطارات بالذهب الذي تجمعه في الجري",
+                                       {520, 0, 0}, MouseFilter::Pass, &close_button);
 
   auto tabs = kit::hbox(8);
   for (const Record& t : data().SHOP_TABS) {
@@ -52,21 +40,11 @@ void ShopScreen::build() {
     const std::string id = t.text("id");
     tab->pressed.connect([this, id] { select_tab(id); });
   }
-  tabs_bar = put(col.get(), std::move(tabs));
+  tabs_bar = put(col, std::move(tabs));
 
-  auto scroll = std::make_unique<vr::ScrollContainer>("Cards");
-  scroll->horizontal = true;
-  scroll->vertical = false;
-  scroll->size_flags_vertical = vr::SIZE_EXPAND_FILL;
-  // Cards cut by the sheet's edge fade into it, so the row says it goes on.
-  scroll->edge_fade = 44;
-  scroll->fade_color = SHEET_FILL.with_alpha(1.0f);
+  auto scroll = fading_scroll("Cards", true, 44);
   cards = put(scroll.get(), kit::hbox(12));
-  put(col.get(), std::move(scroll));
-
-  put(margin.get(), std::move(col));
-  put(sheet.get(), std::move(margin));
-  put(this, std::move(sheet));
+  put(col, std::move(scroll));
   // The first tab's cards exist from start-up on, portraits included.
   select_tab(tab_id);
 }

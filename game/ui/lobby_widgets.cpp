@@ -5,6 +5,7 @@
 
 #include "engine/render/image.h"
 #include "game/ui/lobby_kit.h"
+#include "game/ui/screen.h"
 
 namespace game {
 
@@ -116,6 +117,59 @@ std::unique_ptr<vr::Label> sheet_subtitle(const std::string& text) {
   // Arabic lines start at the right edge.
   sub->horizontal_alignment = vr::TextAlign::Right;
   return sub;
+}
+
+vr::BoxContainer* bottom_sheet(Screen& screen, const std::string& title, const std::string& subtitle,
+                               SheetPlace where, vr::MouseFilter touch, vr::Button** close) {
+  put(&screen, dimmer(vr::Color(0.02f, 0.03f, 0.05f, 0.62f), touch));
+  auto sheet = kit::panel(BOTTOM_SHEET_FILL, 28, 2, kit::GOLD.with_alpha(0.3f));
+  sheet->set_name("Sheet");
+  place(*sheet, 0, 1, 1, 1, where.side, -where.bottom - where.height, -where.side, -where.bottom);
+  auto margin = std::make_unique<vr::MarginContainer>();
+  margin->set_margins(18, 16, 18, 14);
+  margin->mouse_filter = vr::MouseFilter::Pass;
+  vr::BoxContainer* col = put(margin.get(), kit::vbox(12));
+  vr::Button* x = nullptr;
+  put(col, sheet_header(title, &x));
+  x->pressed.connect([&screen] { screen.show_screen(false); });
+  if (close) *close = x;
+  put(col, sheet_subtitle(subtitle));
+  put(sheet.get(), std::move(margin));
+  put(&screen, std::move(sheet));
+  return col;
+}
+
+vr::PanelContainer* centred_sheet(Screen& screen, const char* name, vr::vec2 size, const CentredSheetLook& look) {
+  put(&screen, dimmer(look.shade, vr::MouseFilter::Stop));
+  auto sheet = kit::panel(look.fill, 28, 2, look.border);
+  sheet->set_name(name);
+  sheet->style->padding = look.padding;
+  place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2);
+  sheet->grow_horizontal = sheet->grow_vertical = vr::Grow::Both;
+  return put(&screen, std::move(sheet));
+}
+
+std::unique_ptr<vr::ScrollContainer> fading_scroll(const char* name, bool horizontal, float fade) {
+  auto scroll = std::make_unique<vr::ScrollContainer>(name);
+  scroll->horizontal = horizontal;
+  scroll->vertical = !horizontal;
+  scroll->size_flags_vertical = vr::SIZE_EXPAND_FILL;
+  scroll->edge_fade = fade;
+  scroll->fade_color = BOTTOM_SHEET_FILL.with_alpha(1.0f);
+  return scroll;
+}
+
+std::unique_ptr<vr::PanelContainer> sheet_row(const char* name, std::unique_ptr<vr::Control> words,
+                                              std::unique_ptr<vr::Control> end) {
+  auto row = kit::panel(vr::Color(0.085f, 0.105f, 0.155f), 16, 1, vr::Color(1, 1, 1, 0.08f));
+  row->set_name(name);
+  row->style->padding = vr::vec4(14, 10, 14, 10);
+  auto line = kit::hbox(12);
+  words->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+  put(line.get(), std::move(words));
+  put(line.get(), std::move(end));
+  put(row.get(), std::move(line));
+  return row;
 }
 
 namespace {

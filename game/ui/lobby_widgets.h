@@ -17,6 +17,8 @@
 
 namespace game {
 
+class Screen;
+
 // Value colours of coins, diamonds and chests.
 inline constexpr vr::Color COIN_ACCENT{1.0f, 0.86f, 0.4f};
 inline constexpr vr::Color DIAMOND_ACCENT{0.62f, 0.92f, 1.0f};
@@ -70,6 +72,35 @@ void add_title_lines(vr::Node* column, const TitleStyle& style);
 std::unique_ptr<vr::Control> sheet_header(const std::string& title, vr::Button** close);
 // A sheet's muted sub-title.
 std::unique_ptr<vr::Label> sheet_subtitle(const std::string& text);
+
+// The fill of the sheets that rise from the bottom edge.
+inline constexpr vr::Color BOTTOM_SHEET_FILL{0.045f, 0.058f, 0.098f, 0.985f};
+// Where a bottom sheet stands: its height, and how far in from the screen's sides and
+// bottom it keeps.
+struct SheetPlace {
+  float height, side, bottom;
+};
+// A sheet rising from the bottom edge of `screen` over a dimmer, with its header (the
+// title and a close button that hides the screen) and its sub-title; returns the column
+// the content goes into and puts the close button in `close`. With `touch` Pass, a drag
+// on the dimmer or the sheet still reaches the hall beneath.
+vr::BoxContainer* bottom_sheet(Screen& screen, const std::string& title, const std::string& subtitle,
+                               SheetPlace where, vr::MouseFilter touch, vr::Button** close = nullptr);
+// A dialog sheet `size` pixels, centred on `screen` over a dimmer of `shade` that takes
+// every touch: a panel of `fill` with a 2-pixel `border` and `padding` inside, named
+// `name`. Returns the sheet to fill.
+struct CentredSheetLook {
+  vr::Color shade, fill, border;
+  vr::vec4 padding;
+};
+vr::PanelContainer* centred_sheet(Screen& screen, const char* name, vr::vec2 size, const CentredSheetLook& look);
+// A list that scrolls along one axis, taking the column's spare height; content cut by
+// its edge fades into the sheet's fill, so the list says it goes on.
+std::unique_ptr<vr::ScrollContainer> fading_scroll(const char* name, bool horizontal, float fade);
+// A row of a sheet's list: a rounded panel whose line holds `words` at the right edge,
+// taking the spare width, and `end` (a switch, a choice, a reward) after them at the left.
+std::unique_ptr<vr::PanelContainer> sheet_row(const char* name, std::unique_ptr<vr::Control> words,
+                                              std::unique_ptr<vr::Control> end);
 
 // A currency chip of the lobby header: icon and value; the value label is its first
 // label, depth first.
