@@ -541,6 +541,9 @@ void Renderer::Impl::depth_prepass() {
     const MaterialConstants& mc = list.materials[static_cast<size_t>(d.constants)].constants;
     if (!mc.depth_write || !mc.depth_test) continue;
     state.set_cull(mc.cull);
+    // The winding the shading pass will use: culled the other way, a mirrored mesh would
+    // lay down its far side's depth and save the shading pass nothing.
+    state.set_front_cw(d.mirrored);
     submit(*prog, d.geometry, false);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
