@@ -17,23 +17,54 @@ TargetCaps query_target_caps() {
   GLint max_samples = 0;
   glGetInternalformativ(GL_RENDERBUFFER, c.hdr_format, GL_SAMPLES, 1, &max_samples);
   c.max_samples = std::max(0, static_cast<int>(max_samples));
+  // Packed floats are colour-renderable wherever float colour buffers are (desktop GL 3.0,
+  // GLES 3.2, EXT_color_buffer_float); half-float-only contexts keep RGBA16F.
+  c.opaque_format = c.hdr_format;
+  c.max_opaque_samples = c.max_samples;
+  if (float_ok && c.hdr_format == GL_RGBA16F) {
+    GLint packed_samples = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_R11F_G11F_B10F, GL_SAMPLES, 1, &packed_samples);
+    c.opaque_format = GL_R11F_G11F_B10F;
+    c.max_opaque_samples = std::max(0, static_cast<int>(packed_samples));
+  }
   return c;
 }
+
+namespace {
+
+// The pixel transfer format and type that go with an HDR colour format.
+void transfer_of(GLenum format, GLenum& pixel_format, GLenum& type) {
+  pixel_format = format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA;
+  type = format == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT;
+}
+
+// Set once a driver refused a packed-float target it announced.
+bool& packed_failed() {
+  static bool failed = false;
+  return failed;
+}
+
+}  // namespace
 
 void ViewTarget::ensure(const TargetCaps& caps, int w, int h, int want_samples, bool with_output) {
   w = std::max(1, w);
   h = std::max(1, h);
-  int s = std::min(want_samples, caps.max_samples);
+  // A packed format that lost its place (incomplete once) is not asked for again.
+  const bool packed = !with_output && caps.opaque_format != caps.hdr_format && !packed_failed();
+  const GLenum fmt = packed ? caps.opaque_format : caps.hdr_format;
+  int s = std::min(want_samples, packed ? caps.max_opaque_samples : caps.max_samples);
   if (s < 2) s = 0;
-  if (w == width && h == height && s == samples && (out_fbo != 0) == with_output && resolve_fbo) return;
+  if (w == width && h == height && s == samples && fmt == format && (out_fbo != 0) == with_output && resolve_fbo)
+    return;
   destroy();
   width = w;
   height = h;
   samples = s;
+  format = fmt;
   if (samples > 1) {
     glGenRenderbuffers(1, &color_rb);
     glBindRenderbuffer(GL_RENDERBUFFER, color_rb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, caps.hdr_format, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
     glGenRenderbuffers(1, &depth_rb);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_rb);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
@@ -52,8 +83,9 @@ void ViewTarget::ensure(const TargetCaps& caps, int w, int h, int want_samples, 
   }
   glGenTextures(1, &resolve_tex);
   glBindTexture(GL_TEXTURE_2D, resolve_tex);
-  GLenum type = caps.hdr_format == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(caps.hdr_format), w, h, 0, GL_RGBA, type, nullptr);
+  GLenum pixel_format = GL_RGBA, type = GL_UNSIGNED_BYTE;
+  transfer_of(format, pixel_format, type);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, pixel_format, type, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glGenFramebuffers(1, &resolve_fbo);
@@ -65,7 +97,17 @@ void ViewTarget::ensure(const TargetCaps& caps, int w, int h, int want_samples, 
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolve_depth);
   }
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log_warn("view target is incomplete");
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (packed) {
+      // Announced as renderable but refused: the view goes back to RGBA16F for good.
+      log_warn("packed-float view target is incomplete; using RGBA16F");
+      packed_failed() = true;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      ensure(caps, w, h, want_samples, with_output);
+      return;
+    }
+    log_warn("view target is incomplete");
+  }
   if (with_output) {
     glGenTextures(1, &out_tex);
     glBindTexture(GL_TEXTURE_2D, out_tex);
