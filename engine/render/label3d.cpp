@@ -89,14 +89,15 @@ void Label3D::_rebuild() {
   world_size_ = layout.size * pixel_size_;
   float origin_x = align_ == TextAlign::Left ? 0.0f : align_ == TextAlign::Center ? layout.size.x * 0.5f : layout.size.x;
   float origin_y = layout.size.y * 0.5f;
-  const float inv = 1.0f / static_cast<float>(GlyphAtlas::SIZE);
+  const float inv_w = 1.0f / static_cast<float>(GlyphAtlas::WIDTH);
+  const float inv_h = 1.0f / static_cast<float>(GlyphAtlas::HEIGHT);
   SurfaceArrays a;
   a.positions.reserve(layout.glyphs.size() * 4);
   for (const PlacedGlyph& g : layout.glyphs) {
     float x0 = (g.position.x - origin_x) * pixel_size_, x1 = x0 + g.size.x * pixel_size_;
     float y0 = (origin_y - g.position.y) * pixel_size_, y1 = y0 - g.size.y * pixel_size_;
-    float u0 = static_cast<float>(g.atlas_x) * inv, u1 = static_cast<float>(g.atlas_x + g.atlas_w) * inv;
-    float v0 = static_cast<float>(g.atlas_y) * inv, v1 = static_cast<float>(g.atlas_y + g.atlas_h) * inv;
+    float u0 = static_cast<float>(g.atlas_x) * inv_w, u1 = static_cast<float>(g.atlas_x + g.atlas_w) * inv_w;
+    float v0 = static_cast<float>(g.atlas_y) * inv_h, v1 = static_cast<float>(g.atlas_y + g.atlas_h) * inv_h;
     auto base = static_cast<uint32_t>(a.positions.size());
     a.positions.insert(a.positions.end(), {vec3(x0, y1, 0), vec3(x1, y1, 0), vec3(x1, y0, 0), vec3(x0, y0, 0)});
     a.uvs.insert(a.uvs.end(), {vec2(u0, v1), vec2(u1, v1), vec2(u1, v0), vec2(u0, v0)});

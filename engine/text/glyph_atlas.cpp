@@ -14,20 +14,21 @@ GlyphAtlas& GlyphAtlas::instance() {
 }
 
 GlyphAtlas::GlyphAtlas() {
-  own_.width = own_.height = SIZE;
+  own_.width = WIDTH;
+  own_.height = HEIGHT;
   own_.channels = 1;
-  own_.pixels.assign(static_cast<size_t>(SIZE) * SIZE, 0);
+  own_.pixels.assign(static_cast<size_t>(WIDTH) * HEIGHT, 0);
   glyphs_.reserve(1024);
 }
 
 bool GlyphAtlas::_place(int w, int h, int& x, int& y) {
   // Shelf packing with a one-pixel gutter so linear sampling never bleeds.
-  if (shelf_x_ + w + 1 > SIZE) {
+  if (shelf_x_ + w + 1 > WIDTH) {
     shelf_x_ = 1;
     shelf_y_ += shelf_h_ + 1;
     shelf_h_ = 0;
   }
-  if (w + 2 > SIZE || shelf_y_ + h + 1 > SIZE) return false;
+  if (w + 2 > WIDTH || shelf_y_ + h + 1 > HEIGHT) return false;
   x = shelf_x_;
   y = shelf_y_;
   shelf_x_ += w + 1;
@@ -73,7 +74,7 @@ const AtlasGlyph& GlyphAtlas::glyph(const FontFace& face, uint32_t glyph_index) 
   }
   Rgba8Image& raw = *pixels_;
   for (int row = 0; row < h; ++row)
-    std::memcpy(&raw.pixels[static_cast<size_t>(y + row) * SIZE + static_cast<size_t>(x)],
+    std::memcpy(&raw.pixels[static_cast<size_t>(y + row) * WIDTH + static_cast<size_t>(x)],
                 &field->distance[static_cast<size_t>(row) * static_cast<size_t>(w)], static_cast<size_t>(w));
   ++version_;
   if (changed_) changed_();

@@ -25,7 +25,11 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
  public:
-  static constexpr int SIZE = 2048;
+  // Every string and digit the game shows fills about a fifth of this; the height is
+  // kept at half the width, since each of the atlas's copies (its pixels, the canvas
+  // texture, the 3D labels' texture) costs memory in proportion.
+  static constexpr int WIDTH = 2048;
+  static constexpr int HEIGHT = 1024;
   // Distance-field reach either side of an edge, atlas pixels (= base-size pixels).
   static constexpr float SPREAD = static_cast<float>(GLYPH_SDF_SPREAD);
 
@@ -34,7 +38,7 @@ class GlyphAtlas {
   // The glyph, rendered on first use.
   const AtlasGlyph& glyph(const FontFace& face, uint32_t glyph_index);
 
-  // The atlas pixels (SIZE x SIZE, one channel) and a counter bumped whenever glyphs are
+  // The atlas pixels (WIDTH x HEIGHT, one channel) and a counter bumped whenever glyphs are
   // added.
   const Rgba8Image& pixels() const { return *pixels_; }
   uint32_t version() const { return version_; }

@@ -131,7 +131,7 @@ TEST_CASE("the atlas takes fields from its cache and renders only what is missin
   CHECK(px.channels == 1);
   for (int y = 0; y < b.h; ++y)
     for (int x = 0; x < b.w; ++x)
-      same = same && px.pixels[static_cast<size_t>(b.y + y) * GlyphAtlas::SIZE + static_cast<size_t>(b.x + x)] ==
+      same = same && px.pixels[static_cast<size_t>(b.y + y) * GlyphAtlas::WIDTH + static_cast<size_t>(b.x + x)] ==
                          fresh.distance[static_cast<size_t>(y * b.w + x)];
   CHECK(same);
 

@@ -210,7 +210,7 @@ TEST_CASE("the atlas holds a distance field: inside above one half, outside belo
   const AtlasGlyph& g = GlyphAtlas::instance().glyph(face, nominal_glyph(face, U'l'));
   REQUIRE(g.drawn);
   const Rgba8Image& px = GlyphAtlas::instance().pixels();
-  auto at = [&](int x, int y) { return px.pixels[static_cast<size_t>(y) * GlyphAtlas::SIZE + static_cast<size_t>(x)]; };
+  auto at = [&](int x, int y) { return px.pixels[static_cast<size_t>(y) * GlyphAtlas::WIDTH + static_cast<size_t>(x)]; };
   // The corner lies a whole spread away from the stem; the middle of the stem is inside.
   CHECK(at(g.x, g.y) < 64);
   int cx = g.x + g.w / 2, cy = g.y + g.h / 2;
@@ -232,7 +232,7 @@ TEST_CASE("a glyph of overlapping contours has no dark speck where they cross") 
   auto texel = [&](int x, int y) {
     x = std::clamp(x, g.x, g.x + g.w - 1);
     y = std::clamp(y, g.y, g.y + g.h - 1);
-    return atlas.pixels[static_cast<size_t>(y) * GlyphAtlas::SIZE + static_cast<size_t>(x)] / 255.0f;
+    return atlas.pixels[static_cast<size_t>(y) * GlyphAtlas::WIDTH + static_cast<size_t>(x)] / 255.0f;
   };
   // Bilinear, as the sampler reads it.
   auto field = [&](float ax, float ay) {
