@@ -342,8 +342,12 @@ class Figure {
       Key k = lerp_keys(keys, y);
       float sx = y > 0.7f ? vr::lerpf(1.0f, look_.frame.shoulder, smooth01(y, 0.7f, 0.8f)) : (y < 0.56f ? look_.frame.hips : 1.0f);
       float zoff = (look_.gender == 1 && y > 0.68f && y < 0.78f) ? 0.008f * h_ : 0.0f;
-      rings.push_back({vec3(0, y * h_, zoff), vec3(1, 0, 0), vec3(0, 0, 1), k.rx * h_ * sx * look_.build * grow_x,
-                       k.rz * h_ * look_.build * grow_z});
+      // Below the hip joints the body narrows into the crotch, front and back inside the
+      // thighs, so no square edge shows between the legs.
+      const float crotch = 1.0f - smooth01(y, 0.535f, 0.47f);
+      rings.push_back({vec3(0, y * h_, zoff), vec3(1, 0, 0), vec3(0, 0, 1),
+                       k.rx * h_ * sx * look_.build * grow_x * (0.4f + 0.6f * crotch),
+                       k.rz * h_ * look_.build * grow_z * (0.4f + 0.6f * crotch)});
     }
     return rings;
   }
@@ -410,7 +414,7 @@ class Figure {
 
   // Radius of the arm `d` heights out from the shoulder, before the sleeve's growth.
   float arm_radius(float d) const {
-    static const std::vector<Key> keys = {{0.0f, 0.046f, 0}, {0.06f, 0.039f, 0}, {0.15f, 0.031f, 0}, {0.17f, 0.029f, 0},
+    static const std::vector<Key> keys = {{0.0f, 0.041f, 0}, {0.06f, 0.036f, 0}, {0.15f, 0.03f, 0}, {0.17f, 0.029f, 0},
                                           {0.2f, 0.03f, 0},  {0.28f, 0.024f, 0}, {0.318f, 0.02f, 0}};
     return lerp_keys(keys, d).rx * h_ * (look_.gender ? 0.9f : 1.0f) * look_.build;
   }
@@ -447,7 +451,7 @@ class Figure {
     };
     b.loft(rings, 16, [=](float al, float ar) { return swatch_uv(0, al, ar); }, weights, false, cap_end);
     // Kept low and flat on top so it rounds the shoulder off rather than raising it.
-    const float r = arm_radius(0.0f) * (1.0f + (grow - 1.0f) * 0.6f);
+    const float r = arm_radius(0.0f) * (1.0f + (grow - 1.0f) * 0.4f);
     b.ellipsoid(shoulder - vec3(0, 0.012f * h_, 0), vec3(r, r * 0.78f, r * 0.95f), 8, 16, [](float) { return vr::PI; },
                 [](float u, float v) { return swatch_uv(0, v, u); },
                 [=](vec3) { return Weights{{clav + 1, 1.0f}}; });
