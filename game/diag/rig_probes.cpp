@@ -222,6 +222,10 @@ int strip(Capture& c) {
         c.undrawn(1);
       }
       std::vector<vec3> lf, rf;
+      // A figure's animator knows when each foot is down; its stance foot swings through
+      // an arc, so a height band would miss most of a quick stance.
+      std::vector<bool> down_l, down_r;
+      const AnimRig* rig = hero->rig();
       for (int i = 0; i < 120; ++i) {
         hero->play(g.state, Capture::DT, g.speed);
         c.undrawn(1);
@@ -229,6 +233,12 @@ int strip(Capture& c) {
         if (feet(*hero, l, r)) {
           lf.push_back(l);
           rf.push_back(r);
+          if (rig) {
+            const float sf = AnimRig::stance_fraction(g.speed);
+            const float t01 = std::fmod(std::fmod(rig->gait_phase / vr::TAU, 1.0f) + 1.0f, 1.0f);
+            down_l.push_back(t01 < sf);
+            down_r.push_back(std::fmod(t01 + 0.5f, 1.0f) < sf);
+          }
         }
       }
       if (g.sheet) {
@@ -252,14 +262,22 @@ int strip(Capture& c) {
         vr::out_line(std::string("FOOT_CONTACT actor=") + kind + " gait=" + g.name + " no feet");
         continue;
       }
-      const FootSlip slip = foot_slip(lf, rf, Capture::DT, g.speed);
-      float min_y = 1e9f;
+      const FootSlip slip = rig ? foot_slip(lf, rf, down_l, down_r, Capture::DT, g.speed)
+                                : foot_slip(lf, rf, Capture::DT, g.speed);
+      // min_y is the lowest foot point; lift how far a planted foot rises above it.
+      float min_y = 1e9f, lift = 0.0f;
       for (size_t i = 0; i < lf.size(); ++i) min_y = std::min({min_y, lf[i].y, rf[i].y});
-      char buf[240];
+      for (size_t i = 0; i < lf.size(); ++i) {
+        const bool l_down = rig ? down_l[i] : lf[i].y <= rf[i].y && lf[i].y <= min_y + PLANTED_BAND;
+        const bool r_down = rig ? down_r[i] : rf[i].y < lf[i].y && rf[i].y <= min_y + PLANTED_BAND;
+        if (l_down) lift = std::max(lift, lf[i].y - min_y);
+        if (r_down) lift = std::max(lift, rf[i].y - min_y);
+      }
+      char buf[260];
       std::snprintf(buf, sizeof buf,
-                    "FOOT_CONTACT actor=%s gait=%s state=%s speed=%.2f min_y=%.3f planted_frac=%.2f slip_l=%.3f "
-                    "slip_r=%.3f slip_mps=%.3f",
-                    kind, g.name, g.state, g.speed, min_y, slip.planted, slip.left, slip.right, slip.worst());
+                    "FOOT_CONTACT actor=%s gait=%s state=%s speed=%.2f min_y=%.3f planted_frac=%.2f lift=%.3f "
+                    "slip_l=%.3f slip_r=%.3f slip_mps=%.3f",
+                    kind, g.name, g.state, g.speed, min_y, slip.planted, lift, slip.left, slip.right, slip.worst());
       vr::out_line(buf);
     }
     hero->hide();
@@ -470,18 +488,32 @@ void shrink_into(const vr::Rgba8Image& frame, int x0, int y0, int w, int h, int 
 
 int rbsheet(Capture& c) {
   // Contact sheets: each column one character, the rows idle, run, jump and roll; the
-  // whole cast, then a procedural man and woman. VZ_SHEET_DIST, VZ_SHEET_LOOKY (the
-  // height looked at), VZ_SHEET_SHRINK and VZ_SHEET_TURN (degrees) change the framing.
+  // whole cast, then a procedural man and woman (VZ_SHEET_FIGURES: figures only, every
+  // hair style). VZ_SHEET_DIST, VZ_SHEET_LOOKY (the height looked at), VZ_SHEET_SHRINK,
+  // VZ_SHEET_CELLW/H and VZ_SHEET_TURN (degrees) change the framing.
   Stage stage(c);
   Main& m = c.main();
   std::vector<std::pair<Record, bool>> who;
-  for (const std::string& id : m.data().RB_CAST.ids()) who.emplace_back(m.data().rig_params(id), false);
-  Record man = Character::defaults(), woman = Character::defaults();
-  woman.set("gender", int64_t{1});
-  woman.set("hair", int64_t{2});
-  man.set("hair", int64_t{1});
-  who.emplace_back(man, true);
-  who.emplace_back(woman, true);
+  if (vr::Switches::env_flag("VZ_SHEET_FIGURES")) {
+    // Procedural figures only: every hair style on a man and on a woman, the faces
+    // changing with them so the bearded ones come round too.
+    for (const int64_t gender : {0, 1})
+      for (int64_t hair = 0; hair < 6; ++hair) {
+        Record r = Character::defaults();
+        r.set("gender", gender);
+        r.set("hair", hair);
+        r.set("face", (hair + 3) % 5);
+        who.emplace_back(r, true);
+      }
+  } else {
+    for (const std::string& id : m.data().RB_CAST.ids()) who.emplace_back(m.data().rig_params(id), false);
+    Record man = Character::defaults(), woman = Character::defaults();
+    woman.set("gender", int64_t{1});
+    woman.set("hair", int64_t{2});
+    man.set("hair", int64_t{1});
+    who.emplace_back(man, true);
+    who.emplace_back(woman, true);
+  }
   const vec3 at = stage.base();
   const float turn = vr::deg_to_rad(static_cast<float>(vr::Switches::env_number("VZ_SHEET_TURN", 25.0)));
   const int per_sheet = 10;
@@ -502,9 +534,14 @@ int rbsheet(Capture& c) {
   // VZ_SHEET_FROM=n starts at the n-th character (39 and 40 are the figures).
   const size_t from = static_cast<size_t>(vr::Switches::env_int("VZ_SHEET_FROM", 0, 0, 1000000));
   if (from > 0) who.erase(who.begin(), who.begin() + static_cast<std::ptrdiff_t>(std::min(from, who.size())));
-  for (const auto& [rec, procedural] : who) {
+  // VZ_SHEET_COUNT=n keeps the first n of those.
+  const double count = vr::Switches::env_number("VZ_SHEET_COUNT", 0.0);
+  if (count >= 1.0 && static_cast<size_t>(count) < who.size()) who.resize(static_cast<size_t>(count));
+  for (size_t k = 0; k < who.size(); ++k) {
+    const auto& [rec, procedural] = who[k];
     if (in_sheet == 0) {
-      sheet.width = cell_w * per_sheet;
+      // The last sheet is only as wide as the characters left for it.
+      sheet.width = cell_w * static_cast<int>(std::min<size_t>(per_sheet, who.size() - k));
       sheet.height = cell_h * 4;
       sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
     }

@@ -57,21 +57,38 @@ float clip_ground_speed(const vr::Skeleton3D& sk, const vr::Clip& clip, int left
 }
 
 FootSlip foot_slip(const std::vector<vr::vec3>& left, const std::vector<vr::vec3>& right, float dt, float speed) {
-  FootSlip out;
   const size_t n = std::min(left.size(), right.size());
-  if (n < 2 || dt <= 0.0f) return out;
   float low = 1e9f;
   for (size_t i = 0; i < n; ++i) low = std::min({low, left[i].y, right[i].y});
+  // The lower foot is down while it is within the band of the lowest point.
+  std::vector<bool> down_l(n), down_r(n);
+  for (size_t i = 0; i < n; ++i) {
+    const bool l = left[i].y <= right[i].y;
+    down_l[i] = l && left[i].y <= low + PLANTED_BAND;
+    down_r[i] = !l && right[i].y <= low + PLANTED_BAND;
+  }
+  return foot_slip(left, right, down_l, down_r, dt, speed);
+}
+
+FootSlip foot_slip(const std::vector<vr::vec3>& left, const std::vector<vr::vec3>& right,
+                   const std::vector<bool>& down_l, const std::vector<bool>& down_r, float dt, float speed) {
+  FootSlip out;
+  const size_t n = std::min({left.size(), right.size(), down_l.size(), down_r.size()});
+  if (n < 2 || dt <= 0.0f) return out;
+  const std::vector<vr::vec3>* feet[2] = {&left, &right};
+  const std::vector<bool>* down[2] = {&down_l, &down_r};
   double sum[2] = {0, 0};
   int count[2] = {0, 0}, planted = 0;
   for (size_t i = 1; i < n; ++i) {
-    const int s = left[i].y <= right[i].y ? 0 : 1;
-    const vr::vec3 now = s == 0 ? left[i] : right[i], before = s == 0 ? left[i - 1] : right[i - 1];
-    if (now.y > low + PLANTED_BAND || before.y > low + PLANTED_BAND) continue;
-    const vr::vec3 v = (now - before) / dt;
-    sum[s] += glm::length(vr::vec2(v.x, v.z + speed));
-    ++count[s];
-    ++planted;
+    bool any = false;
+    for (int s = 0; s < 2; ++s) {
+      if (!(*down[s])[i] || !(*down[s])[i - 1]) continue;
+      const vr::vec3 v = ((*feet[s])[i] - (*feet[s])[i - 1]) / dt;
+      sum[s] += glm::length(vr::vec2(v.x, v.z + speed));
+      ++count[s];
+      any = true;
+    }
+    if (any) ++planted;
   }
   out.left = count[0] ? static_cast<float>(sum[0] / count[0]) : 0.0f;
   out.right = count[1] ? static_cast<float>(sum[1] / count[1]) : 0.0f;

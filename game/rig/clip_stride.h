@@ -29,5 +29,9 @@ struct FootSlip {
   float worst() const { return left > right ? left : right; }
 };
 FootSlip foot_slip(const std::vector<vr::vec3>& left, const std::vector<vr::vec3>& right, float dt, float speed);
+// The same over the samples in which a foot is known to be down (from its own and the
+// previous sample's flag), for a gait that says when its feet are planted.
+FootSlip foot_slip(const std::vector<vr::vec3>& left, const std::vector<vr::vec3>& right,
+                   const std::vector<bool>& down_l, const std::vector<bool>& down_r, float dt, float speed);
 
 }  // namespace game

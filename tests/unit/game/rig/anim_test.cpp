@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/rig/anim_rig.h"
+#include "game/rig/clip_stride.h"
 #include "game/rig/gait.h"
 #include "rig_test_util.h"
 
@@ -178,6 +179,21 @@ TEST_CASE("the planted foot keeps its ground spot through the stance, walking, j
       }
       CHECK(measured);
       CHECK(worst < 0.015f);
+      // Over whole strides, both feet: the mean slip of a planted foot against the ground.
+      std::vector<vec3> left, right;
+      std::vector<bool> down_l, down_r;
+      for (int i = 0; i < 960; ++i) {
+        r.rig.update(dt, v);
+        const float t01 = std::fmod(r.rig.gait_phase / vr::TAU, 1.0f);
+        left.push_back(r.ch.foot_l->global_position());
+        right.push_back(r.ch.foot_r->global_position());
+        down_l.push_back(t01 < sf);
+        down_r.push_back(std::fmod(t01 + 0.5f, 1.0f) < sf);
+      }
+      const FootSlip slip = foot_slip(left, right, down_l, down_r, dt, v);
+      CHECK(slip.planted > 0.3f);
+      CHECK(slip.left < 0.3f);
+      CHECK(slip.right < 0.3f);
     }
 }
 
