@@ -1,4 +1,5 @@
 // The figure's legs, pelvis, torso, outfit trims, arms and hands.
+#include <algorithm>
 #include <cmath>
 
 #include "game/rig/character.h"
@@ -47,17 +48,20 @@ void Character::_build_pelvis() {
   const float bw = k.bw, vb = k.vb;
   // The hip band is as deep as the waist above it, not round: a round band stands out
   // in front of and behind the thighs as they swing.
-  _cyl(root, 0.15f * bw * k.hip_k, 0.163f * bw * k.hip_k, 0.17f, 18, k.trouser, vec3(0, k.hip_y + 0.02f * vb, 0),
-       0.9f)
+  // Its lower edge stays inside the thighs' outer sides; a wider one stood out over
+  // them as a ragged frill on the broader hips.
+  _cyl(root, 0.15f * bw * k.hip_k, std::min(0.163f * k.hip_k, 0.172f) * bw, 0.17f, 18, k.trouser,
+       vec3(0, k.hip_y + 0.02f * vb, 0), 0.9f)
       ->set_scale(vec3(1.0f, 1.0f, 0.7f * k.bd));
   _sph(root, 0.15f * bw * k.hip_k, 0.2f, k.trouser, vec3(0, k.hip_y + 0.08f * vb, 0), vec3(k.hip_k, 0.9f, 0.78f),
        0.9f);
   // Crotch and inseam fill the fork of the legs: rounded and kept between the thighs,
-  // so that no corner shows past the trousers when the legs part.
+  // so that no corner shows past the trousers when the legs part. The inseam is short
+  // and set back between the thighs: a longer one hung down between them as a bulge.
   const float crotch_r = 0.069f * bw;
   _sph(root, crotch_r, 0.15f, k.trouser, vec3(0, k.hip_y - 0.03f * vb, 0), vec3(1.0f, 1.0f, 0.075f * k.bd / crotch_r),
        0.9f);
-  _sph(root, 0.045f, 0.2f, k.trouser.darkened(0.1f), vec3(0, k.hip_y - 0.12f * vb, 0), vec3(1.0f, 1.0f, 1.1f), 0.9f);
+  _sph(root, 0.04f, 0.1f, k.trouser.darkened(0.1f), vec3(0, k.hip_y - 0.09f * vb, -0.005f), vec3(1.0f, 1.0f, 0.7f), 0.9f);
 }
 
 void Character::_build_torso() {
