@@ -277,6 +277,9 @@ struct Walker {
         ShadowCaster& c = out.casters.emplace_back();
         c.geometry = g;
         c.features = f & (FEAT_SKINNED | FEAT_INSTANCED | FEAT_ALPHA_SCISSOR | FEAT_ALBEDO_TEXTURE);
+        // A cut-out whose picture reads the second coordinate set casts through that set.
+        if ((f & FEAT_ALPHA_SCISSOR) && (f & FEAT_UV1) && (static_cast<const StandardMaterial*>(mat)->uv1_textures & UV1_ALBEDO))
+          c.features |= FEAT_UV1;
         c.constants = constants;
         c.world_box = box;
         c.node = gi;

@@ -85,7 +85,7 @@ struct DrawItem {
 
 struct ShadowCaster {
   DrawGeometry geometry;
-  uint32_t features = 0;  // FEAT_SKINNED / FEAT_INSTANCED / FEAT_ALPHA_SCISSOR / FEAT_ALBEDO_TEXTURE
+  uint32_t features = 0;  // FEAT_SKINNED / FEAT_INSTANCED / FEAT_ALPHA_SCISSOR / FEAT_ALBEDO_TEXTURE / FEAT_UV1
   int constants = 0;      // index into ViewList::materials (cut-outs read their alpha)
   int program = -1;       // the renderer's depth-only program, set before drawing
   Aabb world_box;

@@ -10,6 +10,10 @@ void main() {
 #ifdef SKINNED
   pos = vr_skin_matrix() * pos;
 #endif
+#ifdef UV1
+  v_uv = a_uv1 * u_uv_xform.xy + u_uv_xform.zw;  // the cut-out's picture reads the second set
+#else
   v_uv = a_uv * u_uv_xform.xy + u_uv_xform.zw;
+#endif
   gl_Position = u_view_proj * (model * pos);
 }
