@@ -13,6 +13,11 @@ namespace game {
 
 Capture::Capture(vr::App& app, Main& main) : app_(app), main_(main) {}
 
+float Capture::aspect() const {
+  return app_.width() > 0 && app_.height() > 0 ? static_cast<float>(app_.width()) / static_cast<float>(app_.height())
+                                               : 720.0f / 1280.0f;
+}
+
 void Capture::frames(int n) {
   if (n > 1) undrawn(n - 1);
   app_.step_frames(1, DT);

@@ -38,6 +38,8 @@ class Capture {
 
   vr::App& app() { return app_; }
   Main& main() { return main_; }
+  // The window's width over its height (portrait below 1).
+  float aspect() const;
 
   // Where screenshots go and whether they are written.
   bool save_shots = false;

@@ -87,14 +87,15 @@ bool claim_first(Capture& c) {
 
 // A fixed lobby camera before the kiosk nearest the hero, from the side its counter
 // faces (its own +z), far enough back to take in its neighbours.
-void lobby_camera_on_kiosks(Main& m) {
+void lobby_camera_on_kiosks(Capture& c) {
+  Main& m = c.main();
   size_t best = m.kiosk_nodes.size();
   float best_d = 1e9f;
   for (size_t i = 0; i < m.kiosk_nodes.size(); ++i) {
     const float d = glm::length(m.kiosk_nodes[i]->global_position() - m.hero_pos);
     if (d < best_d) best_d = d, best = i;
   }
-  m.fixed_cam = m.kiosk_view(best, m.fixed_cam_pos, m.fixed_cam_look);
+  m.fixed_cam = m.kiosk_view(best, m.fixed_cam_pos, m.fixed_cam_look, c.aspect());
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ int default_tour(Capture& c) {
   t.step("enter", steps::enter_lobby(c));
   c.frames(20);
   t.shot("lobby");
-  lobby_camera_on_kiosks(m);
+  lobby_camera_on_kiosks(c);
   c.frames(40);
   t.shot("kiosks");
   m.fixed_cam = false;
@@ -270,7 +271,7 @@ int screens(Capture& c) {
     t.step("walk_" + id, there);
     c.frames(30);
     t.shot("screens_walk_" + id);
-    m.fixed_cam = m.kiosk_view(i, m.fixed_cam_pos, m.fixed_cam_look);
+    m.fixed_cam = m.kiosk_view(i, m.fixed_cam_pos, m.fixed_cam_look, c.aspect());
     c.frames(10);
     t.shot("screens_kiosk_" + id);
     m.fixed_cam = false;

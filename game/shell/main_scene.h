@@ -159,9 +159,11 @@ class Main : public vr::Node {
   void _update_freeroam(float dt);
   void _check_kiosks();
   void _place_camera(vr::vec3 pos, vr::vec3 look);
-  // A camera pose before kiosk `index` (table order) that shows its counter with nothing
-  // of the hall in between; false when there is no such kiosk.
-  bool kiosk_view(size_t index, vr::vec3& pos, vr::vec3& look) const;
+  // A camera pose before kiosk `index` (table order) that shows its counter, shelves and
+  // sign with nothing of the hall in between, inside the part of a screen of `aspect`
+  // (width / height) that the lobby's header and buttons leave open; false when there is
+  // no such kiosk.
+  bool kiosk_view(size_t index, vr::vec3& pos, vr::vec3& look, float aspect = 720.0f / 1280.0f) const;
   // Shows or hides every mesh instance under the interface layer (the shop portraits).
   void _show_interface_meshes(bool on);
   // The eased flight fraction for a linear progress t.

@@ -1,8 +1,10 @@
 // Main: fixed camera poses that show one kiosk from before its counter, for the capture
 // tours and the hall's pictures. The pose keeps clear of the columns and planters
-// between the camera and the counter: it rises, then comes closer, until nothing is in
-// the way.
+// between the camera and the counter, and keeps the kiosk in the open middle of the
+// screen, between the lobby's header and its buttons: the lowest, then nearest, pose
+// that manages it.
 
+#include <cmath>
 #include <iterator>
 
 #include "game/shell/main_scene.h"
@@ -10,9 +12,33 @@
 
 namespace game {
 
+using vr::vec2;
 using vr::vec3;
 
-bool Main::kiosk_view(size_t index, vec3& pos, vec3& look) const {
+namespace {
+
+// The open band of a portrait lobby screen in frame units (-1 bottom, 1 top): below the
+// header and above the prompt and the play button, with a little room.
+constexpr float OPEN_TOP = 0.6f, OPEN_BOTTOM = -0.42f, OPEN_SIDE = 0.96f;
+
+// Where `p` falls in the frame of a camera at `eye` looking at `look`: -1..1 across each
+// axis; far outside when it is behind the camera.
+vec2 frame_point(vec3 eye, vec3 look, vec3 p, float aspect) {
+  const vec3 f = glm::normalize(look - eye);
+  const vec3 r = glm::normalize(glm::cross(f, vec3(0, 1, 0)));
+  const vec3 u = glm::cross(r, f);
+  const vec3 d = p - eye;
+  const float depth = glm::dot(d, f);
+  if (depth < 0.1f) return vec2(1e3f);
+  const float half = std::tan(glm::radians(Main::CAMERA_FOV) * 0.5f);
+  return vec2(glm::dot(d, r) / (depth * half * aspect), glm::dot(d, u) / (depth * half));
+}
+
+bool in_open_band(vec2 q) { return std::abs(q.x) <= OPEN_SIDE && q.y <= OPEN_TOP && q.y >= OPEN_BOTTOM; }
+
+}  // namespace
+
+bool Main::kiosk_view(size_t index, vec3& pos, vec3& look, float aspect) const {
   if (index >= kiosk_nodes.size()) return false;
   const vr::Node3D* k = kiosk_nodes[index];
   vec3 front = vr::transform_dir(k->global_transform(), vec3(0, 0, 1));
@@ -21,9 +47,6 @@ bool Main::kiosk_view(size_t index, vec3& pos, vec3& look) const {
   const vec3 base = k->global_position();
   // The counter and the shelves behind it, a little above the counter top.
   look = base + front * 0.6f + vec3(0, 1.7f, 0);
-  // Far enough back for the whole kiosk and its sign on a portrait screen, then closer.
-  constexpr float DISTANCES[] = {9.0f, 7.5f, 6.0f};
-  constexpr float HEIGHTS[] = {2.2f, 3.2f, 4.4f};
   // The pose must see the counter's two ends, the sign's two ends and the shelves.
   const vec3 side = glm::normalize(glm::cross(vec3(0, 1, 0), front));
   const vec3 marks[] = {look,
@@ -31,16 +54,21 @@ bool Main::kiosk_view(size_t index, vec3& pos, vec3& look) const {
                         base + front * 1.4f - side * 1.7f + vec3(0, 1.0f, 0),
                         base + side * 2.0f + vec3(0, 3.6f, 0),
                         base - side * 2.0f + vec3(0, 3.6f, 0)};
-  // The first pose (farthest, lowest, square on) that sees them all; else the one that
-  // sees the most.
-  constexpr float SHIFTS[] = {0.0f, 1.2f, -1.2f};
+  // Lowest first (the counter seen from the front, not the roof from above), then nearest
+  // (a narrow screen needs the farther ones for the whole sign), square on first; else
+  // the pose that sees the most.
+  constexpr float DISTANCES[] = {6.0f, 7.5f, 9.0f, 10.5f, 12.0f};
+  constexpr float HEIGHTS[] = {2.2f, 3.2f, 4.4f, 5.6f};
+  constexpr float SHIFTS[] = {0.0f, 1.2f, -1.2f, 2.4f, -2.4f};
   int best_seen = -1;
-  for (float d : DISTANCES)
-    for (float h : HEIGHTS)
+  for (float h : HEIGHTS)
+    for (float d : DISTANCES)
       for (float s : SHIFTS) {
         const vec3 p = base + front * d + side * s + vec3(0, h, 0);
         int seen = 0;
-        for (const vec3& mark : marks) seen += Station::clear_fraction(mark, p, sight_blockers_, 0.3f) >= 1.0f;
+        for (const vec3& mark : marks)
+          seen += in_open_band(frame_point(p, look, mark, aspect)) &&
+                  Station::clear_fraction(mark, p, sight_blockers_, 0.1f) >= 1.0f;
         if (seen > best_seen) {
           best_seen = seen;
           pos = p;
