@@ -153,6 +153,7 @@ MaterialPtr MaterialReader::material(int index, bool vertex_colors) {
         {gm.occlusionTexture.index, gm.occlusionTexture.texCoord, &gm.occlusionTexture.extensions, UV1_OCCLUSION},
         {gm.emissiveTexture.index, gm.emissiveTexture.texCoord, &gm.emissiveTexture.extensions, UV1_EMISSION}};
     UvSets sets;
+    bool plain[2] = {false, false}, differing = false;
     for (const Slot& slot : slots) {
       if (slot.index < 0) continue;
       int set = slot.tex_coord;
@@ -172,9 +173,21 @@ MaterialPtr MaterialReader::material(int index, bool vertex_colors) {
         mat->uv1_textures |= slot.bit;
       }
       if (slot.bit == UV1_NORMAL) sets.normal_set = set;
+      // The transform goes into the coordinates, so all textures on one set share it.
       const size_t s = static_cast<size_t>(set);
-      if (!sets.transformed[s]) sets.transformed[s] = texture_transform(*slot.ext, sets.transform[s]);
+      mat3 m;
+      if (!texture_transform(*slot.ext, m)) {
+        plain[s] = true;
+      } else if (!sets.transformed[s]) {
+        sets.transformed[s] = true;
+        sets.transform[s] = m;
+      } else if (m != sets.transform[s]) {
+        differing = true;
+      }
     }
+    if (differing || (plain[0] && sets.transformed[0]) || (plain[1] && sets.transformed[1]))
+      warnings_.push_back("material " + (gm.name.empty() ? std::to_string(index) : gm.name) +
+                          " transforms its textures differently on one coordinate set; they all take the first transform");
     uv_sets_[index] = sets;
   }
   mat->vertex_color_albedo = vertex_colors;

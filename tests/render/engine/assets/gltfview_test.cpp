@@ -141,10 +141,14 @@ TEST_CASE("warnings name what is left out; the rest loads") {
   b.uses("EXT_optional_two");
   const int tex = b.push("textures", {{"source", b.push("images", {{"uri", "missing.png"}})}});
   b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", tex}};
+  // Textures on one coordinate set can share only one transform.
+  b.uses("KHR_texture_transform");
+  b.doc["materials"][0]["occlusionTexture"] = {{"index", tex}, {"extensions", {{"KHR_texture_transform", {{"offset", {0.5, 0}}}}}}};
   const Shot s = view("warned", b);
   REQUIRE_MESSAGE(s.code == 0, s.said);
   CHECK_MESSAGE(s.said.find("ignores the optional extensions EXT_optional_one, EXT_optional_two") != std::string::npos, s.said);
   CHECK(s.said.find("texture missing.png is missing") != std::string::npos);
+  CHECK(s.said.find("transforms its textures differently on one coordinate set") != std::string::npos);
   CHECK(s.find(reddish).count > 500);  // drawn without the picture
 }
 
