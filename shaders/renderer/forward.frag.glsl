@@ -108,11 +108,16 @@ vec3 vr_shade(SurfaceData s, vec3 geo_normal) {
 #endif
   color *= s.occlusion;
   int dcount = int(u_counts.x);
+#ifdef RECEIVE_SHADOWS
+  // One light casts: its shadow is looked up once, ahead of the loop. Inside it, a
+  // software rasteriser that runs both sides of a branch would filter once per light.
+  float shadow = vr_shadow_factor(s.world_position, geo_normal);
+#endif
   for (int i = 0; i < 4; ++i) {
     if (i >= dcount) break;
     vec3 radiance = u_light_color[i].rgb;
 #ifdef RECEIVE_SHADOWS
-    if (u_light_color[i].a > 0.5) radiance *= vr_shadow_factor(s.world_position, geo_normal);
+    if (u_light_color[i].a > 0.5) radiance *= shadow;
 #endif
     color += vr_light_contribution(s, v, u_light_dir[i].xyz, radiance, f0, nv);
   }
