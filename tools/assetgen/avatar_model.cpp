@@ -391,7 +391,7 @@ class Figure {
     b.loft(rings, 14, [](float al, float ar) { return swatch_uv(1, al, ar); },
            [=, this](vec3 p) {
              const float y = p.y / h_;
-             if (y > 0.45f) return blend(thigh, PELVIS, 0.5f * smooth01(y, 0.46f, 0.535f));
+             if (y > 0.45f) return blend(thigh, PELVIS, 0.72f * smooth01(y, 0.46f, 0.535f));
              if (y > 0.15f) return blend(thigh, thigh + 1, smooth01(y, 0.31f, 0.26f));
              return blend(thigh + 1, thigh + 2, smooth01(y, 0.064f, 0.034f));
            },
