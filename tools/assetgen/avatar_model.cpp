@@ -114,8 +114,13 @@ vr::TexturePtr face_texture(const AvatarLook& look) {
       Color c = look.skin;
       if (v < 0.16f) c = look.hair;  // scalp under the hair
       const float du = std::fabs(u - 0.5f);
-      // Men only: a shadow of stubble over the jaw.
-      if (stubble && v > 0.6f && v < 0.78f && du < 0.11f) c = mix(c, c.darkened(0.2f), 0.8f);
+      // Men only: a shadow of stubble round the mouth and chin, fading out at its edge
+      // and under the nose so it follows the jaw instead of reading as a box.
+      if (stubble) {
+        const float e = ellipse(du, v - 0.7f, 0.118f, 0.092f);
+        const float w = std::clamp((1.0f - e) / 0.4f, 0.0f, 1.0f) * std::clamp((v - 0.615f) / 0.025f, 0.0f, 1.0f);
+        if (w > 0.0f) c = mix(c, c.darkened(0.2f), 0.75f * w);
+      }
       if (female && ellipse(du - 0.072f, v - 0.565f, 0.03f, 0.022f) < 1.0f) c = mix(c, Color(0.95f, 0.55f, 0.55f), 0.18f);
       // Nostrils.
       if (ellipse(du - 0.011f, v - 0.607f, 0.005f, 0.004f) < 1.0f) c = c.darkened(0.35f);
