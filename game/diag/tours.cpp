@@ -276,6 +276,13 @@ int screens(Capture& c) {
     t.shot("screens_kiosk_" + id);
     m.fixed_cam = false;
   }
+  // The title board on the far wall, square on.
+  m.fixed_cam = true;
+  m.fixed_cam_pos = vr::vec3(8.6f, 7.3f, -36.0f);
+  m.fixed_cam_look = vr::vec3(8.6f, 7.3f, -47.4f);
+  c.frames(10);
+  t.shot("screens_title_board");
+  m.fixed_cam = false;
   for (const Record& tab : d.SHOP_TABS) {
     ui->show_shop(true, tab.text("id"));
     c.frames(4);

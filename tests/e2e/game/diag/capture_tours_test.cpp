@@ -46,12 +46,12 @@ GameRun run_game(const std::string& args, const std::string& env = "") {
 }
 
 // A picture of the game: the window's size and more than a flat fill.
-void check_picture(const std::string& path) {
+void check_picture(const std::string& path, int width, int height) {
   INFO(path);
   vr::Rgba8Image img;
   REQUIRE(vr::read_image(path, img));
-  CHECK(img.width == 720);
-  CHECK(img.height == 1280);
+  CHECK(img.width == width);
+  CHECK(img.height == height);
   std::set<uint32_t> colours;
   double sum = 0.0, sum_sq = 0.0;
   const size_t n = static_cast<size_t>(img.width) * img.height;
@@ -68,17 +68,18 @@ void check_picture(const std::string& path) {
   CHECK(sum_sq / samples - mean * mean > 40.0);  // luminance spread: not one flat colour
 }
 
-// Every "SHOT <name> <w> <h>" line names a picture that exists and looks like the game.
-std::vector<std::string> check_shots(const GameRun& r) {
+// Every "SHOT <name> <w> <h>" line names a picture of the window's size that exists and
+// looks like the game.
+std::vector<std::string> check_shots(const GameRun& r, int width = 720, int height = 1280) {
   std::vector<std::string> names;
   for (const std::string& l : r.lines("SHOT ")) {
     std::istringstream in(l);
     std::string tag, name;
     int w = 0, h = 0;
     in >> tag >> name >> w >> h;
-    CHECK(w == 720);
-    CHECK(h == 1280);
-    check_picture(r.shot_dir + "/" + name + ".png");
+    CHECK(w == width);
+    CHECK(h == height);
+    check_picture(r.shot_dir + "/" + name + ".png", width, height);
     names.push_back(name);
   }
   return names;
@@ -112,6 +113,18 @@ TEST_CASE("--e2e walks from the splash to a chest reward and books the run in a 
   // The run and the chest were saved beside the shots, never into the player's profile.
   CHECK(std::filesystem::exists(r.shot_dir + "/profile/vesko_save.json"));
   CHECK_FALSE(std::filesystem::exists(r.home + "/vesko/vesko_save.json"));
+  clean(r);
+}
+
+TEST_CASE("--screens on a tall phone's window: every screen at its size, every tap landing") {
+  GameRun r = run_game("--screens --width=1080 --height=2400");
+  INFO(r.out);
+  REQUIRE(r.rc == 0);
+  CHECK(r.has("SCREENS done ok=1"));
+  for (const char* step : {"enter", "walk_trains", "open", "play", "gate", "pause", "resume", "result"})
+    CHECK(r.has(std::string("SCREENS step=") + step + " ok=1"));
+  const std::vector<std::string> shots = check_shots(r, 1080, 2400);
+  CHECK(shots.size() == 27);
   clean(r);
 }
 
