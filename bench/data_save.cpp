@@ -72,6 +72,19 @@ void BM_load_100k_missions(benchmark::State& state) {
 }
 BENCHMARK(BM_load_100k_missions)->Unit(benchmark::kMillisecond);
 
+void BM_load_100k_owned(benchmark::State& state) {
+  BenchDir dir;
+  game::GameData big = busy_profile();
+  for (int i = 0; i < 100000; ++i) big.owned["trains:extra_" + std::to_string(i)] = true;
+  big.save_game();
+  for (auto _ : state) {
+    game::GameData gd;
+    gd.load_game();
+    benchmark::DoNotOptimize(gd.owned.size());
+  }
+}
+BENCHMARK(BM_load_100k_owned)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
