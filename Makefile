@@ -23,7 +23,7 @@ web:
 	tools/bootstrap default web
 	tools/web/serve.py build-web --port 8080
 
-# The long soak: twenty minutes of game time (make test runs a two-minute one).
+# The long soak: twenty minutes of game time (make test runs a three-minute one).
 soak: build
 	ctest --preset soak
 

@@ -1,6 +1,7 @@
 // Checking modes: the launch test that taps through a whole session, the sweep for
 // buttons without an action, the gear test and the soak.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,15 @@ namespace game::modes {
 namespace {
 
 constexpr int SECOND = 60;  // frames
+
+// The median of up to `count` readings from `from` on; 0 when there are none.
+int64_t median_of(const std::vector<int64_t>& v, size_t from, size_t count) {
+  if (from >= v.size()) return 0;
+  std::vector<int64_t> part(v.begin() + static_cast<std::ptrdiff_t>(from),
+                            v.begin() + static_cast<std::ptrdiff_t>(std::min(v.size(), from + count)));
+  std::nth_element(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(part.size() / 2), part.end());
+  return part[part.size() / 2];
+}
 
 }  // namespace
 
@@ -153,10 +163,14 @@ int soak(Capture& c) {
   c.drawn(30);
   int64_t frames = 0, booked = 0, homes = 0;
   // Caches, pools and the allocator's arenas fill during the first runs; growth is
-  // measured from the tenth (or the last, in a soak that books fewer).
-  constexpr int64_t STEADY_RUN = 10;
+  // measured from the tenth. One reading now and then comes out ~2 % low (the allocator
+  // has just handed pages back), so each end is the median of five runs' readings: runs
+  // 10-14 against the last five.
+  constexpr size_t STEADY_RUN = 10, WINDOW = 5;
   constexpr double MAX_GROWTH_PCT = 2.0;
-  int64_t rss_first = 0, rss_steady = 0, steady_run = 0, rss_peak = 0;
+  int64_t rss_first = 0, rss_peak = 0;
+  std::vector<int64_t> rss_runs;  // at every run's result, what stays of it
+  rss_runs.reserve(1024);
   int next_input = SECOND;
   bool ok = true;
   while (frames < total_frames && ok) {
@@ -168,10 +182,7 @@ int soak(Capture& c) {
       release_free_memory();
       const int64_t rss = resident_kb();
       if (booked == 1) rss_first = rss;
-      if (booked <= STEADY_RUN) {
-        rss_steady = rss;
-        steady_run = booked;
-      }
+      rss_runs.push_back(rss);
       rss_peak = std::max(rss_peak, rss);
       if (booked % 10 == 1)
         vr::out_line("SOAK run=" + std::to_string(booked) + " game_s=" + std::to_string(frames / SECOND) +
@@ -227,17 +238,23 @@ int soak(Capture& c) {
   const auto growth_pct = [](int64_t from, int64_t to) {
     return from > 0 ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0;
   };
-  const double growth = growth_pct(rss_steady, rss_soak);
+  // In a soak of fewer than 14 runs the steady window is its last five runs.
+  const size_t n = rss_runs.size();
+  const size_t steady_from = n >= STEADY_RUN - 1 + WINDOW ? STEADY_RUN - 1 : n - std::min(n, WINDOW);
+  const int64_t steady_run = static_cast<int64_t>(steady_from) + 1;
+  const int64_t rss_steady = median_of(rss_runs, steady_from, WINDOW);
+  const int64_t rss_last = median_of(rss_runs, n - std::min(n, WINDOW), WINDOW);
+  const double growth = growth_pct(rss_steady, rss_last);
   const double drawn_growth = growth_pct(rss_drawn, rss_end);
   const bool memory_ok = rss_steady > 0 && growth <= MAX_GROWTH_PCT && (drawn == 0 || drawn_growth <= MAX_GROWTH_PCT);
   char buf[640];
   std::snprintf(buf, sizeof buf,
                 "SOAK runs=%lld homes=%lld game_s=%.0f wall_s=%.1f rss_first_kb=%lld steady_run=%lld "
-                "rss_steady_kb=%lld rss_soak_kb=%lld rss_drawn_kb=%lld rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f "
+                "rss_steady_kb=%lld rss_last_kb=%lld rss_soak_kb=%lld rss_drawn_kb=%lld rss_end_kb=%lld rss_peak_kb=%lld growth_pct=%.2f "
                 "drawn_growth_pct=%.2f saved_runs=%lld saved_gold=%lld drawn=%d draw_s=%.1f",
                 static_cast<long long>(d.runs - runs_at_start), static_cast<long long>(homes), frames / 60.0,
                 (now_us() - t0) / 1e6, static_cast<long long>(rss_first), static_cast<long long>(steady_run),
-                static_cast<long long>(rss_steady), static_cast<long long>(rss_soak),
+                static_cast<long long>(rss_steady), static_cast<long long>(rss_last), static_cast<long long>(rss_soak),
                 static_cast<long long>(rss_drawn), static_cast<long long>(rss_end), static_cast<long long>(rss_peak), growth,
                 drawn_growth, static_cast<long long>(saved_runs), static_cast<long long>(saved_gold), drawn, draw_s);
   vr::out_line(buf);

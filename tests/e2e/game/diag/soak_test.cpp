@@ -4,7 +4,7 @@
 //
 // VR_SOAK_MIN sets the game minutes and switches the soak on; in the ordinary entry it
 // is skipped; VR_SOAK_DRAW sets the drawn frames (600 unless set). Two CTest entries run
-// it: e2e_game_diag_soak (2 minutes and 120 drawn frames, part of every test run) and
+// it: e2e_game_diag_soak (3 minutes and 120 drawn frames, part of every test run) and
 // e2e_game_diag_soak_long (20 minutes, label "soak", `make soak`).
 
 #include <doctest/doctest.h>
@@ -60,8 +60,9 @@ TEST_CASE("soak: minutes of runs keep memory and the save") {
   // A run lasts well under a minute of game time, so even the short soak books several.
   CHECK(field(summary, "runs") >= std::max(3.0, minutes / 2.0));
   CHECK(field(summary, "drawn") == drawn);
-  // Memory settles: the runs after the tenth, and the drawn frames after their first
-  // quarter, grow at most 2 % (the game's own verdict; the figures say which part grew).
+  // Memory settles: the last runs against runs 10-14, and the drawn frames after their
+  // first quarter, grow at most 2 % (the game's own verdict; the figures say which part
+  // grew).
   CHECK(field(summary, "rss_steady_kb") > 0.0);
   CHECK(field(summary, "growth_pct") <= 2.0);
   CHECK(field(summary, "drawn_growth_pct") <= 2.0);
