@@ -212,14 +212,23 @@ int soak(Capture& c) {
   const int64_t t_draw = now_us();
   // The first drawn frames bring the driver's render targets and the shadow casters'
   // meshes back; what the rest add is what drawing leaks.
+  // Each of the two readings is the median of three, two drawn frames apart.
+  const int gap = drawn >= 16 ? 2 : 0;
+  const auto settled_kb = [&] {
+    std::vector<int64_t> kb;
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) c.drawn(gap);
+      release_free_memory();
+      kb.push_back(resident_kb());
+    }
+    return median_of(kb, 0, kb.size());
+  };
   const int warm = std::min(drawn, std::max(1, drawn / 4));
   c.drawn(warm);
-  release_free_memory();
-  const int64_t rss_drawn = resident_kb();
-  c.drawn(drawn - warm);
+  const int64_t rss_drawn = settled_kb();
+  c.drawn(std::max(0, drawn - warm - 4 * gap));
+  const int64_t rss_end = settled_kb();
   const double draw_s = static_cast<double>(now_us() - t_draw) / 1e6;
-  release_free_memory();
-  const int64_t rss_end = resident_kb();
 
   // The save on disk must hold every run the soak booked.
   bool save_ok = false;
