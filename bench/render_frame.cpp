@@ -7,6 +7,7 @@
 
 #include "engine/app/app.h"
 #include "engine/render/render_list.h"
+#include "engine/render/shader_file.h"
 #include "tests/render/engine/render/busy_scene.h"
 
 namespace {
@@ -20,9 +21,11 @@ void BM_CollectView(benchmark::State& state) {
   vr::Node root;
   vr_test::build_busy_scene(&root, sky_path());
   vr::StandardMaterial fallback;
+  vr::ShaderFiles shader_files;
   vr::CollectOptions opt;
   opt.aspect = 720.0f / 1280.0f;
   opt.default_material = &fallback;
+  opt.shader_files = &shader_files;
   vr::ViewList list;
   for (auto _ : state) {
     vr::collect_view(&root, opt, list);

@@ -111,7 +111,7 @@ bool App::init(const AppConfig& cfg) {
 UiLayer& App::ui() {
   if (!ui_) {
     ui_ = std::make_unique<UiLayer>(*tree_);
-    ui_canvas_ = std::make_unique<GlCanvas>();
+    ui_canvas_ = std::make_unique<GlCanvas>(renderer_.gpu_resources());
   }
   return *ui_;
 }

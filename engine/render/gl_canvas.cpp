@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_program.h"
-#include "engine/render/gl_texture_cache.h"
+#include "engine/render/gpu_resources.h"
 #include "engine/render/texture.h"
 #include "engine/text/glyph_atlas.h"
 #include "shader_text.h"
@@ -139,7 +139,7 @@ void GlCanvas::draw(const CanvasDrawList& list, int fb_width, int fb_height, flo
     if (b.index_count == 0) continue;
     if (b.texture && b.texture != bound) {
       glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, gl::texture_id(*b.texture));
+      glBindTexture(GL_TEXTURE_2D, gpu_.textures().id(*b.texture));
       bound = b.texture;
     }
     if (b.clipped) {

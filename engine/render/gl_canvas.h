@@ -1,14 +1,17 @@
 #pragma once
 // GlCanvas: draws the 2D layer's draw list over the frame, in one draw call per batch.
-// Needs a current GL context; everything is created on the first draw.
+// Needs a current GL context; everything is created on the first draw. Its images'
+// GPU copies are those of the renderer drawing into the same context.
 
 #include "engine/render/canvas_list.h"
 
 namespace vr {
 
+class GpuResources;
+
 class GlCanvas {
  public:
-  GlCanvas() = default;
+  explicit GlCanvas(GpuResources& gpu) : gpu_(gpu) {}
   ~GlCanvas();
   GlCanvas(const GlCanvas&) = delete;
   GlCanvas& operator=(const GlCanvas&) = delete;
@@ -25,6 +28,7 @@ class GlCanvas {
  private:
   bool _init();
   void _update_atlas();
+  GpuResources& gpu_;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   // The canvas keeps its own copy of the glyph atlas and uploads only the rows that new
   // glyphs touched, so text seen for the first time mid-game costs a few rows, not 16 MB.

@@ -142,14 +142,7 @@ void GeometryCache::_free_mesh(GlMesh& m) {
   m.surfaces.clear();
 }
 
-namespace {
-uint32_t next_cache_serial() {
-  static uint32_t serial = 0;
-  return ++serial;
-}
-}  // namespace
-
-GeometryCache::GeometryCache() : serial_(next_cache_serial()) {}
+GeometryCache::GeometryCache(ReleasedIdsPtr released) : released_(std::move(released)), serial_(next_cache_serial()) {}
 
 template <typename Slot>
 Slot& GeometryCache::Slots<Slot>::of(const Resource& r, uint32_t cache) {
@@ -203,7 +196,7 @@ GlMesh& GeometryCache::_mesh(const Mesh& mesh) {
       }
     }
     m.version = mesh.version();
-    mesh.mark_gpu_resident();
+    mesh.mark_gpu_resident(released_);
   }
   return m;
 }
@@ -238,7 +231,7 @@ GLuint GeometryCache::instanced_vao(const MultiMesh& mm, size_t si, bool need_ta
     }
     g.version = mm.version();
     g.count = n;
-    mm.mark_gpu_resident();
+    mm.mark_gpu_resident(released_);
   }
   if (rebuild_vaos) {
     for (GLuint v : g.vaos)

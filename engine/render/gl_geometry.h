@@ -53,7 +53,8 @@ struct GlMultiMesh {
 // so drawing looks nothing up; the id map is only for freeing.
 class GeometryCache {
  public:
-  GeometryCache();
+  // Destroyed meshes and multimeshes report to `released` (drained into release()).
+  explicit GeometryCache(ReleasedIdsPtr released);
   // The surface ready to draw; nullptr when the surface has no vertices. A surface
   // drawn with a normal map gets tangents computed on first need.
   const GlSurface* surface(const Mesh& mesh, size_t index, bool need_tangents);
@@ -77,6 +78,7 @@ class GeometryCache {
     Slot* find(uint64_t id);
     void drop(uint64_t id);
   };
+  ReleasedIdsPtr released_;
   uint32_t serial_;
   Slots<GlMesh> meshes_;
   Slots<GlMultiMesh> multimeshes_;

@@ -4,6 +4,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/render/gl_texture_cache.h"
+#include "engine/render/resource.h"
 
 namespace vr::gl {
 
@@ -100,12 +101,14 @@ Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_
   bind_sampler(prog, "u_sky_irradiance", UNIT_SKY_IRRADIANCE);
   bind_sampler(prog, "u_radiance", UNIT_SKY_RADIANCE);
   bind_sampler(prog, "u_hdr", UNIT_HDR);
+  p.decls = file;
   if (file) {
     int unit = UNIT_USER;
-    for (const ShaderUniform& u : file->uniforms) {
+    for (size_t i = 0; i < file->uniforms.size(); ++i) {
+      const ShaderUniform& u = file->uniforms[i];
       GLint l = glGetUniformLocation(prog, u.name.c_str());
       if (l < 0) continue;  // unused: the compiler dropped it
-      Program::UserUniform uu{&u, l, -1};
+      Program::UserUniform uu{&u, static_cast<int>(i), l, -1};
       if (u.type == UniformType::Sampler2D) {
         uu.unit = unit++;
         glUniform1i(l, uu.unit);
@@ -146,6 +149,7 @@ Program& Programs::sky(const ShaderFile* file, SkyPass pass) {
   if (!file || !file->ok) {
     if (gradient_file_.uniforms.empty()) {
       gradient_file_.ok = true;
+      gradient_file_.serial = next_cache_serial();
       gradient_file_.path = "built-in sky";
       gradient_file_.uniforms = parse_shader_uniforms(gradient_sky_source());
     }
@@ -185,18 +189,18 @@ void Programs::clear() {
   all_.clear();
 }
 
-void Programs::apply_params(Program& p, const ShaderMaterial& m) {
+void Programs::apply_params(Program& p, const ShaderMaterial& m, const std::vector<const ShaderParam*>& values) {
   // Values stay with the program; texture units are shared, so textures always rebind.
   bool same = p.applied_material == m.id() && p.applied_version == m.version();
   p.applied_material = m.id();
   p.applied_version = m.version();
   for (const Program::UserUniform& u : p.user) {
     if (same && u.decl->type != UniformType::Sampler2D) continue;
-    const ShaderParam* v = m.param(u.decl->name);
+    const ShaderParam* v = static_cast<size_t>(u.index) < values.size() ? values[static_cast<size_t>(u.index)] : nullptr;
     if (u.decl->type == UniformType::Sampler2D) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
       const TexturePtr* t = v ? std::get_if<TexturePtr>(v) : nullptr;
-      glBindTexture(GL_TEXTURE_2D, t && *t ? texture_id(**t) : 0);
+      glBindTexture(GL_TEXTURE_2D, t && *t ? textures_.id(**t) : 0);
       continue;
     }
     if (!v) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/gl_shader_source.h"
+#include "engine/render/material.h"
 #include "engine/render/shader_file.h"
 
 namespace vr {
@@ -18,6 +19,8 @@ class ShaderMaterial;
 }
 
 namespace vr::gl {
+
+class TextureCache;
 
 // Compiles one shader stage; 0 (with one warning naming `label`) when it does not compile.
 GLuint compile_shader(GLenum type, const std::string& src, const char* label);
@@ -50,10 +53,13 @@ struct Program {
   GLint loc[U_COUNT] = {};
   struct UserUniform {
     const ShaderUniform* decl;
+    int index;  // of decl among its file's uniforms (and of its value in params_for)
     GLint loc;
     int unit;  // samplers
   };
   std::vector<UserUniform> user;
+  // The file whose uniforms `user` holds (null: none).
+  const ShaderFile* decls = nullptr;
   // The shader material whose parameters were applied last (skips repeats).
   uint64_t applied_material = 0;
   uint32_t applied_version = 0;
@@ -61,6 +67,9 @@ struct Program {
 
 class Programs {
  public:
+  // Shader materials' textures come from `textures`.
+  explicit Programs(TextureCache& textures) : textures_(textures) {}
+
   // "#version 300 es" or "#version 330 core".
   void set_version_line(std::string v) { version_ = std::move(v); }
   const std::string& version_line() const { return version_; }
@@ -78,12 +87,13 @@ class Programs {
   }
 
   // Sets a shader material's declared uniforms (defaults for those it leaves unset) and
-  // binds its textures.
-  void apply_params(Program& p, const ShaderMaterial& m);
+  // binds its textures. `values` are the material's params_for(*p.decls).
+  void apply_params(Program& p, const ShaderMaterial& m, const std::vector<const ShaderParam*>& values);
 
  private:
   Program& _build(std::unique_ptr<Program>& slot, const std::string& vs, const std::string& fs,
                   const ShaderFile* file, const char* label);
+  TextureCache& textures_;
   std::string version_ = "#version 300 es";
   std::unordered_map<uint64_t, std::unique_ptr<Program>> forward_, shadow_, sky_;
   std::unordered_map<const ShaderFile*, uint32_t> file_ids_;

@@ -16,7 +16,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_sky.h"
 #include "engine/render/gl_targets.h"
-#include "engine/render/gl_texture_cache.h"
+#include "engine/render/gpu_resources.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -96,11 +96,12 @@ vec4 lin4(const Color& c) { return vec4(srgb_to_linear(c), c.a); }
 }  // namespace
 
 struct Renderer::Impl {
+  GpuResources gpu;  // first: the caches below report to it, so it goes last
   bool ready = false;
   TargetCaps caps;
-  Programs programs;
-  GeometryCache geometry;
-  SkyMaps sky;
+  Programs programs{gpu.textures()};
+  GeometryCache geometry{gpu.released()};
+  SkyMaps sky{gpu};
   StateCache state;
   RenderStats stats;
 
@@ -173,7 +174,7 @@ bool Renderer::Impl::init() {
   ensure_shadow_atlas();
 
   // Samplers: filter mode x wrap of s x wrap of t (repeat, clamp, mirror).
-  float aniso = max_anisotropy();
+  float aniso = gpu.textures().max_anisotropy();
   glGenSamplers(SAMPLER_COUNT, samplers);
   const GLint wraps[3] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT};
   for (int f = 0; f < 4; ++f)
@@ -239,15 +240,15 @@ void Renderer::Impl::shutdown() {
   glDeleteTextures(1, &shadow_tex);
   shadow_fbo = shadow_tex = 0;
   glDeleteSamplers(SAMPLER_COUNT, samplers);
-  clear_texture_cache();
+  gpu.textures().clear();
   ready = false;
 }
 
 void Renderer::Impl::release_gone() {
-  std::vector<uint64_t>& gone = released_resource_ids();
+  ReleasedIds& gone = *gpu.released();
   if (gone.empty()) return;
   geometry.release(gone);
-  release_textures(gone);
+  gpu.textures().release(gone);
   sky.release(gone);
   for (uint64_t id : gone) {
     auto it = sub_targets.find(id);
@@ -477,7 +478,7 @@ void Renderer::Impl::set_material(Program& p, const ListedMaterial& lm, uint32_t
   for (int v = 0; v < MV_COUNT; ++v)
     if (vectors & mv_bit(static_cast<MaterialVector>(v))) glUniform4fv(p.loc[v], 1, &mc.vectors[v][0]);
   bind_material_textures(mc);
-  if (lm.shader_material) programs.apply_params(p, *lm.shader_material);
+  if (lm.shader_material && lm.shader_params) programs.apply_params(p, *lm.shader_material, *lm.shader_params);
   state.set_cull(mc.cull);
   state.set_blend(mc.blend);
   state.set_depth_write(mc.depth_write);
@@ -488,7 +489,7 @@ void Renderer::Impl::bind_material_textures(const MaterialConstants& mc) {
   for (int t = 0; t < MT_COUNT; ++t) {
     if (!mc.textures[t]) continue;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(t));
-    glBindTexture(GL_TEXTURE_2D, texture_id(*mc.textures[t]));
+    glBindTexture(GL_TEXTURE_2D, gpu.textures().id(*mc.textures[t]));
     glBindSampler(static_cast<GLuint>(t), samplers[mc.samplers[t]]);
   }
 }
@@ -554,7 +555,7 @@ void Renderer::Impl::depth_prepass() {
 void Renderer::Impl::sky_pass() {
   const Environment* env = list.environment;
   const ShaderMaterial* mat = env->sky_material.get();
-  const ShaderFile* file = mat ? &load_shader_file(mat->shader_path) : nullptr;
+  const ShaderFile* file = mat ? &gpu.shader_files().of(*mat) : nullptr;
   Program& p = programs.sky(file, SkyPass::Screen);
   if (!p.id) return;
   state.use(p.id);
@@ -564,8 +565,8 @@ void Renderer::Impl::sky_pass() {
   vec3 fc = srgb_to_linear(env->fog_light_color);
   glUniform3fv(p.loc[U_SKY_FOG_COLOR], 1, &fc[0]);
   sky.set_sun_uniforms(p, list);
-  if (mat) {
-    programs.apply_params(p, *mat);
+  if (mat && p.decls) {
+    programs.apply_params(p, *mat, mat->params_for(*p.decls));
   } else {
     p.applied_material = 0;
   }
@@ -642,6 +643,7 @@ void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, 
   CollectOptions opt;
   opt.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   opt.default_material = &default_material;
+  opt.shader_files = &gpu.shader_files();
   if (prepare_due) prepare_view(world, opt, target, w, h, out_fbo != 0);
   collect_view(world, opt, list);
   if (!list.camera) {
@@ -771,6 +773,7 @@ void Renderer::render(Node* root, int width, int height) {
       CollectOptions opt;
       opt.aspect = static_cast<float>(sv->width()) / static_cast<float>(std::max(1, sv->height()));
       opt.default_material = &im.default_material;
+      opt.shader_files = &im.gpu.shader_files();
       collect_view(sv, opt, im.list);
       const uint64_t sig = view_signature(im.list);
       if (sig == t.shown) continue;
@@ -782,7 +785,7 @@ void Renderer::render(Node* root, int width, int height) {
                    sv->width(), sv->height());
     if (!sv->update_every_frame) t.shown = view_signature(im.list);
     im.samples = samples;
-    set_render_target_texture(tex, t.out_tex);
+    im.gpu.textures().set_render_target(tex, t.out_tex);
   }
   const float scale = im.quality.resolution_scale;
   const int w3d = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
@@ -824,5 +827,6 @@ bool Renderer::save_viewport_png(const SubViewport& view, const std::string& pat
 }
 
 void Renderer::shutdown() { impl_->shutdown(); }
+GpuResources& Renderer::gpu_resources() { return impl_->gpu; }
 
 }  // namespace vr

@@ -3,6 +3,7 @@
 #include "engine/render/color_math.h"
 #include "engine/render/environment.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gpu_resources.h"
 #include "engine/render/light.h"
 #include "engine/render/render_list.h"
 
@@ -78,7 +79,7 @@ void SkyMaps::update(Programs& programs, const ViewList& list, GLuint empty_vao)
   Maps& m = maps_[env->id()];
   if (!m.radiance) {
     _create(m);
-    env->mark_gpu_resident();
+    env->mark_gpu_resident(gpu_.released());
   }
   const ShaderMaterial* mat = env->background == BackgroundMode::Sky ? env->sky_material.get() : nullptr;
   vec3 sun_dir, sun_color;
@@ -110,14 +111,14 @@ void SkyMaps::update(Programs& programs, const ViewList& list, GLuint empty_vao)
     glClearColor(color.r, color.g, color.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   } else {
-    const ShaderFile* file = mat ? &load_shader_file(mat->shader_path) : nullptr;
+    const ShaderFile* file = mat ? &gpu_.shader_files().of(*mat) : nullptr;
     Program& p = programs.sky(file, SkyPass::Equirect);
     if (p.id) {
       glUseProgram(p.id);
       glUniform2f(p.loc[U_TARGET_SIZE], RADIANCE_W, RADIANCE_H);
       set_sun_uniforms(p, list);
-      if (mat)
-        programs.apply_params(p, *mat);
+      if (mat && p.decls)
+        programs.apply_params(p, *mat, mat->params_for(*p.decls));
       else
         p.applied_material = 0;
       glDrawArrays(GL_TRIANGLES, 0, 3);

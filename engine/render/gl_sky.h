@@ -15,6 +15,7 @@
 
 namespace vr {
 class Environment;
+class GpuResources;
 struct ViewList;
 }  // namespace vr
 
@@ -27,6 +28,9 @@ class SkyMaps {
  public:
   static constexpr int RADIANCE_W = 64, RADIANCE_H = 32;
   static constexpr int IRRADIANCE_W = 16, IRRADIANCE_H = 8;
+
+  // Sky shader files come from `gpu`, and environments report their end to it.
+  explicit SkyMaps(GpuResources& gpu) : gpu_(gpu) {}
 
   void init(const TargetCaps& caps);
   // Brings the maps of the view's environment up to date (changes the bound program,
@@ -52,6 +56,7 @@ class SkyMaps {
   };
   void _create(Maps& m);
   void _free(Maps& m);
+  GpuResources& gpu_;
   TargetCaps caps_;
   std::unordered_map<uint64_t, Maps> maps_;
   Maps black_;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "engine/render/slot_pool.h"
 #include "engine/render/texture.h"
@@ -12,47 +11,6 @@
 namespace vr::gl {
 
 namespace {
-
-struct Entry {
-  uint64_t texture = 0;  // the texture's id; 0 while the slot is free
-  GLuint id = 0;
-  uint32_t version = 0;
-  bool owned = true;  // false: a render target's texture, owned by the renderer
-};
-
-// Entries sit in slots whose index the texture carries (Resource::gpu_slot), so a
-// bind looks nothing up; the id map is for freeing and for textures new to the cache.
-struct Cache {
-  std::vector<Entry> slots;
-  std::vector<uint32_t> free;
-  std::unordered_map<uint64_t, uint32_t> by_id;
-  uint32_t serial = 1;  // changes when the cache is emptied, so old slot indices miss
-  GLuint white = 0;
-  GLuint clear = 0;
-  float anisotropy = -1.0f;
-
-  Entry* find(const Texture& t) {
-    Resource::GpuSlot& h = t.gpu_slot();
-    if (h.cache == serial && h.index < slots.size() && slots[h.index].texture == t.id()) return &slots[h.index];
-    auto it = by_id.find(t.id());
-    if (it == by_id.end()) return nullptr;
-    h = {serial, it->second};
-    return &slots[it->second];
-  }
-  Entry& get(const Texture& t) {
-    if (Entry* e = find(t)) return *e;
-    const uint32_t index = take_slot(slots, free);
-    slots[index].texture = t.id();
-    by_id.emplace(t.id(), index);
-    t.gpu_slot() = {serial, index};
-    return slots[index];
-  }
-};
-
-Cache& cache() {
-  static Cache c;
-  return c;
-}
 
 GLuint make_1x1(const unsigned char rgba[4]) {
   GLuint id = 0;
@@ -65,7 +23,29 @@ GLuint make_1x1(const unsigned char rgba[4]) {
   return id;
 }
 
-void upload(const Texture& t, Entry& e) {
+}  // namespace
+
+TextureCache::TextureCache(ReleasedIdsPtr released) : released_(std::move(released)), serial_(next_cache_serial()) {}
+
+TextureCache::Entry* TextureCache::_find(const Texture& t) {
+  Resource::GpuSlot& h = t.gpu_slot();
+  if (h.cache == serial_ && h.index < slots_.size() && slots_[h.index].texture == t.id()) return &slots_[h.index];
+  auto it = by_id_.find(t.id());
+  if (it == by_id_.end()) return nullptr;
+  h = {serial_, it->second};
+  return &slots_[it->second];
+}
+
+TextureCache::Entry& TextureCache::_get(const Texture& t) {
+  if (Entry* e = _find(t)) return *e;
+  const uint32_t index = take_slot(slots_, free_);
+  slots_[index].texture = t.id();
+  by_id_.emplace(t.id(), index);
+  t.gpu_slot() = {serial_, index};
+  return slots_[index];
+}
+
+void TextureCache::_upload(const Texture& t, Entry& e) {
   if (e.id == 0) glGenTextures(1, &e.id);
   glBindTexture(GL_TEXTURE_2D, e.id);
   const Image& img = t.image();
@@ -90,16 +70,13 @@ void upload(const Texture& t, Entry& e) {
   if (mips && max_anisotropy() > 1.0f)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, max_anisotropy()));
   e.version = t.version();
-  t.mark_gpu_resident();
+  t.mark_gpu_resident(released_);
   t.release_pixels();
 }
 
-}  // namespace
-
-float max_anisotropy() {
-  Cache& c = cache();
-  if (c.anisotropy < 0.0f) {
-    c.anisotropy = 1.0f;
+float TextureCache::max_anisotropy() {
+  if (anisotropy_ < 0.0f) {
+    anisotropy_ = 1.0f;
     // A software rasteriser filters anisotropically at several times the cost of every
     // textured fragment (a run frame with 4x MSAA takes 2.6 times as long): there the
     // ground keeps plain trilinear filtering.
@@ -110,62 +87,58 @@ float max_anisotropy() {
                       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
       GLfloat v = 1.0f;
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &v);
-      c.anisotropy = std::max(1.0f, v);
+      anisotropy_ = std::max(1.0f, v);
     }
   }
-  return c.anisotropy;
+  return anisotropy_;
 }
 
-unsigned texture_id(const Texture& t) {
-  Cache& c = cache();
+unsigned TextureCache::id(const Texture& t) {
   if (t.kind() == TextureKind::RenderTarget) {
-    const Entry* e = c.find(t);
+    const Entry* e = _find(t);
     if (e && e->id != 0) return e->id;
-    if (c.clear == 0) {
+    if (clear_ == 0) {
       const unsigned char clear[4] = {0, 0, 0, 0};
-      c.clear = make_1x1(clear);
+      clear_ = make_1x1(clear);
     }
-    return c.clear;
+    return clear_;
   }
-  Entry& e = c.get(t);
-  if (e.id == 0 || e.version != t.version()) upload(t, e);
+  Entry& e = _get(t);
+  if (e.id == 0 || e.version != t.version()) _upload(t, e);
   return e.id;
 }
 
-void set_render_target_texture(const Texture& t, unsigned gl_texture) {
-  Entry& e = cache().get(t);
+void TextureCache::set_render_target(const Texture& t, unsigned gl_texture) {
+  Entry& e = _get(t);
   if (e.owned && e.id != 0) glDeleteTextures(1, &e.id);
   e.id = gl_texture;
   e.owned = false;
   e.version = t.version();
-  t.mark_gpu_resident();
+  t.mark_gpu_resident(released_);
 }
 
-void release_textures(const std::vector<uint64_t>& ids) {
-  Cache& c = cache();
+void TextureCache::release(const std::vector<uint64_t>& ids) {
   for (uint64_t id : ids) {
-    auto it = c.by_id.find(id);
-    if (it == c.by_id.end()) continue;
-    Entry& e = c.slots[it->second];
+    auto it = by_id_.find(id);
+    if (it == by_id_.end()) continue;
+    Entry& e = slots_[it->second];
     if (e.owned && e.id != 0) glDeleteTextures(1, &e.id);
     e = Entry();
-    c.free.push_back(it->second);
-    c.by_id.erase(it);
+    free_.push_back(it->second);
+    by_id_.erase(it);
   }
 }
 
-void clear_texture_cache() {
-  Cache& c = cache();
-  for (Entry& e : c.slots)
+void TextureCache::clear() {
+  for (Entry& e : slots_)
     if (e.texture && e.owned && e.id != 0) glDeleteTextures(1, &e.id);
-  c.slots.clear();
-  c.free.clear();
-  c.by_id.clear();
-  ++c.serial;
-  if (c.white) glDeleteTextures(1, &c.white);
-  if (c.clear) glDeleteTextures(1, &c.clear);
-  c.white = c.clear = 0;
-  c.anisotropy = -1.0f;
+  slots_.clear();
+  free_.clear();
+  by_id_.clear();
+  serial_ = next_cache_serial();
+  if (clear_) glDeleteTextures(1, &clear_);
+  clear_ = 0;
+  anisotropy_ = -1.0f;
 }
 
 }  // namespace vr::gl

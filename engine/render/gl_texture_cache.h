@@ -1,9 +1,12 @@
 #pragma once
-// GPU copies of textures, shared by the 3D renderer and the 2D layer. Needs a current
-// GL context; everything here runs on the render thread.
+// GPU copies of textures, kept by the GPU resources the 3D renderer and the 2D layer
+// share. Needs a current GL context; everything here runs on the render thread.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/render/resource.h"
 
 namespace vr {
 class Texture;
@@ -11,24 +14,54 @@ class Texture;
 
 namespace vr::gl {
 
-// The GL name of a texture's GPU copy. An image texture is uploaded on first use
-// (RGBA8 with a mip chain when Texture::mipmaps, repeat or clamp per Texture::repeat,
-// anisotropic filtering where the GPU has it) and re-uploaded when its version changes.
-// A render target gives the view's resolved colour texture (straight alpha, sRGB
-// encoded); before the view's first draw it gives a 1x1 transparent texture.
-// An empty image gives a 1x1 white texture.
-unsigned texture_id(const Texture& texture);
+class TextureCache {
+ public:
+  // Destroyed textures report to `released` (the renderer drains it into release()).
+  explicit TextureCache(ReleasedIdsPtr released);
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
 
-// Texture units beyond this many anisotropy samples are not asked for.
-float max_anisotropy();
+  // The GL name of a texture's GPU copy. An image texture is uploaded on first use
+  // (RGBA8 with a mip chain when Texture::mipmaps, repeat or clamp per Texture::repeat,
+  // anisotropic filtering where the GPU has it) and re-uploaded when its version
+  // changes. A render target gives the view's resolved colour texture (straight alpha,
+  // sRGB encoded); before the view's first draw it gives a 1x1 transparent texture.
+  // An empty image gives a 1x1 white texture.
+  unsigned id(const Texture& texture);
 
-// Drops the GPU copies of these resource ids (the renderer drains released ids).
-void release_textures(const std::vector<uint64_t>& ids);
+  // Texture units beyond this many anisotropy samples are not asked for.
+  float max_anisotropy();
 
-// Used by the renderer: the colour texture a render target shows.
-void set_render_target_texture(const Texture& texture, unsigned gl_texture);
+  // Drops the GPU copies of these resource ids.
+  void release(const std::vector<uint64_t>& ids);
 
-// Frees every GPU copy (the context is about to go).
-void clear_texture_cache();
+  // Used by the renderer: the colour texture a render target shows.
+  void set_render_target(const Texture& texture, unsigned gl_texture);
+
+  // Frees every GPU copy (the context is about to go). The GL names are not freed by
+  // the destructor, which may run without a context.
+  void clear();
+
+ private:
+  struct Entry {
+    uint64_t texture = 0;  // the texture's id; 0 while the slot is free
+    unsigned id = 0;
+    uint32_t version = 0;
+    bool owned = true;  // false: a render target's texture, owned by the renderer
+  };
+  Entry* _find(const Texture& t);
+  Entry& _get(const Texture& t);
+  void _upload(const Texture& t, Entry& e);
+
+  ReleasedIdsPtr released_;
+  // Entries sit in slots whose index the texture carries (Resource::gpu_slot), so a
+  // bind looks nothing up; the id map is for freeing and for textures new to the cache.
+  std::vector<Entry> slots_;
+  std::vector<uint32_t> free_;
+  std::unordered_map<uint64_t, uint32_t> by_id_;
+  uint32_t serial_;  // taken anew when the cache is emptied, so old slot indices miss
+  unsigned clear_ = 0;
+  float anisotropy_ = -1.0f;
+};
 
 }  // namespace vr::gl

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
@@ -113,6 +114,7 @@ class StandardMaterial : public Material {
 };
 
 using ShaderParam = std::variant<float, vec2, vec3, vec4, Color, TexturePtr, int>;
+struct ShaderFile;
 
 class ShaderMaterial : public Material {
  public:
@@ -121,8 +123,9 @@ class ShaderMaterial : public Material {
   ShaderMaterial(const ShaderMaterial&) = delete;  // shared by pointer, like every resource
   bool is_shader_material() const override { return true; }
 
-  // Path of the GLSL file (relative to the data root or absolute).
-  std::string shader_path;
+  // Path of the GLSL file (relative to the data root or absolute); fixed, since the
+  // renderer resolves the file once.
+  const std::string shader_path;
 
   void set_param(const std::string& name, ShaderParam value) {
     params_[name] = std::move(value);
@@ -135,8 +138,23 @@ class ShaderMaterial : public Material {
   }
   const std::map<std::string, ShaderParam>& params() const { return params_; }
 
+  // The parameter for each uniform `file` declares, in the file's order (null where
+  // unset). Looked up by name again only when the parameters or the file change.
+  const std::vector<const ShaderParam*>& params_for(const ShaderFile& file) const;
+
+  // The renderer's scratch (not a parameter): the file the path names, as resolved by
+  // the shader-file set tagged `set` (see ShaderFiles::of).
+  struct FileBinding {
+    uint32_t set = 0;
+    const ShaderFile* file = nullptr;
+  };
+  mutable FileBinding file_binding;
+
  private:
   std::map<std::string, ShaderParam> params_;
+  mutable std::vector<const ShaderParam*> bound_;
+  mutable uint32_t bound_file_ = 0;  // the ShaderFile serial bound_ follows
+  mutable uint32_t bound_version_ = 0;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -241,8 +241,12 @@ struct Walker {
     ListedMaterial& lm = out.materials.emplace_back();
     material_constants(m, features, lm.constants);
     if (m.is_shader_material()) {
-      lm.shader_material = static_cast<const ShaderMaterial*>(&m);
-      lm.shader_file = &load_shader_file(lm.shader_material->shader_path);
+      const auto& sm = static_cast<const ShaderMaterial&>(m);
+      lm.shader_material = &sm;
+      if (opt.shader_files) {
+        lm.shader_file = &opt.shader_files->of(sm);
+        lm.shader_params = &sm.params_for(*lm.shader_file);
+      }
     }
     m.listed_serial = serial;
     m.listed_index = static_cast<int>(out.materials.size()) - 1;

@@ -12,6 +12,7 @@
 #include "engine/render/aabb.h"
 #include "engine/render/draw_features.h"
 #include "engine/render/frustum.h"
+#include "engine/render/material.h"
 
 namespace vr {
 
@@ -23,11 +24,9 @@ class GeometryInstance3D;
 class MeshInstance3D;
 class Mesh;
 class MultiMesh;
-class Material;
-class StandardMaterial;
 class SubViewport;
 class Texture;
-class ShaderMaterial;
+class ShaderFiles;
 struct ShaderFile;
 
 constexpr int MAX_OMNI_PER_DRAW = 8;
@@ -93,11 +92,13 @@ struct ShadowCaster {
 };
 
 // A material as one view lists it: its constants, and for shader materials the
-// material (whose parameters the program applies) and its file.
+// material, its file and its parameters in the order the file declares them (what the
+// program applies).
 struct ListedMaterial {
   MaterialConstants constants;
   const ShaderMaterial* shader_material = nullptr;
   const ShaderFile* shader_file = nullptr;
+  const std::vector<const ShaderParam*>* shader_params = nullptr;
 };
 
 struct OmniInfo {
@@ -139,6 +140,8 @@ struct ViewList {
 struct CollectOptions {
   float aspect = 1.0f;
   const StandardMaterial* default_material = nullptr;
+  // Where shader materials' files come from; without it they are listed without one.
+  ShaderFiles* shader_files = nullptr;
   bool shadows = true;  // gather casters
   // Every mesh, hidden or outside the view, drawn and casting: the list that prepares
   // a world's programs and buffers ahead of use. Lights and cameras still count only

@@ -21,6 +21,7 @@
 
 namespace vr {
 
+class GpuResources;
 class Node;
 class SubViewport;
 
@@ -80,6 +81,10 @@ class Renderer {
 
   // Frees every GPU object; called before the context goes.
   void shutdown();
+
+  // The GPU copies this renderer keeps for its context, which the 2D canvas drawing
+  // into the same context shares.
+  GpuResources& gpu_resources();
 
  private:
   struct Impl;

@@ -3,18 +3,18 @@
 namespace vr {
 
 static uint64_t next_resource_id = 1;
+static uint32_t next_serial = 0;
 
 Resource::Resource() : id_(next_resource_id++) {}
 
 Resource::~Resource() {
-  if (gpu_resident_) released_resource_ids().push_back(id_);
+  if (release_to_) release_to_->push_back(id_);
 }
 
-std::vector<uint64_t>& released_resource_ids() {
-  // Never destroyed: program-wide caches free their textures and meshes during exit,
-  // after function-local statics like this list would already be gone.
-  static auto* ids = new std::vector<uint64_t>();
-  return *ids;
+void Resource::mark_gpu_resident(const ReleasedIdsPtr& owner) const {
+  if (release_to_ != owner) release_to_ = owner;
 }
+
+uint32_t next_cache_serial() { return ++next_serial; }
 
 }  // namespace vr

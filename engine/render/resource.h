@@ -5,10 +5,17 @@
 // the GPU copy once the resource is gone.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vr {
+
+// Ids of GPU-resident resources destroyed since the owner of their GPU copies last
+// freed them. Every resource given a copy holds the list it reports to, so the list
+// outlives the last of them whatever the order things go in at exit.
+using ReleasedIds = std::vector<uint64_t>;
+using ReleasedIdsPtr = std::shared_ptr<ReleasedIds>;
 
 class Resource {
  public:
@@ -24,8 +31,9 @@ class Resource {
 
   std::string name;
 
-  // Set by the renderer once a GPU copy exists.
-  void mark_gpu_resident() const { gpu_resident_ = true; }
+  // Set by a GPU cache once a copy exists: the resource's id goes to `owner` when the
+  // resource is destroyed. A resource reports to the owner that marked it last.
+  void mark_gpu_resident(const ReleasedIdsPtr& owner) const;
 
   // Where the renderer keeps this resource's GPU copy: a slot in one of its caches,
   // tagged with that cache, so a draw finds its buffers without a look-up.
@@ -38,11 +46,12 @@ class Resource {
  private:
   uint64_t id_;
   uint32_t version_ = 1;
-  mutable bool gpu_resident_ = false;
+  mutable ReleasedIdsPtr release_to_;
   mutable GpuSlot gpu_slot_;
 };
 
-// Ids of GPU-resident resources destroyed since the last call; the renderer drains it.
-std::vector<uint64_t>& released_resource_ids();
+// A number no cache has had before: what GPU slots and resolved bindings are tagged
+// with, so a tag left by a cache that has gone never matches a new one.
+uint32_t next_cache_serial();
 
 }  // namespace vr

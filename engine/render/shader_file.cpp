@@ -6,6 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/render/material.h"
 
 namespace vr {
 
@@ -56,12 +57,20 @@ std::vector<ShaderUniform> parse_shader_uniforms(const std::string& source) {
   return out;
 }
 
-const ShaderFile& load_shader_file(const std::string& path) {
-  static std::map<std::string, std::unique_ptr<ShaderFile>> files;
-  auto it = files.find(path);
-  if (it != files.end()) return *it->second;
+ShaderFiles::ShaderFiles() : serial_(next_cache_serial()) {}
+
+const ShaderFile& ShaderFiles::of(const ShaderMaterial& m) {
+  ShaderMaterial::FileBinding& b = m.file_binding;
+  if (b.set != serial_ || !b.file) b = {serial_, &load(m.shader_path)};
+  return *b.file;
+}
+
+const ShaderFile& ShaderFiles::load(const std::string& path) {
+  auto it = files_.find(path);
+  if (it != files_.end()) return *it->second;
   auto f = std::make_unique<ShaderFile>();
   f->path = path;
+  f->serial = next_cache_serial();
   bool absolute = !path.empty() && path[0] == '/';
   std::optional<std::string> text = read_file(absolute ? path : data_path(path));
   if (!text && !absolute) text = read_file(path);
@@ -75,7 +84,17 @@ const ShaderFile& load_shader_file(const std::string& path) {
   } else {
     log_warn("shader file not found: " + path);
   }
-  return *files.emplace(path, std::move(f)).first->second;
+  return *files_.emplace(path, std::move(f)).first->second;
+}
+
+const std::vector<const ShaderParam*>& ShaderMaterial::params_for(const ShaderFile& file) const {
+  if (bound_file_ == file.serial && bound_version_ == version() && bound_.size() == file.uniforms.size())
+    return bound_;
+  bound_file_ = file.serial;
+  bound_version_ = version();
+  bound_.resize(file.uniforms.size());
+  for (size_t i = 0; i < file.uniforms.size(); ++i) bound_[i] = param(file.uniforms[i].name);
+  return bound_;
 }
 
 }  // namespace vr

@@ -3,10 +3,15 @@
 //   uniform <float|vec2|vec3|vec4|int|sampler2D> <name>;  // default: <n> [n n n]
 // The renderer includes the snippet in its own program and sets the uniforms by name.
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vr {
+
+class ShaderMaterial;
 
 enum class UniformType { Float, Vec2, Vec3, Vec4, Int, Sampler2D };
 
@@ -19,6 +24,7 @@ struct ShaderUniform {
 
 struct ShaderFile {
   bool ok = false;  // false: missing or unreadable (the renderer falls back)
+  uint32_t serial = 0;  // no two files share one (materials tag their resolved parameters with it)
   std::string path;
   std::string source;
   std::vector<ShaderUniform> uniforms;
@@ -28,8 +34,23 @@ struct ShaderFile {
 // skipped (they stay in the source for the GLSL compiler to judge).
 std::vector<ShaderUniform> parse_shader_uniforms(const std::string& source);
 
-// Loads a file once per path (relative paths from the data root); a missing file gives
-// one warning line and an entry with ok == false.
-const ShaderFile& load_shader_file(const std::string& path);
+// The shader files programs are built from, each read once per path (relative paths
+// from the data root); a missing file gives one warning line and an entry with
+// ok == false. Files stay put while the set lives.
+class ShaderFiles {
+ public:
+  ShaderFiles();
+  ShaderFiles(const ShaderFiles&) = delete;
+  ShaderFiles& operator=(const ShaderFiles&) = delete;
+
+  const ShaderFile& load(const std::string& path);
+  // The file a material's path names. The material keeps it after the first call, so
+  // later frames look nothing up.
+  const ShaderFile& of(const ShaderMaterial& material);
+
+ private:
+  uint32_t serial_;
+  std::map<std::string, std::unique_ptr<ShaderFile>> files_;
+};
 
 }  // namespace vr

@@ -1,6 +1,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/gl_texture_cache.h"
+#include "engine/render/gpu_resources.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/sub_viewport.h"
 #include "tests/render/engine/render/render_fixture.h"
@@ -178,7 +178,7 @@ TEST_CASE("a sub-viewport shows only its own world, on a transparent background"
   CHECK(px(32, 16)[3] == 255);
   CHECK(px(1, 1)[3] == 0);
   // Its texture is a real GL texture the 2D layer can draw.
-  CHECK(gl::texture_id(*sv->texture()) != 0);
+  CHECK(f.app.renderer().gpu_resources().textures().id(*sv->texture()) != 0);
 }
 
 TEST_CASE("a two-bone skinned bar bends when the second bone turns") {

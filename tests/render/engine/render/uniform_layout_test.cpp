@@ -2,6 +2,7 @@
 
 #include "engine/render/gl_frame.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gpu_resources.h"
 #include "tests/render/engine/render/render_fixture.h"
 
 using namespace vr;
@@ -37,7 +38,7 @@ GLint member_offset(GLuint prog, const char* name) {
 
 TEST_CASE("the linked Frame and Bones blocks have the C++ layout the renderer uploads") {
   RenderFixture f;
-  gl::Programs programs;
+  gl::Programs programs{f.app.renderer().gpu_resources().textures()};
   programs.set_version_line(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
   // The skinned, shadow-receiving variant uses the most of both blocks.
   gl::Program& p = programs.forward(FEAT_SKINNED | FEAT_RECEIVE_SHADOWS | FEAT_SPECULAR, nullptr);

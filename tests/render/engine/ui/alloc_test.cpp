@@ -22,7 +22,7 @@ TEST_CASE("steady interface frames allocate nothing: layout, draw list, drawing 
   const char* src = std::getenv("VR_SOURCE_DIR");
   set_data_root(src ? src : ".");
   UiLayer ui(f.app.tree());
-  GlCanvas canvas;
+  GlCanvas canvas{f.app.renderer().gpu_resources()};
   CanvasDrawList list;
   auto* screen = f.root()->add<Control>();
   screen->mouse_filter = MouseFilter::Pass;
@@ -89,7 +89,7 @@ TEST_CASE("a score label rewritten every frame allocates nothing; an unchanged A
   std::string root = src ? src : ".";
   set_data_root(root);
   UiLayer ui(f.app.tree());
-  GlCanvas canvas;
+  GlCanvas canvas{f.app.renderer().gpu_resources()};
   CanvasDrawList list;
   auto* hud = f.root()->add<Control>();
   hud->set_anchors_and_offsets_preset(Preset::FullRect);

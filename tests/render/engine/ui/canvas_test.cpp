@@ -19,7 +19,7 @@ namespace {
 // A window whose canvas is the whole window at scale 1, with the 2D layer drawn on top.
 struct UiFixture : RenderFixture {
   UiLayer ui{app.tree()};
-  GlCanvas canvas;
+  GlCanvas canvas{app.renderer().gpu_resources()};
   CanvasDrawList list;
   Control* screen;
 

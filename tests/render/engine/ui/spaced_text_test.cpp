@@ -33,7 +33,7 @@ TEST_CASE("spaced Arabic stays joined: spacing separates only the letters that d
   set_data_root(src ? src : ".");
   f.app.clear_color = Color(0, 0, 0, 1);
   UiLayer ui(f.app.tree());
-  GlCanvas canvas;
+  GlCanvas canvas{f.app.renderer().gpu_resources()};
   CanvasDrawList list;
   ui.set_canvas_size(vec2(420, 200));
   f.app.draw_2d = [&](int w, int h) {

@@ -5,6 +5,7 @@
 #include "engine/render/color_math.h"
 #include "engine/render/frustum.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/shader_file.h"
 #include "engine/render/shadow_cascades.h"
 #include "engine/render/visual_instance.h"
@@ -140,7 +141,38 @@ TEST_CASE("shader files declare their uniforms one a line, with optional default
   CHECK_FALSE(u[2].has_default);
   CHECK(u[3].name == "steps");
   CHECK(u[3].value[0] == 4.0f);
-  CHECK_FALSE(load_shader_file("/nonexistent/shader.glsl").ok);
+  ShaderFiles files;
+  CHECK_FALSE(files.load("/nonexistent/shader.glsl").ok);
+}
+
+TEST_CASE("a shader material resolves its file once and its parameters again after each change") {
+  ShaderFiles files;
+  ShaderFile file;
+  file.serial = next_cache_serial();
+  file.uniforms = parse_shader_uniforms("uniform float a;\nuniform vec3 b;\n");
+  ShaderMaterial m("/nonexistent/sky.glsl");
+  const ShaderFile& first = files.of(m);
+  CHECK(&files.of(m) == &first);
+  CHECK(&files.load("/nonexistent/sky.glsl") == &first);
+  // A set elsewhere resolves the path anew instead of trusting the first set's file.
+  ShaderFiles other;
+  CHECK(&other.of(m) != &first);
+
+  CHECK(m.params_for(file) == std::vector<const ShaderParam*>{nullptr, nullptr});
+  m.set_param("b", vec3(1, 2, 3));
+  const auto& bound = m.params_for(file);
+  REQUIRE(bound.size() == 2);
+  CHECK(bound[0] == nullptr);
+  REQUIRE(bound[1] != nullptr);
+  CHECK(std::get<vec3>(*bound[1]) == vec3(1, 2, 3));
+  m.set_param("a", 0.5f);
+  CHECK(m.params_for(file)[0] != nullptr);
+  // Another file's order, not the last one's.
+  ShaderFile reordered;
+  reordered.serial = next_cache_serial();
+  reordered.uniforms = parse_shader_uniforms("uniform vec3 b;\n");
+  REQUIRE(m.params_for(reordered).size() == 1);
+  CHECK(std::get<vec3>(*m.params_for(reordered)[0]) == vec3(1, 2, 3));
 }
 
 TEST_CASE("a multimesh's box follows its drawn instances") {
