@@ -169,9 +169,11 @@ Program& Programs::irradiance() {
                 "irradiance");
 }
 
-Program& Programs::tonemap() {
-  if (tonemap_) return *tonemap_;
-  return _build(tonemap_, fullscreen_vertex_source(version_), tonemap_fragment_source(version_), nullptr, "tonemap");
+Program& Programs::tonemap(bool fxaa) {
+  std::unique_ptr<Program>& slot = fxaa ? tonemap_fxaa_ : tonemap_;
+  if (slot) return *slot;
+  return _build(slot, fullscreen_vertex_source(version_), tonemap_fragment_source(version_, fxaa), nullptr,
+                fxaa ? "tonemap (fxaa)" : "tonemap");
 }
 
 void Programs::clear() {
@@ -186,6 +188,7 @@ void Programs::clear() {
   sky_.clear();
   drop(irradiance_);
   drop(tonemap_);
+  drop(tonemap_fxaa_);
   all_.clear();
 }
 

@@ -79,7 +79,8 @@ class Programs {
   Program& shadow(uint32_t features);
   Program& sky(const ShaderFile* file, SkyPass pass);  // file nullptr: the built-in gradient
   Program& irradiance();
-  Program& tonemap();
+  // `fxaa`: the variant that smooths edges while it maps (opaque views only).
+  Program& tonemap(bool fxaa = false);
   void clear();
   // A program by its index; an index never handed out gives one that failed to build.
   Program& at(int index) {
@@ -97,7 +98,7 @@ class Programs {
   std::string version_ = "#version 300 es";
   std::unordered_map<uint64_t, std::unique_ptr<Program>> forward_, shadow_, sky_;
   std::unordered_map<const ShaderFile*, uint32_t> file_ids_;
-  std::unique_ptr<Program> irradiance_, tonemap_;
+  std::unique_ptr<Program> irradiance_, tonemap_, tonemap_fxaa_;
   std::vector<Program*> all_;
   Program none_;
   ShaderFile gradient_file_;

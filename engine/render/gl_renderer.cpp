@@ -581,7 +581,8 @@ void Renderer::Impl::sky_pass() {
 
 void Renderer::Impl::tonemap_pass(const ViewTarget& target, GLuint out_fbo, int w, int h, bool keep_alpha,
                                   bool flip) {
-  Program& p = programs.tonemap();
+  // Edge smoothing is for the main view, whose picture goes straight to the window.
+  Program& p = programs.tonemap(quality.fxaa && out_fbo == 0 && !keep_alpha);
   glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
   glViewport(0, 0, w, h);
   if (!p.id) return;
@@ -733,6 +734,7 @@ void Renderer::set_quality(const RenderQuality& q) {
   mine.max_cascades = q.max_cascades >= 4 ? 4 : (q.max_cascades >= 2 ? 2 : 1);
   mine.shadow_size = std::clamp(q.shadow_size, 256, 4096);
   mine.resolution_scale = std::clamp(q.resolution_scale, 0.5f, 1.0f);
+  mine.fxaa = q.fxaa;
   // A new sample count or atlas asks the driver for new variants; a new scale does not.
   RenderQuality same_scale = before;
   same_scale.resolution_scale = mine.resolution_scale;

@@ -62,7 +62,9 @@ std::string sky_fragment_source(const std::string& v, SkyPass pass, const std::s
 const char* gradient_sky_source() { return st::sky_gradient; }
 
 std::string irradiance_fragment_source(const std::string& v) { return head(v, 0) + st::color + st::irradiance_frag; }
-std::string tonemap_fragment_source(const std::string& v) { return head(v, 0) + st::color + st::tonemap_frag; }
+std::string tonemap_fragment_source(const std::string& v, bool fxaa) {
+  return head(v, 0) + (fxaa ? "#define VR_FXAA\n" : "") + st::color + st::tonemap_frag;
+}
 std::string fullscreen_vertex_source(const std::string& v) { return head(v, 0) + st::fullscreen_vert; }
 
 }  // namespace vr::gl

@@ -44,7 +44,7 @@ std::string sky_fragment_source(const std::string& version_line, SkyPass pass, c
 // The built-in gradient sky (its uniform declarations carry their defaults).
 const char* gradient_sky_source();
 std::string irradiance_fragment_source(const std::string& version_line);
-std::string tonemap_fragment_source(const std::string& version_line);
+std::string tonemap_fragment_source(const std::string& version_line, bool fxaa = false);
 std::string fullscreen_vertex_source(const std::string& version_line);
 
 }  // namespace vr::gl

@@ -39,6 +39,7 @@ struct RenderQuality {
   int max_cascades = 4;           // directional shadow cascades at most (1, 2 or 4)
   int shadow_size = 2048;         // texels across the shadow atlas the cascades share
   float resolution_scale = 1.0f;  // the main 3D view's size against the window's (0.5-1)
+  bool fxaa = false;              // the main view's edges smoothed as it is tone-mapped
 
   bool operator==(const RenderQuality&) const = default;
 };

@@ -22,7 +22,10 @@ long long now_us() {
 vr::RenderQuality render_quality_for(const std::string& level) {
   vr::RenderQuality q;
   if (level == "medium") {
-    q.msaa = 2;
+    // Edges smoothed in the tone-mapping pass instead of multisampled: no extra
+    // buffers, and a fraction of multisampling's cost on a fill-bound device.
+    q.msaa = 0;
+    q.fxaa = true;
   } else if (level == "low") {
     q.msaa = 0;
     q.max_cascades = 2;
@@ -32,7 +35,7 @@ vr::RenderQuality render_quality_for(const std::string& level) {
 }
 
 std::string level_for_frame_ms(double median_ms) {
-  // High must leave room for a busy run; medium halves the multisampled fill.
+  // High must leave room for a busy run; medium draws without multisampling.
   if (median_ms > 0.0 && median_ms <= 8.0) return "high";
   if (median_ms > 0.0 && median_ms <= 16.0) return "medium";
   return "low";
