@@ -147,6 +147,8 @@ BENCHMARK(BM_LobbyFrameDrawn)
 
 // A run started from the lobby: the hall, its lights and the interface stay in the
 // tree, as in the game. Times the 3D renderer's submission alone (no GPU wait).
+// Arguments: the main view's multisampling and whether its edges are smoothed as it is
+// tone-mapped (4x is high, smoothing alone medium; 2x and neither for comparison).
 void BM_RunFrameInGame(benchmark::State& state) {
   prepare();
   game::GameData data;
@@ -155,6 +157,10 @@ void BM_RunFrameInGame(benchmark::State& state) {
     state.SkipWithError("no GL context");
     return;
   }
+  vr::RenderQuality q;
+  q.msaa = static_cast<int>(state.range(0));
+  q.fxaa = state.range(1) != 0;
+  g.app.renderer().set_quality(q);
   double submit_s = 0.0, submit_cpu_s = 0.0;
   int submits = 0;
   g.app.draw = [&](int w, int h) {
@@ -192,7 +198,16 @@ void BM_RunFrameInGame(benchmark::State& state) {
   state.counters["views"] = st.views;
   if (!run->alive) state.SkipWithError("the run crashed");
 }
-BENCHMARK(BM_RunFrameInGame)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_RunFrameInGame)
+    ->ArgNames({"msaa", "fxaa"})
+    ->Args({4, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 
