@@ -10,6 +10,10 @@ class Camera3D : public Node3D {
   explicit Camera3D(std::string name = "Camera3D") : Node3D(std::move(name)) { kind_ = NodeKind::Camera3D; }
 
   float fov = 70.0f;  // vertical field of view, degrees
+  // A view narrower than this width-to-height ratio widens its vertical field so that it
+  // shows as much across as a view of this ratio would: a tall phone sees more above and
+  // below, not less at the sides. 0 keeps the field as set.
+  float min_aspect = 0.0f;
   float near = 0.05f;
   float far = 4000.0f;
   uint32_t cull_layers = 0xffffffffu;
@@ -20,6 +24,8 @@ class Camera3D : public Node3D {
   void clear_current() { current_serial_ = 0; }
   uint64_t current_serial() const { return current_serial_; }
 
+  // The vertical field of view, in radians, of a view of this width-to-height ratio.
+  float fov_y(float aspect) const;
   mat4 projection(float aspect) const;
   mat4 view() const { return glm::inverse(global_transform()); }
 

@@ -665,8 +665,8 @@ void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, 
     const DirectionalLight3D& l = *list.shadow_light;
     CascadeInput ci;
     ci.camera_world = cam.global_transform();
-    ci.fov_y = deg_to_rad(cam.fov);
     ci.aspect = opt.aspect;
+    ci.fov_y = cam.fov_y(ci.aspect);
     ci.near = cam.near;
     ci.far = cam.far;
     ci.light_dir = l.direction();

@@ -1,7 +1,10 @@
 #include <doctest/doctest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/camera.h"
 #include "engine/render/color_math.h"
 #include "engine/render/frustum.h"
 #include "engine/render/light.h"
@@ -27,6 +30,26 @@ TEST_CASE("filmic tone mapping divides the curve by its value at the white point
   CHECK(filmic_tonemap(0.5f, 2.0f, 6.0f) == doctest::Approx(filmic_tonemap(1.0f, 1.0f, 6.0f)));
   CHECK(filmic_tonemap(100.0f, 1.0f, 6.0f) == 1.0f);
   for (float v : {0.0f, 0.02f, 0.5f, 1.0f}) CHECK(srgb_to_linear(linear_to_srgb(v)) == doctest::Approx(v));
+}
+
+TEST_CASE("a camera with a least width keeps it on taller screens and its field elsewhere") {
+  vr::Camera3D cam;
+  cam.fov = 62.0f;
+  const float set = vr::deg_to_rad(62.0f);
+  const float design = 9.0f / 16.0f;
+  // Across half-width (tan of the horizontal half field) a view shows at each ratio.
+  const auto across = [&](float aspect) { return std::tan(cam.fov_y(aspect) * 0.5f) * aspect; };
+  CHECK(cam.fov_y(0.45f) == doctest::Approx(set));  // no least width: the field as set
+  cam.min_aspect = design;
+  CHECK(cam.fov_y(design) == doctest::Approx(set));
+  CHECK(cam.fov_y(0.75f) == doctest::Approx(set));  // wider screens see more at the sides
+  for (float tall : {0.5f, 1080.0f / 2400.0f, 0.3f})
+    CHECK(across(tall) == doctest::Approx(across(design)).epsilon(1e-4));
+  CHECK(cam.fov_y(0.001f) <= vr::deg_to_rad(150.0f) + 1e-5f);
+  CHECK(cam.fov_y(0.0f) == doctest::Approx(set));  // a window without size: no division
+  // The projection follows the widened field.
+  const vr::mat4 p = cam.projection(0.45f);
+  CHECK(p[1][1] == doctest::Approx(1.0f / std::tan(cam.fov_y(0.45f) * 0.5f)));
 }
 
 TEST_CASE("the frustum keeps boxes in view and drops those outside one plane") {
