@@ -78,9 +78,6 @@ void BM_RunRenderedFrame(benchmark::State& state) {
     state.SkipWithError("no GL context");
     return;
   }
-  vr::Renderer renderer;
-  renderer.init();
-  app.draw = [&](int w, int h) { renderer.render(app.tree().root(), w, h); };
   vr::seed_random(5);
   game::GameData data;
   RunScene* run = new_run(app.tree(), data);
@@ -90,11 +87,10 @@ void BM_RunRenderedFrame(benchmark::State& state) {
     clear_the_way(*run);
     app.step_frames(1, DT);
   }
-  const vr::RenderStats& s = renderer.stats();
+  const vr::RenderStats& s = app.renderer().stats();
   state.counters["draw_calls"] = s.draw_calls;
   state.counters["triangles"] = s.triangles;
   state.counters["shadow_draw_calls"] = s.shadow_draw_calls;
-  renderer.shutdown();
 }
 BENCHMARK(BM_RunRenderedFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -46,15 +46,20 @@ double thread_cpu_seconds() {
 
 // The game as run_game puts it together, in a hidden window.
 struct Game {
+  game::GameData data;  // first: it outlives the scenes that read it
   vr::App app;
   vr::UiLayer* layer = nullptr;
   game::Main* main = nullptr;
 
-  bool start(game::GameData& data) {
+  // False, with the benchmark skipped, when there is no GL context.
+  bool start(benchmark::State& state) {
     vr::AppConfig cfg;
     cfg.hidden = true;
     cfg.vsync = false;
-    if (!app.init(cfg)) return false;
+    if (!app.init(cfg)) {
+      state.SkipWithError("no GL context");
+      return false;
+    }
     layer = &app.ui();
     main = app.tree().root()->add<game::Main>(data);
     main->setup();
@@ -81,12 +86,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     // Timed by hand: tearing the game down again is not part of starting it.
     const auto t0 = std::chrono::steady_clock::now();
-    game::GameData data;
     Game g;
-    if (!g.start(data)) {
-      state.SkipWithError("no GL context");
-      return;
-    }
+    if (!g.start(state)) return;
     g.app.step_frames(1, 1.0f / 60.0f);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     rss = resident_mib();
@@ -102,12 +103,8 @@ BENCHMARK(BM_StartupToFirstFrame)
 
 void BM_LobbyFrameUpdate(benchmark::State& state) {
   prepare();
-  game::GameData data;
   Game g;
-  if (!g.start(data)) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  if (!g.start(state)) return;
   g.walk();
   for (auto _ : state) {
     g.app.step_frames_undrawn(1, 1.0f / 60.0f);
@@ -120,12 +117,8 @@ BENCHMARK(BM_LobbyFrameUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(3)->R
 
 void BM_LobbyFrameDrawn(benchmark::State& state) {
   prepare();
-  game::GameData data;
   Game g;
-  if (!g.start(data)) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  if (!g.start(state)) return;
   g.walk();
   // Argument 1: the interface's 3D meshes hidden, as during a run: the hall alone.
   if (state.range(0) == 1) g.main->_show_interface_meshes(false);
@@ -151,12 +144,8 @@ BENCHMARK(BM_LobbyFrameDrawn)
 // tone-mapped (4x is high, smoothing alone medium; 2x and neither for comparison).
 void BM_RunFrameInGame(benchmark::State& state) {
   prepare();
-  game::GameData data;
   Game g;
-  if (!g.start(data)) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  if (!g.start(state)) return;
   vr::RenderQuality q;
   q.msaa = static_cast<int>(state.range(0));
   q.fxaa = state.range(1) != 0;

@@ -41,15 +41,13 @@ struct Frame {
 
 struct Lit {
   vr::App app;
-  vr::Renderer renderer;
   GameData data;
   RunScene* run = nullptr;
 
   Lit() {
     vr::set_data_root(vr_test::binary_dir());
     REQUIRE(app.init(vr_test::hidden_window(W, H)));
-    REQUIRE(renderer.init());
-    app.draw = [this](int w, int h) { renderer.render(app.tree().root(), w, h); };
+    REQUIRE(app.renderer().ready());
   }
 
   void start(const std::string& map) {
@@ -125,7 +123,7 @@ TEST_CASE("each map lights a run with its own sky, ambient and sun, and the sun 
     REQUIRE(!run.obstacles.empty());
     const Frame on = lit.draw();
     REQUIRE(lit.app.save_png(dir + "/" + map.id + ".png"));
-    CHECK(lit.renderer.stats().shadow_draw_calls > 0);
+    CHECK(lit.app.renderer().stats().shadow_draw_calls > 0);
     run.sun->shadow = false;
     const Frame off = lit.draw(1);
 

@@ -27,9 +27,7 @@ TEST_CASE("a scripted run, drawn") {
   vr::set_data_root(vr_test::binary_dir());
   vr::App app;
   REQUIRE(app.init(vr_test::hidden_window(360, 640)));
-  vr::Renderer renderer;
-  REQUIRE(renderer.init());
-  app.draw = [&](int w, int h) { renderer.render(app.tree().root(), w, h); };
+  REQUIRE(app.renderer().ready());
 
   vr::seed_random(12);
   GameData data;
@@ -80,7 +78,7 @@ TEST_CASE("a scripted run, drawn") {
       char name[64];
       std::snprintf(name, sizeof name, "/frame_%03d.png", f);
       CHECK(app.save_png(dir + name));
-      const vr::RenderStats& s = renderer.stats();
+      const vr::RenderStats& s = app.renderer().stats();
       MESSAGE("frame " << f << " draws=" << s.draw_calls << " tris=" << s.triangles << " shadow_draws="
                        << s.shadow_draw_calls << " lane=" << run->lane << " py=" << run->py << " alive=" << run->alive);
     }
@@ -90,7 +88,6 @@ TEST_CASE("a scripted run, drawn") {
   CHECK(crash_frame > 280);
   CHECK(run->coins >= 4);
   CHECK(finished);
-  renderer.shutdown();
 }
 
 namespace {

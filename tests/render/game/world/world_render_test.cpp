@@ -74,9 +74,7 @@ TEST_CASE("the run's stage under every map, drawn") {
   vr::set_data_root(vr_test::binary_dir());
   vr::App app;
   REQUIRE(app.init(vr_test::hidden_window(360, 640)));
-  vr::Renderer renderer;
-  REQUIRE(renderer.init());
-  app.draw = [&](int w, int h) { renderer.render(app.tree().root(), w, h); };
+  REQUIRE(app.renderer().ready());
 
   game::Catalog cat;
   const std::string dir = vr_test::binary_dir() + "/shots/world";
@@ -88,7 +86,7 @@ TEST_CASE("the run's stage under every map, drawn") {
     app.step_frames(2, 1.0f / 60.0f);
     REQUIRE(app.save_png(dir + "/" + map.id + ".png"));
 
-    const vr::RenderStats& st = renderer.stats();
+    const vr::RenderStats& st = app.renderer().stats();
     MESSAGE(map.id << ": draws " << st.draw_calls << ", triangles " << st.triangles << ", shadow draws "
                    << st.shadow_draw_calls);
     CHECK(st.draw_calls > 20);
