@@ -101,7 +101,8 @@ int run_game(int argc, char** argv) {
   if (!app.init(cfg)) return 1;
   vr::UiLayer& ui = app.ui();
 
-  Main* main = app.tree().root()->add<Main>(data, RunKit::standard(), DevSwitches::read());
+  DevSwitches dev = DevSwitches::read();
+  Main* main = app.tree().root()->add<Main>(data, RunKit::standard(dev.run), std::move(dev));
   main->quit_app = [&app] { app.quit(); };
   // The window's close button leaves the way the quit question's yes does.
   app.close_requested = [main] { main->_quit_game(); };

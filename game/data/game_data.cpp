@@ -148,7 +148,7 @@ void GameData::_roll_missions() {
 }
 
 std::string GameData::map_id() const {
-  if (auto forced = vr::Switches::env("VZ_MAP"); forced && MAPS.has(*forced)) return *forced;
+  if (!forced_map.empty() && MAPS.has(forced_map)) return forced_map;
   const std::string slot = equipped.get("map");
   if (MAPS.has(slot)) return slot;
   return MAPS.empty() ? std::string("station_dusk") : MAPS.front().id;

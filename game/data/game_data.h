@@ -103,8 +103,10 @@ class GameData : public Catalog {
   void change_settings(const Settings& changed);
 
   // --- map and quality ---
-  // VZ_MAP when it names a map, else the "map" slot when it names one, else the first map.
+  // forced_map when it names a map, else the "map" slot when it names one, else the first map.
   std::string map_id() const;
+  // A map every run takes whatever is equipped (the developer switch VZ_MAP); not saved.
+  std::string forced_map;
   const Record& map_params() const;
   bool low_quality() const;  // "auto": true on mobile devices
   // Real shadows need a device that is not slow and a player who has not switched them off.

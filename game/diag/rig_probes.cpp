@@ -89,7 +89,7 @@ class Stage {
   }
 
   ActorBase* add(const Record& rec, vec3 at, bool procedural = false) {
-    auto actor = procedural ? make_procedural_actor(rec) : make_actor(rec);
+    auto actor = procedural ? make_procedural_actor(rec) : make_actor(rec, m_.switches.run.rig);
     actor->set_position(at);
     ActorBase* a = m_.lobby_root->add_child(std::move(actor));
     figures_.push_back(a);

@@ -17,13 +17,13 @@ namespace game {
 
 namespace {
 
-struct RunSwitches {
+struct ProbeSwitches {
   bool freeze = false, dog_front = false, timing = false, draw = false, breakdown = false, coins = false,
        tunnel = false, skin = false;
   bool any() const { return freeze || dog_front || timing || draw || breakdown || coins || tunnel || skin; }
 
-  static RunSwitches read() {
-    RunSwitches s;
+  static ProbeSwitches read() {
+    ProbeSwitches s;
     s.freeze = vr::Switches::env_flag("VZ_FREEZE");
     s.dog_front = vr::Switches::env_flag("VZ_DOGFRONT");
     s.timing = vr::Switches::env_flag("VZ_TIMING");
@@ -42,7 +42,7 @@ constexpr int REPORT_EVERY = 60;
 // (parents first), so what it sets is what the frame draws.
 class RunProbe : public vr::Node {
  public:
-  RunProbe(vr::App& app, RunScene& run, RunSwitches s) : vr::Node("RunProbe"), app_(app), run_(run), s_(s) {}
+  RunProbe(vr::App& app, RunScene& run, ProbeSwitches s) : vr::Node("RunProbe"), app_(app), run_(run), s_(s) {}
 
   void process(float) override {
     ++frames_;
@@ -91,7 +91,7 @@ class RunProbe : public vr::Node {
 
   vr::App& app_;
   RunScene& run_;
-  RunSwitches s_;
+  ProbeSwitches s_;
   int frames_ = 0;
   int64_t last_us_ = 0;
 };
@@ -99,7 +99,7 @@ class RunProbe : public vr::Node {
 // Watches Main for a new run and equips it.
 class RunWatch : public vr::Node {
  public:
-  RunWatch(vr::App& app, Main& main, RunSwitches s) : vr::Node("RunWatch"), app_(app), main_(main), s_(s) {}
+  RunWatch(vr::App& app, Main& main, ProbeSwitches s) : vr::Node("RunWatch"), app_(app), main_(main), s_(s) {}
 
   void process(float) override {
     if (!main_.run || main_.run == seen_) return;
@@ -119,14 +119,14 @@ class RunWatch : public vr::Node {
  private:
   vr::App& app_;
   Main& main_;
-  RunSwitches s_;
+  ProbeSwitches s_;
   RunScene* seen_ = nullptr;
 };
 
 }  // namespace
 
 bool attach_run_probes(vr::App& app, Main& main) {
-  const RunSwitches s = RunSwitches::read();
+  const ProbeSwitches s = ProbeSwitches::read();
   if (!s.any()) return false;
   main.add<RunWatch>(app, main, s);
   return true;

@@ -56,9 +56,9 @@ std::unique_ptr<ActorBase> make_procedural_actor(const Record& record) {
   return a;
 }
 
-std::unique_ptr<ActorBase> make_actor(const Record& record) {
+std::unique_ptr<ActorBase> make_actor(const Record& record, const RigSwitches& switches) {
   if (is_avatar_record(record)) {
-    std::unique_ptr<ActorBase> rb = make_rb_actor();
+    std::unique_ptr<ActorBase> rb = make_rb_actor(switches);
     rb->build(record);
     return rb;
   }

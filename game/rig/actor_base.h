@@ -17,6 +17,7 @@
 
 #include "engine/scene/node3d.h"
 #include "game/data/record.h"
+#include "game/rig/rig_switches.h"
 
 namespace game {
 
@@ -52,7 +53,7 @@ bool is_avatar_record(const Record& record);
 // record makes an RbActor, any other a procedural Actor. The avatar kind comes from
 // `std::unique_ptr<ActorBase> make_rb_actor();` in game/rig/rb_actor.h (an unbuilt
 // RbActor); the factory calls build itself.
-std::unique_ptr<ActorBase> make_actor(const Record& record);
+std::unique_ptr<ActorBase> make_actor(const Record& record, const RigSwitches& switches = {});
 
 // Always a procedural Actor (portraits); an avatar record then gives only its gender.
 std::unique_ptr<ActorBase> make_procedural_actor(const Record& record);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "engine/render/visual_instance.h"
 #include "game/world/geo.h"
 
@@ -58,7 +57,7 @@ MeshInstance3D* cone(Node3D* parent, float top_r, float bottom_r, float h, int s
 
 }  // namespace
 
-void ChaseDog::build() {
+void ChaseDog::build(const RigSwitches& sw) {
   const auto fur = fur_mat(Color(0.22f, 0.155f, 0.11f), 0.92f, 0.14f);
   const auto fur2 = fur_mat(Color(0.34f, 0.235f, 0.16f), 0.92f, 0.12f);
   const auto dark = fur_mat(Color(0.13f, 0.09f, 0.065f), 0.88f, 0.1f);
@@ -70,7 +69,7 @@ void ChaseDog::build() {
   for (float s : {-1.0f, 1.0f})
     sphere(this, 0.105f, vec3(0.92f, 1, 1.12f), fur, vec3(0.072f * s, S + 0.005f, B / 2 - 0.02f), "haunch");
   sphere(this, 0.098f, vec3(0.95f, 1, 1.5f), fur, vec3(0, S - 0.005f, 0.24f * B), "waist");
-  if (!vr::Switches::env_flag("VZ_NOSADDLE"))
+  if (!sw.no_saddle)
     sphere(this, 0.16f, vec3(0.8f, 0.62f, 1.16f), fur2, vec3(0, S + 0.062f, 0), "saddle");
   cyl(this, 0.075f, 0.22f, fur, vec3(0, S + 0.1f, -B / 2 - 0.04f), "neck")
       ->set_rotation_degrees(vec3(-34, 0, 0));
@@ -107,7 +106,7 @@ void ChaseDog::build() {
   cyl(tail, 0.036f, 0.26f, fur, vec3(0, 0.13f, 0), "tail_base");
   cyl(tail, 0.027f, 0.22f, fur2, vec3(0, 0.35f, 0.03f), "tail_tip")->set_rotation_degrees(vec3(18, 0, 0));
 
-  if (!vr::Switches::env_flag("VZ_NOCOLLAR"))
+  if (!sw.no_collar)
     cyl(this, 0.095f, 0.045f, collar, vec3(0, S + 0.13f, -B / 2 - 0.02f), "collar")
         ->set_rotation_degrees(vec3(-30, 0, 0));
 }

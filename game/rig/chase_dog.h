@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "game/rig/rig_switches.h"
 #include "engine/scene/node3d.h"
 
 namespace game {
@@ -23,8 +24,8 @@ class ChaseDog : public vr::Node3D {
 
   ChaseDog() : vr::Node3D("ChaseDog") {}
 
-  // Builds the pieces as children; VZ_NOSADDLE and VZ_NOCOLLAR leave those out.
-  void build();
+  // Builds the pieces as children; the switches may leave the saddle and collar out.
+  void build(const RigSwitches& switches = {});
   // Advances the cycle by delta seconds at speed (m/s) and poses legs, head and tail.
   void run_cycle(float delta, float speed);
   // Developer probe: prints "BACK z=... top=..." for five cuts along the body.

@@ -8,7 +8,6 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/switches.h"
 #include "game/rig/clip_stride.h"
 #include "game/rig/rb_materials.h"
 #include "game/rig/rb_outfit.h"
@@ -99,7 +98,6 @@ void RbActor::build(const Record& record) {
   state_.clear();
   bones_.fill(-1);
   base_.fill(quat(1, 0, 0, 0));
-  pose_groups_ = vr::Switches::env("VZ_POSE").value_or("");
   const std::string wanted = record.text("avatar", DEFAULT_AVATAR);
   avatar_ = wanted.empty() ? DEFAULT_AVATAR : wanted;
   if (!is_safe_avatar_name(avatar_)) {
@@ -122,7 +120,7 @@ void RbActor::build(const Record& record) {
     return;
   }
   // 4: bone map and base rotations.
-  const bool print_bones = vr::Switches::env_flag("VZ_BONES");
+  const bool print_bones = switches_.print_bones;
   for (int p = 0; p < PART_COUNT; ++p) {
     int b = skeleton_->find_bone(std::string("Bip01 ") + PART_NAMES[p]);
     bones_[static_cast<size_t>(p)] = b;
@@ -137,7 +135,7 @@ void RbActor::build(const Record& record) {
   ch_ = this;
   // 5-6: clips, or the idle pose.
   _load_clips();
-  if (clips_.empty() && !vr::Switches::env_flag("VZ_BIND")) idle_pose();
+  if (clips_.empty() && !switches_.bind_pose) idle_pose();
   // 7-9: disc, hair cut-outs, then the exposure over whatever each surface now uses.
   shadow_ = add_child(rb_make_contact_disc());
   rb_fix_hair_alpha(model_);
@@ -148,7 +146,7 @@ void RbActor::build(const Record& record) {
 void RbActor::_load_clips() {
   player_ = model_->add<vr::ClipPlayer>("RbClips");
   const std::string skeleton_path = vr::node_path_between(model_, skeleton_);
-  const bool print_clips = vr::Switches::env_flag("VZ_CLIPS");
+  const bool print_clips = switches_.print_clips;
   for (const char* name : CLIP_NAMES) {
     const std::string path = vr::data_path(std::string("assets/rb/anim/rb_") + name + ".glb");
     if (!vr::file_exists(path)) continue;
@@ -285,12 +283,12 @@ void RbActor::_set_relative(int part, quat q) {
 void RbActor::idle_pose() {
   if (!skeleton_) return;
   auto wants = [&](const char* tag) {
-    if (pose_groups_.empty()) return true;
+    if (switches_.pose_groups.empty()) return true;
     size_t start = 0;
-    while (start <= pose_groups_.size()) {
-      size_t comma = pose_groups_.find(',', start);
-      size_t end = comma == std::string::npos ? pose_groups_.size() : comma;
-      if (pose_groups_.compare(start, end - start, tag) == 0) return true;
+    while (start <= switches_.pose_groups.size()) {
+      size_t comma = switches_.pose_groups.find(',', start);
+      size_t end = comma == std::string::npos ? switches_.pose_groups.size() : comma;
+      if (switches_.pose_groups.compare(start, end - start, tag) == 0) return true;
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
@@ -381,6 +379,6 @@ void RbActor::dance(int index, float dt) {
   }
 }
 
-std::unique_ptr<ActorBase> make_rb_actor() { return std::make_unique<RbActor>(); }
+std::unique_ptr<ActorBase> make_rb_actor(const RigSwitches& switches) { return std::make_unique<RbActor>(switches); }
 
 }  // namespace game

@@ -17,8 +17,8 @@
 // rotations and the skeleton root's height (crouch and bob, scaled to the avatar's
 // legs); every other position track is dropped, so the avatar stays on its spot.
 //
-// Switches: VZ_BIND (keep the bind pose when there are no clips), VZ_POSE (which idle
-// groups to apply: "ua,fa,th,ca"), VZ_BONES and VZ_CLIPS (print what was found).
+// Developer switches (RigSwitches): keep the bind pose when there are no clips, which
+// idle groups to apply, and printing the bones and clips found.
 
 #include <array>
 #include <memory>
@@ -30,6 +30,7 @@
 #include "engine/render/skeleton.h"
 #include "engine/render/visual_instance.h"
 #include "game/rig/actor_base.h"
+#include "game/rig/rig_switches.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ class RbActor : public ActorBase {
   static const char* part_name(int part);
   static constexpr const char* DEFAULT_AVATAR = "Male_Adult_01";
 
-  RbActor() : ActorBase("RbActor") {}
+  explicit RbActor(RigSwitches switches = {}) : ActorBase("RbActor"), switches_(std::move(switches)) {}
 
   void build(const Record& record) override;
   void play(const std::string& state, float dt, float speed = 0.0f) override;
@@ -97,13 +98,13 @@ class RbActor : public ActorBase {
   bool airborne_ = false;
   std::array<int, PART_COUNT> bones_{};
   std::array<vr::quat, PART_COUNT> base_{};
-  std::string pose_groups_;  // VZ_POSE as read at build
+  RigSwitches switches_;
   bool started_ = false;
   float phase_ = 0.0f;
 };
 
 // An unbuilt avatar actor (the actor factory builds it).
-std::unique_ptr<ActorBase> make_rb_actor();
+std::unique_ptr<ActorBase> make_rb_actor(const RigSwitches& switches = {});
 
 // Avatar names become part of a file path: only letters, digits and underscores pass.
 bool is_safe_avatar_name(const std::string& name);

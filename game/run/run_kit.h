@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/run/run_switches.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/scene/node3d.h"
@@ -50,8 +51,11 @@ struct RunKit {
   // Merges a figure's pieces that share a material inside each joint.
   std::function<void(vr::Node3D& body)> merge_body;
 
+  // Developer switches of the run (the builders below hold the stage's and figures').
+  RunSwitches switches;
+
   // The game's own builders.
-  static RunKit standard();
+  static RunKit standard(const RunSwitches& switches = {});
 };
 
 }  // namespace game

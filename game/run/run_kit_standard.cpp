@@ -11,17 +11,22 @@
 
 namespace game {
 
-RunKit RunKit::standard() {
+RunKit RunKit::standard(const RunSwitches& switches) {
   RunKit k;
+  k.switches = switches;
+  const WorldSwitches world = switches.world;
+  const RigSwitches rig = switches.rig;
   k.make_environment = [] { return WorldKit::make_environment(); };
   k.make_sun = [] { return WorldKit::make_sun(); };
   k.apply_theme = [](vr::WorldEnvironment& we, vr::DirectionalLight3D& sun, const Record& th) {
     WorldKit::apply_theme(we, sun, th);
   };
-  k.build_tracks = [](vr::Node3D& root, float a, float b) { WorldKit::build_tracks(root, a, b); };
+  k.build_tracks = [world](vr::Node3D& root, float a, float b) { WorldKit::build_tracks(root, a, b, world); };
   k.build_walls = [](vr::Node3D& root, float a, float b) { WorldKit::build_walls(root, a, b); };
   k.build_poles = [](vr::Node3D& root, float a, float b) { WorldKit::build_poles(root, a, b); };
-  k.build_platform = [](vr::Node3D& root, int side, float a, float b) { WorldKit::build_platform(root, side, a, b); };
+  k.build_platform = [world](vr::Node3D& root, int side, float a, float b) {
+    WorldKit::build_platform(root, side, a, b, world);
+  };
   k.batch = [](vr::Node3D& root) {
     StaticBatch::batch(root);
     // A long stage casts per stretch of track, so each cascade draws only its stretch.
@@ -36,11 +41,11 @@ RunKit RunKit::standard() {
   k.make_chest = [](const std::string& tier) { return WorldKit::make_chest(tier); };
   k.make_coin = [] { return WorldKit::make_coin(); };
 
-  k.make_actor = [](const Record& r) { return game::make_actor(r); };
+  k.make_actor = [rig](const Record& r) { return game::make_actor(r, rig); };
   k.make_procedural_actor = [](const Record& r) { return game::make_procedural_actor(r); };
-  k.make_dog = []() -> std::unique_ptr<vr::Node3D> {
+  k.make_dog = [rig]() -> std::unique_ptr<vr::Node3D> {
     auto dog = std::make_unique<ChaseDog>();
-    dog->build();
+    dog->build(rig);
     return dog;
   };
   k.dog_run_cycle = [](vr::Node3D& dog, float dt, float speed) {

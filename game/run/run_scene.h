@@ -211,7 +211,7 @@ class RunScene : public vr::Node3D {
  private:
   void _say(const std::string& line);
   void _say_frame();
-  void _read_camera_switches();
+  void _apply_camera_switches();
   void _build_atmosphere();
   void _build_stage();
   void _build_runner();

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "engine/render/visual_instance.h"
 #include "game/run/run_scene.h"
 
@@ -58,7 +57,7 @@ void RunScene::_say(const std::string& line) {
 
 void RunScene::setup() {
   auto t0 = Clock::now();
-  _read_camera_switches();
+  _apply_camera_switches();
   world = add<vr::Node3D>("world");
   _build_atmosphere();
   _build_stage();
@@ -93,12 +92,13 @@ void RunScene::setup() {
   setup_times_.actors += ms_since(t0);
 }
 
-void RunScene::_read_camera_switches() {
-  cam_dist = vr::Switches::env_number("VZ_CAMDIST", cam_dist);
-  cam_height = vr::Switches::env_number("VZ_CAMH", cam_height);
-  cam_look_y = vr::Switches::env_number("VZ_CAMLOOKY", cam_look_y);
-  cam_look_z = vr::Switches::env_number("VZ_CAMLOOKZ", cam_look_z);
-  cam_fov = vr::Switches::env_number("VZ_CAMFOV", cam_fov);
+void RunScene::_apply_camera_switches() {
+  const RunSwitches& sw = kit_.switches;
+  cam_dist = sw.cam_dist.value_or(cam_dist);
+  cam_height = sw.cam_height.value_or(cam_height);
+  cam_look_y = sw.cam_look_y.value_or(cam_look_y);
+  cam_look_z = sw.cam_look_z.value_or(cam_look_z);
+  cam_fov = sw.cam_fov.value_or(cam_fov);
 }
 
 void RunScene::_build_atmosphere() {
@@ -164,7 +164,7 @@ void RunScene::_build_hint() {
 void RunScene::_build_runner() {
   Record rec = data_.hero_params();
   rec.set("soft_shadow", data_.soft_shadow_enabled());
-  if (auto avatar = vr::Switches::env("VZ_AVATAR")) rec.set("avatar", *avatar);
+  if (!kit_.switches.avatar.empty()) rec.set("avatar", kit_.switches.avatar);
   is_procedural_runner_ = !is_avatar_record(rec);
   std::unique_ptr<ActorBase> actor = kit_.make_actor(rec);
   actor->set_name("player");
@@ -176,7 +176,7 @@ void RunScene::_build_runner() {
 std::unique_ptr<vr::Node3D> RunScene::_make_chaser() {
   auto group = std::make_unique<vr::Node3D>("cops");
   std::unique_ptr<ActorBase> actor;
-  if (vr::Switches::env("VZ_COPPRIM")) {
+  if (kit_.switches.cop_prim) {
     Record guard = procedural_guard_record();
     guard.set("soft_shadow", data_.soft_shadow_enabled());
     actor = kit_.make_procedural_actor(guard);
@@ -195,7 +195,7 @@ void RunScene::_build_chasers() {
   // The chasers stand at their follow spots from the start instead of inside the runner.
   cops->set_position(vr::vec3(static_cast<float>(COP_SIDE), 0.0f, static_cast<float>(cop_z)));
   _say("R7b dog");
-  if (!vr::Switches::env("VZ_NODOG")) {
+  if (!kit_.switches.no_dog) {
     std::unique_ptr<vr::Node3D> d = kit_.make_dog();
     d->set_name("dog");
     d->set_position(vr::vec3(static_cast<float>(DOG_SIDE), static_cast<float>(DOG_Y), static_cast<float>(DOG_BACK)));
@@ -213,7 +213,7 @@ void RunScene::_print_counts() {
 }
 
 void RunScene::_merge_figures() {
-  if (!is_procedural_runner_ || vr::Switches::env("VZ_NOMERGE")) return;
+  if (!is_procedural_runner_ || kit_.switches.no_merge) return;
   kit_.merge_body(*player);
   kit_.merge_body(*cops);
   if (dog) kit_.merge_body(*dog);

@@ -16,6 +16,8 @@ DevSwitches DevSwitches::read() {
     s.ambient_lift_text = *lift;
   }
   s.autorun = vr::Switches::has("--autorun");
+  s.map = vr::Switches::env("VZ_MAP").value_or("");
+  s.run = RunSwitches::read();
   return s;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "game/run/run_switches.h"
+
 namespace game {
 
 struct DevSwitches {
@@ -18,6 +20,8 @@ struct DevSwitches {
   std::optional<float> ambient_lift;  // VZ_AMBLIFT: the lobby's ambient energy
   std::string ambient_lift_text;      // as given, for the probe line
   bool autorun = false;               // --autorun: skip the splash and start a run
+  std::string map;                    // VZ_MAP: the map every run takes, when it names one
+  RunSwitches run;                    // the runs', their stage's and figures' (lobby figures too)
 
   static DevSwitches read();
 };

@@ -37,7 +37,7 @@ const char* game_state_name(GameState s) {
 Main::Main(GameData& data, RunKit kit, DevSwitches dev)
     : vr::Node("Main"), switches(std::move(dev)), data_(&data), kit_(std::move(kit)) {
   clock_ms = [] { return vr::ticks_ms(); };
-  actor_maker = [](const Record& r) { return make_actor(r); };
+  actor_maker = [rig = switches.run.rig](const Record& r) { return make_actor(r, rig); };
 }
 
 Main::~Main() = default;
@@ -57,6 +57,7 @@ void Main::_setup_first() {
   Sfx::setup(this);
 
   if (!switches.character.empty()) data_->equipped.set("character", switches.character);
+  data_->forced_map = switches.map;
 
   // Everything of the lobby's world, its sun, environment and lights included, lives
   // under one group: hidden during a run, none of it lights or shades the run.

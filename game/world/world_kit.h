@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "game/world/world_switches.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/render/environment.h"
@@ -45,7 +46,8 @@ class WorldKit {
   static vr::StandardMaterialPtr texmat(const std::string& albedo, float rough = 0.55f, float metal = 0.3f,
                                         vr::vec2 uv = vr::vec2(1, 1), const std::string& nrm = "",
                                         float nscale = 1.0f, vr::Color tint = vr::Color(1, 1, 1));
-  static vr::StandardMaterialPtr grass_material();
+  // The verge's grass; with identification colours a flat blue no other material shares.
+  static vr::StandardMaterialPtr grass_material(bool id_colours = false);
 
   // --- atmosphere ---
   static std::unique_ptr<vr::WorldEnvironment> make_environment();
@@ -64,11 +66,12 @@ class WorldKit {
   // A box cut along z into round(size.z / seg) pieces (at least one) sharing `material`.
   static std::unique_ptr<vr::Node3D> long_box(vr::vec3 size, vr::MaterialPtr material, vr::vec3 pos,
                                               float seg = 12.0f);
-  static void build_tracks(vr::Node3D& root, float z_from, float z_to);
+  static void build_tracks(vr::Node3D& root, float z_from, float z_to, const WorldSwitches& switches = {});
   static void build_walls(vr::Node3D& root, float z_from, float z_to);
   static void build_poles(vr::Node3D& root, float z_from, float z_to);
   // side -1 puts the platform on the left, +1 on the right.
-  static void build_platform(vr::Node3D& root, int side, float z_from, float z_to);
+  static void build_platform(vr::Node3D& root, int side, float z_from, float z_to,
+                             const WorldSwitches& switches = {});
 
   // --- rolling stock ---
   // The livery of a train record: its "key", else from its "body" colour.

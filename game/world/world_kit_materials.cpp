@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "engine/core/files.h"
-#include "engine/core/switches.h"
 #include "game/world/cache_key.h"
 #include "game/world/geo.h"
 #include "game/world/world_kit.h"
@@ -86,16 +85,18 @@ vr::StandardMaterialPtr WorldKit::texmat(const std::string& albedo, float rough,
   return mat;
 }
 
-vr::StandardMaterialPtr WorldKit::grass_material() {
+vr::StandardMaterialPtr WorldKit::grass_material(bool id_colours) {
+  if (id_colours) {
+    static vr::StandardMaterialPtr flat = [] {
+      auto m = std::make_shared<vr::StandardMaterial>();
+      m->name = "grass_idcol";
+      m->albedo_color = vr::Color(0.0f, 0.3f, 1.0f);
+      m->unshaded = true;
+      return m;
+    }();
+    return flat;
+  }
   static vr::StandardMaterialPtr grass = [] {
-    if (vr::Switches::env("VZ_IDCOL") == std::optional<std::string>("1")) {
-      // Identification colours: a flat, unshaded blue that no other material shares.
-      auto flat = std::make_shared<vr::StandardMaterial>();
-      flat->name = "grass_idcol";
-      flat->albedo_color = vr::Color(0.0f, 0.3f, 1.0f);
-      flat->unshaded = true;
-      return flat;
-    }
     auto g = texmat("pack:Grass004/Color.jpg", 1.0f, 0.0f, vr::vec2(2, 6), "pack:Grass004/NormalGL.jpg", 1.1f,
                     vr::Color(0.44f, 0.42f, 0.36f));
     g->specular_enabled = false;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "game/world/geo.h"
 #include "game/world/world_kit.h"
 
@@ -19,10 +18,8 @@ using vr::vec3;
 
 namespace {
 
-bool idcol_on() { return vr::Switches::env("VZ_IDCOL") == std::optional<std::string>("1"); }
-
 // Turns a cached textured material into a flat identification colour in place; the
-// switch is meant to last for the whole program.
+// switch lasts for the whole program.
 void make_flat(vr::StandardMaterial& mat, Color col) {
   mat.albedo_texture = nullptr;
   mat.normal_texture = nullptr;
@@ -69,15 +66,15 @@ std::unique_ptr<vr::Node3D> WorldKit::long_box(vec3 size, vr::MaterialPtr materi
   return group;
 }
 
-void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to) {
+void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to, const WorldSwitches& sw) {
   float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
 
   auto ballast = texmat("pack:Gravel043/Color.jpg", 0.97f, 0.0f, vec2(8.0f, 12.0f / 1.3f),
                         "pack:Gravel043/NormalGL.jpg", 2.4f, Color(1.25f, 1.25f, 1.22f));
   ballast->filter = vr::TextureFilter::LinearMipmapAnisotropic;
-  if (idcol_on()) {
+  if (sw.id_colours) {
     make_flat(*ballast, Color(0, 1, 0));
-  } else if (vr::Switches::env("VZ_UNSHADED")) {
+  } else if (sw.unshaded_bed) {
     ballast->albedo_texture = nullptr;
     ballast->normal_texture = nullptr;
     ballast->unshaded = true;
@@ -85,17 +82,17 @@ void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to) {
   }
 
   vr::MaterialPtr bed_material = ballast;
-  if (vr::Switches::env("VZ_PROC")) {
+  if (sw.procedural_bed) {
     bed_material = std::make_shared<vr::ShaderMaterial>(BALLAST_SHADER);
     vr::out_line("BALLAST procedural shader on");
   }
-  if (vr::Switches::env("VZ_NOBED")) {
+  if (sw.no_bed) {
     vr::out_line("NOBED bed not added");
   } else {
     root.add_child(long_box(vec3(10.5f, 0.22f, len), bed_material, vec3(0, -0.11f, mid)));
   }
 
-  auto grass = grass_material();
+  auto grass = grass_material(sw.id_colours);
   for (float s : {-1.0f, 1.0f}) root.add_child(long_box(vec3(3.9f, 0.1f, len), grass, vec3(6.8f * s, -0.03f, mid)));
   root.add_child(long_box(vec3(19.0f, 0.06f, len), grass, vec3(0, -0.24f, mid), TRACK_PERIOD));
 
@@ -113,7 +110,7 @@ void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to) {
 
   auto sleeper = texmat("sleeper", 0.94f, 0.0f, vec2(1, 1), "sleeper_n", 0.8f);
   sleeper->albedo_color = Color(0.17f, 0.145f, 0.12f);
-  if (idcol_on()) make_flat(*sleeper, Color(1, 0, 1));
+  if (sw.id_colours) make_flat(*sleeper, Color(1, 0, 1));
   auto mm = std::make_shared<vr::MultiMesh>();
   mm->mesh = vr::make_box_mesh(vec3(2.05f, 0.07f, 0.24f));
   mm->use_colors = true;
@@ -207,14 +204,14 @@ void WorldKit::build_poles(vr::Node3D& root, float z_from, float z_to) {
     }
 }
 
-void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_to) {
+void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_to, const WorldSwitches& sw) {
   float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
   float sd = side < 0 ? -1.0f : 1.0f;
   float x = 5.3f * sd;
 
   auto slab = texmat("pack:Concrete034/Color.jpg", 0.88f, 0.02f, vec2(2.0f, 12.0f / 2.6f),
                      "pack:Concrete034/NormalGL.jpg", 0.8f, Color(0.058f, 0.056f, 0.053f));
-  if (idcol_on()) make_flat(*slab, Color(1, 0, 0));
+  if (sw.id_colours) make_flat(*slab, Color(1, 0, 0));
   // Slab pieces a whole fraction of the period long keep the concrete seamless when moved.
   root.add_child(long_box(vec3(5.4f, 0.55f, len), slab, vec3(x, 0.28f, mid), PLATFORM_PERIOD / 8.0f));
   root.add_child(box(vec3(0.35f, 0.06f, len), mc(Color(0.16f, 0.15f, 0.12f), 0.9f), vec3(x - 2.6f * sd, 0.56f, mid)));

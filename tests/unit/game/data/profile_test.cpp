@@ -190,11 +190,11 @@ TEST_CASE("booking a run: best score, roof metres and a save") {
   CHECK(gd.missions.get("run500").progress == 0);
 }
 
-TEST_CASE("map choice: VZ_MAP, then the map slot, then the first map") {
+TEST_CASE("map choice: the forced map, then the map slot, then the first map") {
   ProfileDir dir;
   GameData gd = loaded_profile();
   struct Case {
-    const char* env;  // nullptr: unset
+    const char* forced;  // nullptr: none
     const char* slot;
     const char* map;
   } cases[] = {
@@ -203,15 +203,13 @@ TEST_CASE("map choice: VZ_MAP, then the map slot, then the first map") {
       {"atlantis", "desert", "desert"},          {"", "daylight", "daylight"},
   };
   for (const auto& c : cases) {
-    CAPTURE(c.env);
+    CAPTURE(c.forced);
     CAPTURE(c.slot);
-    if (c.env) setenv("VZ_MAP", c.env, 1);
-    else unsetenv("VZ_MAP");
+    gd.forced_map = c.forced ? c.forced : "";
     gd.equipped.set("map", c.slot);
     CHECK(gd.map_id() == c.map);
     CHECK(gd.map_params().text("name") == gd.MAPS.find(c.map)->text("name"));
   }
-  unsetenv("VZ_MAP");
 }
 
 TEST_CASE("quality flags") {

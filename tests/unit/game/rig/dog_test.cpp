@@ -52,12 +52,10 @@ TEST_CASE("paws reach just below the ground with straight legs; fur carries a ri
 TEST_CASE("the saddle and collar switches leave only those pieces out") {
   ChaseDog full;
   full.build();
-  setenv("VZ_NOSADDLE", "1", 1);
-  setenv("VZ_NOCOLLAR", "1", 1);
+  RigSwitches sw;
+  sw.no_saddle = sw.no_collar = true;
   ChaseDog bare;
-  bare.build();
-  unsetenv("VZ_NOSADDLE");
-  unsetenv("VZ_NOCOLLAR");
+  bare.build(sw);
   CHECK(full.find_child("saddle", false));
   CHECK(full.find_child("collar", false));
   CHECK_FALSE(bare.find_child("saddle", false));

@@ -18,12 +18,6 @@ void drag(RunFixture& f, vr::vec2 from, vr::vec2 to, int finger = 0) {
   f.step();
 }
 
-struct ScopedEnv {
-  std::string name;
-  ScopedEnv(const char* n, const char* v) : name(n) { setenv(n, v, 1); }
-  ~ScopedEnv() { unsetenv(name.c_str()); }
-};
-
 }  // namespace
 
 TEST_CASE("set-up prints its steps in order and builds every part") {
@@ -55,37 +49,38 @@ TEST_CASE("set-up prints its steps in order and builds every part") {
 }
 
 TEST_CASE("switches change the runner, the guard, the dog, merging and the camera") {
-  SUBCASE("VZ_AVATAR names the runner's model") {
-    ScopedEnv e("VZ_AVATAR", "Female_Adult_01");
-    RunFixture f;
+  RunSwitches sw;
+  SUBCASE("an avatar switch names the runner's model") {
+    sw.avatar = "Female_Adult_01";
+    RunFixture f(7, true, sw);
     CHECK(f.runner().avatar == "Female_Adult_01");
   }
-  SUBCASE("VZ_COPPRIM makes a procedural guard and VZ_NODOG leaves the dog out") {
-    ScopedEnv a("VZ_COPPRIM", "1"), b("VZ_NODOG", "1");
-    RunFixture f;
+  SUBCASE("a procedural guard, and no dog") {
+    sw.cop_prim = sw.no_dog = true;
+    RunFixture f(7, true, sw);
     CHECK(static_cast<ProbeActor*>(f.run->cop_rig)->avatar.empty());
     CHECK(f.run->dog == nullptr);
     f.start();
     f.step(3);  // a run without a dog still runs
     CHECK(f.run->distance > 0.0);
   }
-  SUBCASE("a procedural runner merges runner, guard and dog unless VZ_NOMERGE") {
-    GameData probe;
+  SUBCASE("a procedural runner merges runner, guard and dog unless told not to") {
     for (int nomerge = 0; nomerge < 2; ++nomerge) {
-      std::unique_ptr<ScopedEnv> env;
-      if (nomerge) env = std::make_unique<ScopedEnv>("VZ_NOMERGE", "1");
       auto log = std::make_shared<KitLog>();
       vr::SceneTree tree;
       GameData data;
       data.equipped.set("character", "lina");
-      auto* r = tree.root()->add<RunScene>(stand_in_kit(log), data);
+      RunKit kit = stand_in_kit(log);
+      kit.switches.no_merge = nomerge != 0;
+      auto* r = tree.root()->add<RunScene>(std::move(kit), data);
       r->setup();
       CHECK(log->merges == (nomerge ? 0 : 3));
     }
   }
   SUBCASE("camera switches replace the defaults") {
-    ScopedEnv a("VZ_CAMDIST", "12"), b("VZ_CAMFOV", "70");
-    RunFixture f;
+    sw.cam_dist = 12.0;
+    sw.cam_fov = 70.0;
+    RunFixture f(7, true, sw);
     quiet(*f.run);
     f.start();
     f.step(30);  // past the camera's ease from the gate

@@ -130,10 +130,12 @@ struct RunFixture {
   std::vector<std::vector<int64_t>> huds;
   std::vector<std::pair<double, std::vector<double>>> finishes;  // game time, values
 
-  explicit RunFixture(uint64_t seed = 7, bool fill = true) {
+  explicit RunFixture(uint64_t seed = 7, bool fill = true, const RunSwitches& switches = {}) {
     vr::set_data_root(vr_test::binary_dir());
     vr::seed_random(seed);
-    run = tree.root()->add<RunScene>(stand_in_kit(log), data);
+    RunKit kit = stand_in_kit(log);
+    kit.switches = switches;
+    run = tree.root()->add<RunScene>(std::move(kit), data);
     run->keep_lines(true);
     run->setup();
     if (!fill) run->_clear_placed();

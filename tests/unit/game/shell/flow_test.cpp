@@ -498,7 +498,7 @@ TEST_CASE("the switches Main reads at start-up") {
   struct Case {
     const char* var;
     const char* value;
-  } cases[] = {{"VZ_CHAR", "lina"}, {"VZ_AMBLIFT", "2.5"}, {"VZ_NOSHADOW", "1"}, {"VZ_NOSHADOW", ""}, {"VZ_HIDE", "1"}};
+  } cases[] = {{"VZ_CHAR", "lina"}, {"VZ_AMBLIFT", "2.5"}, {"VZ_NOSHADOW", "1"}, {"VZ_NOSHADOW", ""}, {"VZ_HIDE", "1"}, {"VZ_MAP", "night"}};
   for (const auto& c : cases) {
     CAPTURE(c.var);
     CAPTURE(c.value);
@@ -518,6 +518,9 @@ TEST_CASE("the switches Main reads at start-up") {
       CHECK_FALSE(s.main->sun->shadow);
       CHECK(s.has_line("NOSHADOW: sun.shadow_enabled forced false for the separating test"));
       CHECK(s.has_line("SHADOWPROBE sun.shadow_enabled=false") == (*c.value != 0));
+    } else if (var == "VZ_MAP") {
+      s.data.equipped.set("map", "desert");
+      CHECK(s.data.map_id() == "night");
     } else {
       CHECK_FALSE(s.main->hero->visible());
     }

@@ -71,18 +71,18 @@ TEST_CASE("the run's tracks: 433 sleepers a lane with their jitter") {
 }
 
 TEST_CASE("developer switches for the bed") {
-  SUBCASE("VZ_NOBED leaves the bed out") {
-    setenv("VZ_NOBED", "1", 1);
+  SUBCASE("no bed leaves the bed out") {
+    game::WorldSwitches sw;
+    sw.no_bed = true;
     vr::Node3D root;
-    WorldKit::build_tracks(root, -20.0f, 0.0f);
-    unsetenv("VZ_NOBED");
+    WorldKit::build_tracks(root, -20.0f, 0.0f, sw);
     for (auto* mi : meshes_of(root)) CHECK(mi->mesh->aabb().size().x != doctest::Approx(10.5f));
   }
-  SUBCASE("VZ_PROC puts the procedural shader on the bed") {
-    setenv("VZ_PROC", "1", 1);
+  SUBCASE("the procedural bed puts its shader on the bed") {
+    game::WorldSwitches sw;
+    sw.procedural_bed = true;
     vr::Node3D root;
-    WorldKit::build_tracks(root, -20.0f, 0.0f);
-    unsetenv("VZ_PROC");
+    WorldKit::build_tracks(root, -20.0f, 0.0f, sw);
     int procedural = 0;
     for (auto* mi : meshes_of(root))
       if (auto* sm = dynamic_cast<vr::ShaderMaterial*>(mi->material_override.get())) {
