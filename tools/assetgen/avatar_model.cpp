@@ -444,8 +444,9 @@ class Figure {
     at.push_back(to);
     std::vector<Ring> rings;
     for (float d : at) {
-      // A sleeve starts inside the shoulder ball, so its edge never stands proud.
-      const float r = arm_radius(d) * (d < 0.02f && grow > 1.0f ? 1.0f : grow);
+      // The tube's open end sits inside the shoulder ball and a sleeve swells out of
+      // the ball over a few centimetres, so no rim pokes through the ball in a point.
+      const float r = arm_radius(d) * (d < 1e-3f ? 0.8f : 1.0f + (grow - 1.0f) * smooth01(d, 0.0f, 0.08f));
       rings.push_back({shoulder + along * (d * h_), across, vec3(0, 0, 1), r, r * 0.95f});
     }
     auto weights = [=, this](vec3 p) {
