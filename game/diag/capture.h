@@ -16,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/input.h"
+#include "game/diag/diag_switches.h"
 
 namespace vr {
 class App;
@@ -40,6 +41,9 @@ class Capture {
   Main& main() { return main_; }
   // The window's width over its height (portrait below 1).
   float aspect() const;
+
+  // The modes' own switches, read once as the mode starts.
+  DiagSwitches sw;
 
   // Where screenshots go and whether they are written.
   bool save_shots = false;

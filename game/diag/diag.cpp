@@ -84,14 +84,10 @@ Choice choose() {
   return {};
 }
 
-int video_frames() {
-  return vr::Switches::env_int("VZ_VIDEO", 0, 1, 1000000);
-}
-
 }  // namespace
 
 const char* chosen_mode() {
-  if (video_frames() > 0 && !choose().mode) return "VZ_VIDEO";
+  if (DiagSwitches::read().video_frames > 0 && !choose().mode) return "VZ_VIDEO";
   return choose().name;
 }
 
@@ -106,7 +102,8 @@ std::optional<int> run_before_start() {
 std::optional<int> run(vr::App& app, Main& main, std::function<void()> layout) {
   attach_run_probes(app, main);
   const Choice c = choose();
-  const int video = video_frames();
+  const DiagSwitches sw = DiagSwitches::read();
+  const int video = sw.video_frames;
   if (!c.mode && video <= 0) return std::nullopt;
 
   // Capture modes draw at high quality unless told otherwise, at full resolution.
@@ -116,6 +113,7 @@ std::optional<int> run(vr::App& app, Main& main, std::function<void()> layout) {
     app.renderer().set_quality(q);
   }
   Capture cap(app, main);
+  cap.sw = sw;
   cap.layout = std::move(layout);
   cap.save_shots = vr::Switches::has("--shot") || video > 0;
   cap.shot_dir = vr::Switches::value("--shotdir").value_or("/tmp/shots");

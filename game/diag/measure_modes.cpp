@@ -224,13 +224,13 @@ int camreport(Capture& c) {
   const vr::RenderStats& s = c.app().renderer().stats();
   vr::out_line("CAMREPORT draw_calls=" + std::to_string(s.draw_calls) + " tris=" + std::to_string(s.triangles) +
                " shadow=" + std::to_string(s.shadow_draw_calls));
-  if (vr::Switches::env_flag("VZ_COUNTS")) {
+  if (c.sw.counts) {
     const MeshTally t = tally_meshes(r);
     vr::out_line("COUNTS meshes=" + std::to_string(t.instances) + " visible=" + std::to_string(t.visible) +
                  " tris=" + std::to_string(t.triangles) + " obstacles=" + std::to_string(r.live_obstacles()) +
                  " pickups=" + std::to_string(r.live_pickups()));
   }
-  if (vr::Switches::env_flag("VZ_HIDEALL")) {
+  if (c.sw.hide_all) {
     // Only the runner: what it costs alone.
     for (vr::Node3D* n : {r.world, r.props, r.cops, r.dog})
       if (n) n->hide();

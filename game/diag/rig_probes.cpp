@@ -419,9 +419,9 @@ int rbcrowd(Capture& c) {
 int rborbit(Capture& c) {
   Stage stage(c);
   ActorBase* hero = stage.add_hero();
-  const int n = vr::Switches::env_int("VZ_ORBIT", 8, 1, 3600);
+  const int n = c.sw.orbit_shots;
   const vec3 at = stage.base();
-  const float dist = vr::Switches::env_flag("VZ_WIDE") ? 6.0f : 3.2f;
+  const float dist = c.sw.orbit_wide ? 6.0f : 3.2f;
   bool ok = true;
   for (int i = 0; i < n; ++i) {
     const float a = 2.0f * static_cast<float>(M_PI) * static_cast<float>(i) / static_cast<float>(n);
@@ -494,7 +494,8 @@ int rbsheet(Capture& c) {
   Stage stage(c);
   Main& m = c.main();
   std::vector<std::pair<Record, bool>> who;
-  if (vr::Switches::env_flag("VZ_SHEET_FIGURES")) {
+  const SheetSwitches& sw = c.sw.sheet;
+  if (sw.figures_only) {
     // Procedural figures only: every hair style on a man and on a woman, the faces
     // changing with them so the bearded ones come round too.
     for (const int64_t gender : {0, 1})
@@ -515,13 +516,11 @@ int rbsheet(Capture& c) {
     who.emplace_back(woman, true);
   }
   const vec3 at = stage.base();
-  const float turn = vr::deg_to_rad(static_cast<float>(vr::Switches::env_number("VZ_SHEET_TURN", 25.0)));
+  const float turn = vr::deg_to_rad(static_cast<float>(sw.turn_deg));
   const int per_sheet = 10;
-  const int cell_w = vr::Switches::env_int("VZ_SHEET_CELLW", 150, 16, 2048);
-  const int cell_h = vr::Switches::env_int("VZ_SHEET_CELLH", 250, 16, 2048);
-  const int shrink = vr::Switches::env_int("VZ_SHEET_SHRINK", 2, 1, 16);
-  const float dist = static_cast<float>(vr::Switches::env_number("VZ_SHEET_DIST", 6.6));
-  const float look_y = static_cast<float>(vr::Switches::env_number("VZ_SHEET_LOOKY", 0.85));
+  const int cell_w = sw.cell_w, cell_h = sw.cell_h, shrink = sw.shrink;
+  const float dist = static_cast<float>(sw.dist);
+  const float look_y = static_cast<float>(sw.look_y);
   const char* rows[] = {"idle", "run", "jump", "roll"};
   bool ok = true;
   vr::Rgba8Image sheet;
@@ -532,11 +531,10 @@ int rbsheet(Capture& c) {
     in_sheet = 0;
   };
   // VZ_SHEET_FROM=n starts at the n-th character (39 and 40 are the figures).
-  const size_t from = static_cast<size_t>(vr::Switches::env_int("VZ_SHEET_FROM", 0, 0, 1000000));
+  const size_t from = static_cast<size_t>(sw.from);
   if (from > 0) who.erase(who.begin(), who.begin() + static_cast<std::ptrdiff_t>(std::min(from, who.size())));
   // VZ_SHEET_COUNT=n keeps the first n of those.
-  const double count = vr::Switches::env_number("VZ_SHEET_COUNT", 0.0);
-  if (count >= 1.0 && static_cast<size_t>(count) < who.size()) who.resize(static_cast<size_t>(count));
+  if (sw.count >= 1 && static_cast<size_t>(sw.count) < who.size()) who.resize(static_cast<size_t>(sw.count));
   for (size_t k = 0; k < who.size(); ++k) {
     const auto& [rec, procedural] = who[k];
     if (in_sheet == 0) {

@@ -103,7 +103,7 @@ int dogprobe(Capture& c) {
 }
 
 int video(Capture& c, int frames) {
-  const bool no_hud = vr::Switches::env_flag("VZ_NOHUD");
+  const bool no_hud = c.sw.no_hud;
   if (no_hud) hide_interface(c.main(), true);
   c.frames(45);
   vr::out_line("VIDEO frames=" + std::to_string(frames) + " nohud=" + (no_hud ? "1" : "0"));
