@@ -144,17 +144,27 @@ TEST_CASE("images draw in their own batch, and a scroll window clips what lies o
   CHECK(f.at(90, 25).luma() == 0);
 }
 
-TEST_CASE("a 3D label shows its text from the front only and hides behind geometry") {
-  RenderFixture f(200, 100);
+namespace {
+
+// A yellow 3D label 3 m in front of the camera, over a plain backdrop.
+Label3D* add_label(RenderFixture& f, const char* text, Color backdrop, int outline, Color outline_color) {
   const char* src = std::getenv("VR_SOURCE_DIR");
   set_data_root(src ? src : ".");
-  f.plain_environment(Color(0, 0, 0, 1));
+  f.plain_environment(backdrop);
   f.camera(vec3(0, 0, 3), vec3(0, 0, 0), 40.0f);
-  auto* label = f.root()->add<Label3D>("VESKO");
+  auto* label = f.root()->add<Label3D>(text);
   label->set_font_size(64);
   label->set_pixel_size(0.01f);
   label->set_color(Color(1, 1, 0));
-  label->set_outline(4, Color(0, 0, 1));
+  label->set_outline(outline, outline_color);
+  return label;
+}
+
+}  // namespace
+
+TEST_CASE("a 3D label shows its text from the front only and hides behind geometry") {
+  RenderFixture f(200, 100);
+  Label3D* label = add_label(f, "VESKO", Color(0, 0, 0, 1), 4, Color(0, 0, 1));
   CHECK(label->world_size().x > 1.0f);
   f.draw();
   auto count = [&](auto pred) {
@@ -182,15 +192,7 @@ TEST_CASE("a 3D label shows its text from the front only and hides behind geomet
 TEST_CASE("a 3D label's wide outline leaves the rest of its glyph quads clear") {
   // The hall's signs: a thick outline, larger than the distance field reaches.
   RenderFixture f(200, 100);
-  const char* src = std::getenv("VR_SOURCE_DIR");
-  set_data_root(src ? src : ".");
-  f.plain_environment(Color(1, 1, 1, 1));
-  f.camera(vec3(0, 0, 3), vec3(0, 0, 0), 40.0f);
-  auto* label = f.root()->add<Label3D>("كراج");
-  label->set_font_size(64);
-  label->set_pixel_size(0.01f);
-  label->set_color(Color(1, 1, 0));
-  label->set_outline(18, Color(0, 0, 0, 0.9f));
+  add_label(f, "كراج", Color(1, 1, 1, 1), 18, Color(0, 0, 0, 0.9f));
   f.draw();
   // Between white and the outline's black: only the thin rim of the outline, never the
   // flat grey of a quad's whole margin.
