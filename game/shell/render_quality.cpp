@@ -41,6 +41,11 @@ std::string level_for_frame_ms(double median_ms) {
   return "low";
 }
 
+double frame_ms_at_phone_size(double ms, int width, int height) {
+  const double pixels = static_cast<double>(std::max(width, 1)) * static_cast<double>(std::max(height, 1));
+  return ms * std::max(1.0, 720.0 * 1280.0 / pixels);
+}
+
 QualityControl::QualityControl(vr::App& app, GameData& data, std::function<bool()> ready)
     : app_(app), data_(data), ready_(std::move(ready)) {
   std::function<void(int, int)> draw = app_.draw;
@@ -63,7 +68,7 @@ void QualityControl::_measured_frame(const std::function<void(int, int)>& draw, 
   const long long t0 = now_us();
   if (draw) draw(width, height);
   app_.finish_gpu();
-  const double ms = static_cast<double>(now_us() - t0) / 1000.0;
+  const double ms = frame_ms_at_phone_size(static_cast<double>(now_us() - t0) / 1000.0, width, height);
   if (warmed_up_)
     measured_ms_.push_back(ms);
   else

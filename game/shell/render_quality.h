@@ -26,6 +26,11 @@ vr::RenderQuality render_quality_for(const std::string& level);
 // The level for a device whose lobby frame at high quality takes `median_ms`.
 std::string level_for_frame_ms(double median_ms);
 
+// A frame's time scaled up to a phone's 720x1280 pixels when the window was smaller: a
+// shrunk page or a small window draws fewer pixels and would make a slow device look
+// fast enough for multisampling.
+double frame_ms_at_phone_size(double ms, int width, int height);
+
 // Ordinary play's picture quality: measures the device on the first start (no level in
 // the settings yet; the level is then saved), and from then on applies the settings'
 // level and the resolution scale that holds 60 frames a second before every frame.

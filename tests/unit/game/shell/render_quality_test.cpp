@@ -1,0 +1,28 @@
+// The first start's choice of picture quality from a measured frame.
+
+#include <doctest/doctest.h>
+
+#include "game/shell/render_quality.h"
+
+using namespace game;
+
+TEST_CASE("the first start judges a frame as if drawn at a phone's size") {
+  struct Case {
+    double ms;
+    int w, h;
+    const char* level;
+  } cases[] = {
+      {5.0, 720, 1280, "high"},
+      {12.0, 720, 1280, "medium"},
+      {5.0, 1080, 2400, "high"},  // a bigger screen is not scaled down
+      {5.0, 360, 640, "low"},     // a quarter of the pixels: 20 ms at a phone's size
+      {3.0, 360, 640, "medium"},
+      {1.5, 180, 320, "low"},     // a shrunk page does not make a slow device look fast
+      {1.0, 0, 0, "low"},         // a window without size
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.ms);
+    CAPTURE(c.w);
+    CHECK(level_for_frame_ms(frame_ms_at_phone_size(c.ms, c.w, c.h)) == c.level);
+  }
+}
