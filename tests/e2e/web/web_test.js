@@ -336,9 +336,12 @@ async function main() {
     await shot("2-lobby");
     if (!lobby) throw new Error("the tap did not reach the lobby");
     say("lobby_ms=" + ms());
+    say("first-start quality: " + (lines.find((l) => l.startsWith("QUALITY ")) || "not measured"));
 
     // 3. The play button starts a run: its tagged lines reach the console.
     const from = lines.length;
+    // The run's end may be stored while its frame time is measured: count from here.
+    const syncsBefore = await page.evaluate(() => Module.profileSyncs);
     const play = findGoldButton(lobby, 1);
     await page.touchscreen.tap(play.x, play.y);
     const map = await waitLine((l) => l.startsWith("MAP "), 60, from);
@@ -386,7 +389,6 @@ async function main() {
     // <kind> <lane>") draws a swipe toward its lane, so the run ends in a crash within
     // seconds of game time however slowly the page draws. The booked run is saved and
     // stored.
-    const syncsBefore = await page.evaluate(() => Module.profileSyncs);
     const laneOf = (from) => {
       for (let k = lines.length - 1; k >= from; k--) {
         const m = /^LANE (\d)$/.exec(lines[k]);
