@@ -12,6 +12,14 @@ namespace {
 
 const void* offset(int bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
 
+// Whether the surface's own material draws with a normal map (and so with tangents).
+bool wants_tangents(const Mesh& mesh, size_t i) {
+  const Material* m = mesh.surface_material(i).get();
+  if (!m || m->is_shader_material()) return false;
+  const auto& sm = static_cast<const StandardMaterial&>(*m);
+  return sm.normal_texture && !sm.unshaded;
+}
+
 }  // namespace
 
 void bind_vertex_attributes(const GlSurface& s) {
@@ -182,21 +190,26 @@ GlMesh& GeometryCache::_mesh(const Mesh& mesh) {
   if (m.version != mesh.version()) {
     // Same surfaces as before (a mesh whose vertices moved, as morphing does): the
     // buffers are refilled where they are, tangents kept where they were drawn with them.
+    // A mesh that gave its arrays up keeps the buffers it has: only new surfaces upload.
+    const bool released = mesh.cpu_copy_released();
     if (m.surfaces.size() != mesh.surface_count()) {
-      _free_mesh(m);
+      if (!released) _free_mesh(m);
       m.surfaces.resize(mesh.surface_count());
     }
     for (size_t i = 0; i < mesh.surface_count(); ++i) {
       GlSurface& s = m.surfaces[i];
       if (!mesh.surface_arrays(i).positions.empty()) {
-        _upload_surface(mesh, i, s, s.tangents);
-      } else {
+        // Without a CPU copy there is no second upload: tangents go in now if the
+        // surface's own material will ask for them.
+        _upload_surface(mesh, i, s, s.tangents || (!mesh.keeps_cpu_copy() && wants_tangents(mesh, i)));
+      } else if (!released || mesh.surface_vertex_count(i) == 0) {
         s.count = 0;
         s.triangles = 0;
       }
     }
     m.version = mesh.version();
     mesh.mark_gpu_resident(released_);
+    if (!mesh.keeps_cpu_copy()) mesh.release_cpu_copy();
   }
   return m;
 }
@@ -205,7 +218,8 @@ const GlSurface* GeometryCache::surface(const Mesh& mesh, size_t index, bool nee
   GlMesh& m = _mesh(mesh);
   if (index >= m.surfaces.size() || m.surfaces[index].count == 0) return nullptr;
   GlSurface& s = m.surfaces[index];
-  if (need_tangents && !s.tangents && s.off_uv >= 0 && s.off_normal >= 0) _upload_surface(mesh, index, s, true);
+  if (need_tangents && !s.tangents && s.off_uv >= 0 && s.off_normal >= 0 && !mesh.cpu_copy_released())
+    _upload_surface(mesh, index, s, true);
   return &s;
 }
 

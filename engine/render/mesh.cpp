@@ -8,6 +8,9 @@ size_t Mesh::add_surface(SurfaceArrays arrays, MaterialPtr material) {
   if (arrays.normals.size() != arrays.positions.size()) compute_normals(arrays);
   Surface s;
   for (const vec3& p : arrays.positions) s.aabb.expand(p);
+  s.vertices = arrays.vertex_count();
+  s.triangles = arrays.triangle_count();
+  s.skinned = !arrays.bones.empty() && arrays.weights.size() == arrays.bones.size();
   s.arrays = std::move(arrays);
   s.material = std::move(material);
   aabb_.merge(s.aabb);
@@ -37,14 +40,21 @@ bool Mesh::set_surface_vertices(size_t i, const std::vector<vec3>& positions, co
 
 void Mesh::clear() {
   surfaces_.clear();
+  cpu_copy_released_ = false;
   aabb_ = Aabb();
   changed();
 }
 
 size_t Mesh::triangle_count() const {
   size_t n = 0;
-  for (const auto& s : surfaces_) n += s.arrays.triangle_count();
+  for (const auto& s : surfaces_) n += s.triangles;
   return n;
+}
+
+void Mesh::release_cpu_copy() const {
+  if (keeps_cpu_copy_) return;
+  for (const Surface& s : surfaces_) s.arrays = SurfaceArrays();
+  cpu_copy_released_ = true;
 }
 
 void compute_normals(SurfaceArrays& a, NormalWeights weights) {

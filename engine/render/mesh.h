@@ -34,9 +34,13 @@ struct SurfaceArrays {
 class Mesh : public Resource {
  public:
   struct Surface {
-    SurfaceArrays arrays;
+    // Emptied once uploaded when the mesh keeps no CPU copy; the counts below stay.
+    mutable SurfaceArrays arrays;
     MaterialPtr material;
     Aabb aabb;
+    size_t vertices = 0;
+    size_t triangles = 0;
+    bool skinned = false;  // bones with a weight each
   };
 
   // Adds a surface; returns its index. Arrays other than positions may be empty.
@@ -50,6 +54,17 @@ class Mesh : public Resource {
   // grow, so a shape that moves back and forth settles on one box.
   bool set_surface_vertices(size_t i, const std::vector<vec3>& positions, const std::vector<vec3>& normals);
   const Surface& surface(size_t i) const { return surfaces_[i]; }
+  size_t surface_vertex_count(size_t i) const { return surfaces_[i].vertices; }
+  bool surface_skinned(size_t i) const { return surfaces_[i].skinned; }
+
+  // A mesh nothing reads back once it is built (a merged batch) can give its vertex
+  // arrays up when the renderer has made its own copy: counts, boxes and materials stay,
+  // and surface_arrays() is empty from then on.
+  void set_keeps_cpu_copy(bool keep) { keeps_cpu_copy_ = keep; }
+  bool keeps_cpu_copy() const { return keeps_cpu_copy_; }
+  // Called by the GPU cache after uploading a mesh that keeps no CPU copy.
+  void release_cpu_copy() const;
+  bool cpu_copy_released() const { return cpu_copy_released_; }
   void clear();
 
   const Aabb& aabb() const { return aabb_; }
@@ -58,6 +73,8 @@ class Mesh : public Resource {
  private:
   std::vector<Surface> surfaces_;
   Aabb aabb_;
+  bool keeps_cpu_copy_ = true;
+  mutable bool cpu_copy_released_ = false;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

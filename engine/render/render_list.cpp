@@ -261,12 +261,11 @@ struct Walker {
     float depth = glm::dot(box.center() - out.camera_position, out.camera_forward);
     const bool mirrored = glm::determinant(mat3(world)) < 0.0f;
     for (size_t s = 0; s < mesh.surface_count(); ++s) {
-      const SurfaceArrays& arr = mesh.surface_arrays(s);
-      if (arr.positions.empty()) continue;
+      if (mesh.surface_vertex_count(s) == 0) continue;
       const Material* mat = gi->material_for(mesh, s).get();
       if (!mat) mat = opt.default_material;
       if (!mat) continue;
-      bool surf_skinned = skinned && !arr.bones.empty() && arr.weights.size() == arr.bones.size();
+      bool surf_skinned = skinned && mesh.surface_skinned(s);
       uint32_t f = material_features(*mat, surf_skinned, mm != nullptr, mm && mm->use_colors);
       DrawGeometry g;
       g.mesh = &mesh;

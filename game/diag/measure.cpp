@@ -76,11 +76,7 @@ namespace game {
 
 namespace {
 
-int64_t mesh_triangles(const vr::Mesh& m) {
-  int64_t t = 0;
-  for (size_t i = 0; i < m.surface_count(); ++i) t += static_cast<int64_t>(m.surface_arrays(i).triangle_count());
-  return t;
-}
+int64_t mesh_triangles(const vr::Mesh& m) { return static_cast<int64_t>(m.triangle_count()); }
 
 void tally_into(const vr::Node& n, MeshTally& out) {
   for (const auto& c : n.children()) {

@@ -95,6 +95,7 @@ ShadowBatchStats ShadowBatch::merge(vr::Node3D& space, const std::vector<vr::Nod
     auto mesh = std::make_shared<vr::Mesh>();
     mesh->name = "ShadowBatch";
     mesh->add_surface(std::move(arrays));
+    mesh->set_keeps_cpu_copy(false);
     auto* caster = space.add<vr::MeshInstance3D>(std::move(mesh), nullptr, "ShadowBatch");
     caster->cast_shadow = vr::ShadowCasting::ShadowsOnly;
     ++st.meshes;

@@ -75,6 +75,7 @@ BatchStats StaticBatch::batch(vr::Node3D& root) {
     if (g.surfaces.empty()) continue;
     auto mesh = std::make_shared<vr::Mesh>();
     mesh->add_surface(g.surfaces.take(false), g.material);
+    mesh->set_keeps_cpu_copy(false);  // nothing reads a batch back; the GPU copy is enough
     root.add<vr::MeshInstance3D>(std::move(mesh), g.material, "batched");
   }
   st.materials = groups.size();
