@@ -124,12 +124,21 @@ void GeometryCache::_upload_surface(const Mesh& mesh, size_t index, GlSurface& s
     for (size_t i = 0; i + 2 < a.indices.size(); i += 3)
       if (a.indices[i] < nv && a.indices[i + 1] < nv && a.indices[i + 2] < nv)
         index_staging_.insert(index_staging_.end(), {a.indices[i], a.indices[i + 1], a.indices[i + 2]});
-    const size_t index_bytes = index_staging_.size() * 4;
+    // Most surfaces have fewer than 65536 vertices: their indices take half the memory.
+    const void* indices = index_staging_.data();
+    size_t index_bytes = index_staging_.size() * 4;
+    s.index_type = GL_UNSIGNED_INT;
+    if (nv <= 65536) {
+      short_index_staging_.assign(index_staging_.begin(), index_staging_.end());
+      indices = short_index_staging_.data();
+      index_bytes = short_index_staging_.size() * 2;
+      s.index_type = GL_UNSIGNED_SHORT;
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
     if (s.ibo_bytes == index_bytes) {
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(index_bytes), index_staging_.data());
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(index_bytes), indices);
     } else {
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_bytes), index_staging_.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_bytes), indices, GL_STATIC_DRAW);
       s.ibo_bytes = index_bytes;
     }
     s.count = static_cast<GLsizei>(index_staging_.size());

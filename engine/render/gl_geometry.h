@@ -22,6 +22,7 @@ struct GlSurface {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;  // indices, or vertices when not indexed
   bool indexed = false;
+  GLenum index_type = GL_UNSIGNED_INT;  // GL_UNSIGNED_SHORT for surfaces under 65536 vertices
   bool tangents = false;
   int triangles = 0;
   uint32_t layout_serial = 0;  // changes with every upload (VAOs built on it follow)
@@ -86,6 +87,7 @@ class GeometryCache {
   // Reused by every upload: vertex bytes, checked indices, a surface given tangents.
   std::vector<unsigned char> staging_;
   std::vector<uint32_t> index_staging_;
+  std::vector<uint16_t> short_index_staging_;
   SurfaceArrays tangent_scratch_;
 };
 

@@ -374,11 +374,11 @@ int Renderer::Impl::submit(const Program& p, const DrawGeometry& g, bool tangent
   glBindVertexArray(vao);
   if (g.multimesh) {
     if (s->indexed)
-      glDrawElementsInstanced(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr, instances);
+      glDrawElementsInstanced(GL_TRIANGLES, s->count, s->index_type, nullptr, instances);
     else
       glDrawArraysInstanced(GL_TRIANGLES, 0, s->count, instances);
   } else if (s->indexed) {
-    glDrawElements(GL_TRIANGLES, s->count, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, s->count, s->index_type, nullptr);
   } else {
     glDrawArrays(GL_TRIANGLES, 0, s->count);
   }
