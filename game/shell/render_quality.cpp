@@ -34,12 +34,21 @@ vr::RenderQuality render_quality_for(const std::string& level) {
   return q;
 }
 
+namespace {
+
+// High must leave room for a busy run; medium draws without multisampling.
+constexpr double HIGH_BUDGET_MS = 8.0;
+constexpr double MEDIUM_BUDGET_MS = 16.0;
+
+}  // namespace
+
 std::string level_for_frame_ms(double median_ms) {
-  // High must leave room for a busy run; medium draws without multisampling.
-  if (median_ms > 0.0 && median_ms <= 8.0) return "high";
-  if (median_ms > 0.0 && median_ms <= 16.0) return "medium";
+  if (median_ms > 0.0 && median_ms <= HIGH_BUDGET_MS) return "high";
+  if (median_ms > 0.0 && median_ms <= MEDIUM_BUDGET_MS) return "medium";
   return "low";
 }
+
+bool low_frame_settles_level(double low_median_ms) { return !(low_median_ms > 0.0 && low_median_ms <= MEDIUM_BUDGET_MS); }
 
 double frame_ms_at_phone_size(double ms, int width, int height) {
   const double pixels = static_cast<double>(std::max(width, 1)) * static_cast<double>(std::max(height, 1));
@@ -60,24 +69,34 @@ QualityControl::QualityControl(vr::App& app, GameData& data, std::function<bool(
 }
 
 void QualityControl::_measured_frame(const std::function<void(int, int)>& draw, int width, int height) {
-  // The first frames of the first screen at high quality and full size, each timed
-  // until the GPU has finished it; the first one (programs and uploads) not counted.
+  // The first frames of the first screen at full size, each timed until the GPU has
+  // finished it; the first at each level (programs and uploads) not counted. Low comes
+  // first: a device too slow for medium at low is too slow at high as well, and is
+  // told so without ever allocating multisampled targets. Otherwise high is timed.
   // A slow device shows it at once: one timed frame then suffices. Real frames, so the
   // screen goes on while it is measured.
-  app_.renderer().set_quality(render_quality_for("high"));
+  app_.renderer().set_quality(render_quality_for(timing_high_ ? "high" : "low"));
   const long long t0 = now_us();
   if (draw) draw(width, height);
   app_.finish_gpu();
   const double ms = frame_ms_at_phone_size(static_cast<double>(now_us() - t0) / 1000.0, width, height);
-  if (warmed_up_)
-    measured_ms_.push_back(ms);
-  else
+  if (!warmed_up_) {
     warmed_up_ = true;
-  if (measured_ms_.size() < 4 && (measured_ms_.empty() || measured_ms_.back() <= 50.0)) return;
+    return;
+  }
+  measured_ms_.push_back(ms);
+  if (measured_ms_.size() < 4 && measured_ms_.back() <= 50.0) return;
   std::sort(measured_ms_.begin(), measured_ms_.end());
   const double median = measured_ms_[measured_ms_.size() / 2];
-  data_.settings.quality = level_for_frame_ms(median);
-  vr::out_line("QUALITY measured_ms=" + std::to_string(static_cast<int>(median)) + " level=" + data_.settings.quality);
+  if (!timing_high_ && !low_frame_settles_level(median)) {
+    timing_high_ = true;
+    warmed_up_ = false;
+    measured_ms_.clear();
+    return;
+  }
+  data_.settings.quality = timing_high_ ? level_for_frame_ms(median) : "low";
+  vr::out_line("QUALITY measured_ms=" + std::to_string(static_cast<int>(median)) + " at=" +
+               (timing_high_ ? "high" : "low") + " level=" + data_.settings.quality);
   data_.save_game();
   last_us_ = 0;  // the measured frames are no frame time for the resolution governor
 }

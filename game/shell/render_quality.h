@@ -26,6 +26,11 @@ vr::RenderQuality render_quality_for(const std::string& level);
 // The level for a device whose lobby frame at high quality takes `median_ms`.
 std::string level_for_frame_ms(double median_ms);
 
+// Whether a lobby frame at low quality taking `low_median_ms` already settles the level
+// (low: too slow for medium's budget even without multisampling), so high need not be
+// timed at all.
+bool low_frame_settles_level(double low_median_ms);
+
 // A frame's time scaled up to a phone's 720x1280 pixels when the window was smaller: a
 // shrunk page or a small window draws fewer pixels and would make a slow device look
 // fast enough for multisampling.
@@ -51,6 +56,7 @@ class QualityControl {
   vr::ResolutionGovernor governor_;
   long long last_us_ = 0;
   bool warmed_up_ = false;
+  bool timing_high_ = false;  // low has been timed and left the choice open
   std::vector<double> measured_ms_;
 };
 

@@ -26,3 +26,16 @@ TEST_CASE("the first start judges a frame as if drawn at a phone's size") {
     CHECK(level_for_frame_ms(frame_ms_at_phone_size(c.ms, c.w, c.h)) == c.level);
   }
 }
+
+TEST_CASE("a frame at low quality settles the level only when it is too slow for medium") {
+  struct Case {
+    double low_ms;
+    bool settles;
+  } cases[] = {{3.0, false}, {16.0, false}, {16.5, true}, {400.0, true}, {0.0, true}};
+  for (const Case& c : cases) {
+    CAPTURE(c.low_ms);
+    CHECK(low_frame_settles_level(c.low_ms) == c.settles);
+    // Whatever high would take, it is no faster than low: a settled device is low.
+    if (c.settles) CHECK(level_for_frame_ms(c.low_ms) == "low");
+  }
+}
