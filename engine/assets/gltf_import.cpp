@@ -13,6 +13,7 @@
 #include "engine/assets/bone_follower.h"
 #include "engine/assets/clip_player.h"
 #include "engine/assets/gltf_accessor.h"
+#include "engine/assets/gltf_build.h"
 #include "engine/assets/gltf_material.h"
 #include "engine/assets/gltf_precheck.h"
 #include "engine/assets/gltf_primitive.h"
@@ -170,6 +171,48 @@ class NameSet {
 // deeper file is refused, which keeps every walk below short and the stack safe.
 constexpr int MAX_DEPTH = 256;
 
+}  // namespace
+
+namespace gltf {
+
+// Where a surface's vertices come from: the primitive's vertex count, and the vertex
+// each surface vertex copies (empty: the same one; tangent generation splits some).
+struct VertexSource {
+  size_t count = 0;
+  std::vector<uint32_t> of;
+};
+
+// What the trees made from one file can share: its meshes, materials and textures, and
+// its skinned meshes fitted to the bone palette. A morphing mesh is never kept here;
+// each tree shapes a copy of its own.
+struct SharedParts {
+  SharedParts(const tinygltf::Model& model, std::string base_dir)
+      : base(std::move(base_dir)), materials(model, base, warnings) {}
+  std::string base;  // the model's folder, with a trailing slash ("" for a file in memory)
+  // Said by the import that found them, then cleared: a shared file warns once.
+  std::vector<std::string> warnings;
+  gltf::MaterialReader materials;
+  std::map<int, MeshPtr> meshes;
+  std::map<int, std::vector<int>> mesh_prims;  // mesh -> the primitive of each surface
+  std::map<int, std::vector<VertexSource>> vertex_sources;  // mesh -> one a surface
+  std::set<std::string> warned_uv1;
+  std::map<std::pair<int, size_t>, MeshPtr> within;  // (mesh, joints) -> weights_within
+  std::map<std::pair<int, int>, std::vector<SkinPart>> parts;  // (mesh, skin) -> palette parts
+  // Skins, clips and morph targets as read: what a later tree reads again.
+  struct Values {
+    std::vector<double> values;
+    int components = 0;
+  };
+  std::map<int, Values> accessors;
+};
+
+}  // namespace gltf
+
+using gltf::SharedParts;
+using gltf::VertexSource;
+
+namespace {
+
 struct Group {
   std::vector<int> bones;  // node indices, parents first
   std::map<int, int> bone_of_node;
@@ -179,8 +222,8 @@ struct Group {
 
 class Importer {
  public:
-  Importer(const tinygltf::Model& m, std::string label, std::string base_dir, gltf::DecodeBudget& budget)
-      : m_(m), label_(std::move(label)), base_(std::move(base_dir)), budget_(budget) {}
+  Importer(const tinygltf::Model& m, std::string label, gltf::DecodeBudget& budget, SharedParts& shared)
+      : m_(m), label_(std::move(label)), budget_(budget), shared_(shared) {}
 
   std::unique_ptr<Node3D> run() {
     auto root = std::make_unique<Node3D>(label_);
@@ -464,7 +507,7 @@ class Importer {
       s->name = skin.name;
       MeshPtr mesh = _mesh(gn.mesh);
       if (!mesh) return false;
-      mesh = weights_within(mesh, skin.joints.size());
+      mesh = _within(gn.mesh, mesh, skin.joints.size());
       if (skin.joints.size() <= static_cast<size_t>(gl::MAX_BONES)) {
         auto mi = _mesh_instance(n, mesh);
         if (!mi) return false;
@@ -479,15 +522,19 @@ class Importer {
       const size_t targets = _morph_target_count(gn.mesh);
       std::vector<MorphWeights::Surface> shaped;
       MeshInstance3D* first = nullptr;
-      for (auto& part : split_by_palette(*mesh, *s, static_cast<size_t>(gl::MAX_BONES))) {
+      // Parts that morph are shaped in place, so only still ones are shared.
+      std::vector<SkinPart> own_parts;
+      if (targets > 0) own_parts = split_by_palette(*mesh, *s, static_cast<size_t>(gl::MAX_BONES));
+      const std::vector<SkinPart>& parts = targets > 0 ? own_parts : _palette_parts(gn.mesh, gn.skin, *mesh, *s);
+      for (const SkinPart& part : parts) {
         if (targets > 0) {
           MorphWeights::Surface ms;
           if (!_morph_surface(gn.mesh, part.surface, part.mesh, 0, &part.vertices, ms)) return false;
           shaped.push_back(std::move(ms));
         }
         auto mi = std::make_unique<MeshInstance3D>(name);
-        mi->mesh = std::move(part.mesh);
-        mi->skin = std::move(part.skin);
+        mi->mesh = part.mesh;
+        mi->skin = part.skin;
         mi->skeleton = g.skeleton;
         MeshInstance3D* made = _add(g.skeleton, std::move(mi));
         if (!first) first = made;
@@ -496,6 +543,19 @@ class Importer {
         morph_of_node_[n] = _add(first, std::make_unique<MorphWeights>(std::move(shaped), _default_weights(n, targets)));
     }
     return true;
+  }
+
+  MeshPtr _within(int index, const MeshPtr& mesh, size_t joints) {
+    MeshPtr& fitted = shared_.within[{index, joints}];
+    if (!fitted) fitted = weights_within(mesh, joints);
+    return fitted;
+  }
+
+  const std::vector<SkinPart>& _palette_parts(int mesh_index, int skin_index, const Mesh& mesh, const Skin& skin) {
+    auto it = shared_.parts.find({mesh_index, skin_index});
+    if (it == shared_.parts.end())
+      it = shared_.parts.emplace(std::make_pair(mesh_index, skin_index), split_by_palette(mesh, skin, static_cast<size_t>(gl::MAX_BONES))).first;
+    return it->second;
   }
 
   // The morph weights a node starts with: its own, else its mesh's, else zeros.
@@ -659,8 +719,22 @@ class Importer {
     }
   }
 
+  // Accessors are read once per file: later trees of a shared file find the values here,
+  // after the file's buffers have gone.
   bool _read(int accessor, std::vector<double>& out, int& comps) {
-    return gltf::read_accessor(m_, accessor, out, comps, error_, budget_);
+    auto it = shared_.accessors.find(accessor);
+    if (it == shared_.accessors.end()) {
+      SharedParts::Values read;
+      if (!gltf::read_accessor(m_, accessor, read.values, read.components, error_, budget_)) return false;
+      it = shared_.accessors.emplace(accessor, std::move(read)).first;
+    } else if (!budget_.take(it->second.values.size() * sizeof(double))) {
+      // Every read costs what it holds, however often a file names the same data.
+      error_ = gltf::DecodeBudget::REFUSAL;
+      return false;
+    }
+    out = it->second.values;
+    comps = it->second.components;
+    return true;
   }
 
 
@@ -784,8 +858,8 @@ class Importer {
 
   const tinygltf::Model& m_;
   std::string label_;
-  std::string base_;  // the model's folder, with a trailing slash ("" for a file in memory)
   gltf::DecodeBudget& budget_;
+  SharedParts& shared_;
   std::unordered_map<const Node*, NameSet> names_;
   std::unordered_map<int, std::vector<size_t>> groups_at_;  // anchor node -> groups placed there
   std::string error_;
@@ -795,20 +869,14 @@ class Importer {
   std::vector<Group> groups_;
   std::vector<Node3D*> created_;
   std::vector<int> skinned_;  // nodes with a skinned mesh, in creation order
-  std::map<int, MeshPtr> meshes_;
-  std::map<int, std::vector<int>> mesh_prims_;  // mesh -> the primitive of each surface
-  // Where a surface's vertices come from: the primitive's vertex count, and the vertex
-  // each surface vertex copies (empty: the same one; tangent generation splits some).
-  struct VertexSource {
-    size_t count = 0;
-    std::vector<uint32_t> of;
-  };
-  std::map<int, std::vector<VertexSource>> vertex_sources_;  // mesh -> one a surface
-  std::set<std::string> warned_uv1_;
+  std::map<int, MeshPtr>& meshes_ = shared_.meshes;
+  std::map<int, std::vector<int>>& mesh_prims_ = shared_.mesh_prims;
+  std::map<int, std::vector<VertexSource>>& vertex_sources_ = shared_.vertex_sources;
+  std::set<std::string>& warned_uv1_ = shared_.warned_uv1;
   std::map<int, MorphWeights*> morph_of_node_;
   ClipPlayer* player_ = nullptr;
-  std::vector<std::string> warnings_;
-  gltf::MaterialReader materials_{m_, base_, warnings_};
+  std::vector<std::string>& warnings_ = shared_.warnings;
+  gltf::MaterialReader& materials_ = shared_.materials;
 };
 
 std::string stem_of(const std::string& path) { return fs::path(path).stem().string(); }
@@ -846,12 +914,12 @@ void summarise(const tinygltf::Model& m, GltfSummary& sum) {
 
 }  // namespace
 
-std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, const std::string& base_dir,
-                                           const std::string& label, GltfSummary* summary) {
-  GltfSummary local;
-  GltfSummary& sum = summary ? *summary : local;
+namespace gltf {
+
+std::unique_ptr<ParsedFile> parse_gltf(const uint8_t* data, size_t size, const std::string& base_dir,
+                                       const std::string& label, GltfSummary& sum) {
   sum = GltfSummary();
-  auto refuse = [&](const std::string& how, const std::string& why) -> std::unique_ptr<Node3D> {
+  auto refuse = [&](const std::string& how, const std::string& why) -> std::unique_ptr<ParsedFile> {
     sum.error = why;
     log_warn("glTF: " + label + ": " + how + " (" + why + ")");
     return nullptr;
@@ -874,7 +942,8 @@ std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, con
   tinygltf::FsCallbacks cbs{&fs_file_exists, &fs_expand, &fs_read, &fs_write, &guard};
   loader.SetFsCallbacks(cbs);
   loader.SetImageLoader(&load_image, &budget);
-  tinygltf::Model model;
+  auto parsed = std::make_unique<ParsedFile>();
+  tinygltf::Model& model = parsed->model;
   std::string err, warn;
   bool ok = false;
   const bool binary = std::memcmp(data, "glTF", 4) == 0;
@@ -893,16 +962,58 @@ std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, con
   }
   log_tinygltf_warnings(label, warn);
   summarise(model, sum);
-  Importer imp(model, clean_name(label, "model"), guard.base, budget);
+  parsed->base = guard.base;
+  parsed->budget_left = budget.left;
+  parsed->buffer_bytes = pre.buffer_bytes;
+  parsed->summary = sum;
+  return parsed;
+}
+
+std::shared_ptr<SharedParts> new_shared_parts(const ParsedFile& file) {
+  return std::make_shared<SharedParts>(file.model, file.base);
+}
+
+std::unique_ptr<Node3D> build_gltf_scene(const ParsedFile& file, SharedParts& shared, const std::string& label,
+                                         GltfSummary& sum) {
+  sum = file.summary;
+  // What decoding the pictures left of the budget holds for the first tree; a later one
+  // reads only skins and clips again, and gets the same share.
+  gltf::DecodeBudget budget;
+  budget.left = file.budget_left;
+  budget.buffer_bytes = file.buffer_bytes;
+  Importer imp(file.model, clean_name(label, "model"), budget, shared);
   std::unique_ptr<Node3D> root;
+  std::string failure;
   try {
     root = imp.run();
   } catch (const std::exception& e) {
-    return refuse("cannot build the scene", e.what());
+    failure = e.what();
   }
-  for (const std::string& w : imp.warnings()) log_warn("glTF: " + label + ": " + w);
-  if (!root) return refuse("refused", imp.error());
+  for (const std::string& w : shared.warnings) log_warn("glTF: " + label + ": " + w);
+  shared.warnings.clear();
+  if (!failure.empty() || !root) {
+    sum.error = failure.empty() ? imp.error() : failure;
+    log_warn("glTF: " + label + ": " + (failure.empty() ? "refused" : "cannot build the scene") + " (" + sum.error + ")");
+    return nullptr;
+  }
   return root;
+}
+
+void drop_file_data(ParsedFile& file) {
+  for (tinygltf::Image& image : file.model.images) std::vector<unsigned char>().swap(image.image);
+  for (tinygltf::Buffer& buffer : file.model.buffers) std::vector<unsigned char>().swap(buffer.data);
+}
+
+}  // namespace gltf
+
+std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, const std::string& base_dir,
+                                           const std::string& label, GltfSummary* summary) {
+  GltfSummary local;
+  GltfSummary& sum = summary ? *summary : local;
+  std::unique_ptr<gltf::ParsedFile> file = gltf::parse_gltf(data, size, base_dir, label, sum);
+  if (!file) return nullptr;
+  std::shared_ptr<SharedParts> parts = gltf::new_shared_parts(*file);
+  return gltf::build_gltf_scene(*file, *parts, label, sum);
 }
 
 std::unique_ptr<Node3D> import_gltf_file(const std::string& path, GltfSummary* summary) {

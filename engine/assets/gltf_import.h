@@ -41,4 +41,16 @@ std::unique_ptr<Node3D> import_gltf_file(const std::string& path, GltfSummary* s
 std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, const std::string& base_dir,
                                            const std::string& label, GltfSummary* summary = nullptr);
 
+// The same import, shared between the trees of one file: a file imported this way
+// before (same path, same contents) gives a new tree of its own nodes, skeletons and
+// clips over the meshes, materials and textures the first import made, so the file is
+// read, decoded and uploaded once. Change a sharer's look through its instance
+// (GeometryInstance3D::set_surface_material), never through a shared mesh or material.
+// Morphing meshes stay each tree's own. The last SHARED_FILES files are kept.
+std::unique_ptr<Node3D> import_gltf_shared(const std::string& path, GltfSummary* summary = nullptr);
+inline constexpr size_t SHARED_FILES = 24;
+// Files kept for shared imports; forgetting them frees what no tree still holds.
+size_t shared_gltf_count();
+void forget_shared_gltf();
+
 }  // namespace vr

@@ -25,9 +25,20 @@ class GeometryInstance3D : public Node3D {
   // Bit mask of render layers; cameras and sub-views see the layers they cull in.
   uint32_t layers = 1;
 
-  // The material a surface draws with: the override, else the surface's own.
+  // Surface materials of this instance alone, in place of the mesh's (an empty slot
+  // keeps the mesh's): a look given to one instance never reaches others sharing the mesh.
+  std::vector<MaterialPtr> surface_materials;
+  void set_surface_material(size_t surface, MaterialPtr material) {
+    if (surface_materials.size() <= surface) surface_materials.resize(surface + 1);
+    surface_materials[surface] = std::move(material);
+  }
+
+  // The material a surface draws with: the override, else the instance's own for that
+  // surface, else the surface's.
   const MaterialPtr& material_for(const Mesh& mesh, size_t surface) const {
-    return material_override ? material_override : mesh.surface_material(surface);
+    if (material_override) return material_override;
+    if (surface < surface_materials.size() && surface_materials[surface]) return surface_materials[surface];
+    return mesh.surface_material(surface);
   }
 
  protected:

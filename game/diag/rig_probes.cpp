@@ -446,7 +446,7 @@ int rbfaces(Capture& c) {
     const size_t count = mi.mesh ? mi.mesh->surface_count() : 0;
     for (size_t s = 0; s < count; ++s) {
       ++surfaces;
-      const vr::Material* mat = mi.material_override ? mi.material_override.get() : mi.mesh->surface_material(s).get();
+      const vr::Material* mat = mi.material_for(*mi.mesh, s).get();
       vr::out_line("RBF mesh=" + std::to_string(i) + " name=" + mi.name() + " surface=" + std::to_string(s) +
                    " tris=" + std::to_string(mi.mesh->surface_arrays(s).triangle_count()) + " " + material_text(mat));
     }

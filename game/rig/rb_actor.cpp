@@ -110,7 +110,9 @@ void RbActor::build(const Record& record) {
     vr::log_warn("RbActor: missing " + path);
     return;
   }
-  auto instance = vr::import_gltf_file(path);
+  // Every avatar of this model shares its meshes and pictures; the material work below
+  // goes on this avatar's own instances.
+  auto instance = vr::import_gltf_shared(path);
   if (!instance) return;  // the importer said why
   model_ = add_child(std::move(instance));
   // 3: the skeleton.
@@ -150,7 +152,7 @@ void RbActor::_load_clips() {
   for (const char* name : CLIP_NAMES) {
     const std::string path = vr::data_path(std::string("assets/rb/anim/rb_") + name + ".glb");
     if (!vr::file_exists(path)) continue;
-    auto instance = vr::import_gltf_file(path);
+    auto instance = vr::import_gltf_shared(path);
     auto* source = first_below<vr::ClipPlayer>(instance.get());
     if (!source) continue;
     auto names = source->clip_list();

@@ -36,7 +36,7 @@ void each_standard_surface(
       if (!replacement) continue;
       // An instance-wide override stands for every surface, so it is replaced whole.
       if (mi->material_override) mi->material_override = replacement;
-      else mi->mesh->set_surface_material(s, replacement);
+      else mi->set_surface_material(s, replacement);
     }
   }
   for (const auto& c : root->children()) each_standard_surface(c.get(), fn);

@@ -101,7 +101,7 @@ int visit(vr::Node* n, const OutfitColors& o) {
       if (mi->material_override)
         mi->material_override = copy;
       else
-        mi->mesh->set_surface_material(s, copy);
+        mi->set_surface_material(s, copy);
       ++changed;
     }
   }

@@ -27,8 +27,7 @@ bool is_mergeable_piece(const Node* n) {
 }
 
 vr::MaterialPtr piece_material(const MeshInstance3D* mi) {
-  if (mi->material_override) return mi->material_override;
-  return mi->mesh->surface_count() ? mi->mesh->surface_material(0) : nullptr;
+  return mi->mesh->surface_count() ? mi->material_for(*mi->mesh, 0) : mi->material_override;
 }
 
 // Every surface of every piece in the pieces' parent frame, identical vertices welded.

@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -24,6 +25,11 @@ std::unique_ptr<RbActor> built(const Record& r) {
 vr::StandardMaterial* surface_material(vr::Node* model, const std::string& mesh, size_t s = 0) {
   auto* mi = model->find_child_as<vr::MeshInstance3D>(mesh);
   return mi ? dynamic_cast<vr::StandardMaterial*>(mi->material_for(*mi->mesh, s).get()) : nullptr;
+}
+
+void each_mesh(vr::Node& n, const std::function<void(vr::MeshInstance3D&)>& fn) {
+  if (auto* mi = dynamic_cast<vr::MeshInstance3D*>(&n); mi && mi->mesh) fn(*mi);
+  for (const auto& c : n.children()) each_mesh(*c, fn);
 }
 
 vec3 bone_world(const RbActor& a, const char* bone) {
@@ -311,6 +317,40 @@ TEST_CASE("materials: exposure on private copies, hair cut out whatever the lett
   const vr::Image& img = disc->albedo_texture->image();
   CHECK(img.get_pixel(32, 32).a > 0.99f);
   CHECK(img.get_pixel(0, 0).a == 0.0f);
+}
+
+TEST_CASE("avatars of one model share its meshes and pictures; an outfit on one leaves the others as they were") {
+  RbDataFolder data;
+  data.add_avatar("Female_Adult_05");
+  const Record plain_look{{"avatar", "Female_Adult_05"}};
+  auto plain = built(plain_look);
+  const vr::Color shirt_before = surface_material(plain->model(), "Clothes")->albedo_texture->image().get_pixel(0, 0);
+  Record red = plain_look;
+  red.set("shirt", vr::Color(0.9f, 0.05f, 0.05f));
+  auto dressed = built(red);
+  auto again = built(plain_look);
+
+  std::vector<vr::MeshInstance3D*> mp, md, ma;
+  each_mesh(*plain->model(), [&](vr::MeshInstance3D& mi) { mp.push_back(&mi); });
+  each_mesh(*dressed->model(), [&](vr::MeshInstance3D& mi) { md.push_back(&mi); });
+  each_mesh(*again->model(), [&](vr::MeshInstance3D& mi) { ma.push_back(&mi); });
+  REQUIRE(mp.size() == md.size());
+  REQUIRE(mp.size() == ma.size());
+  for (size_t i = 0; i < mp.size(); ++i) {
+    CHECK(mp[i]->mesh == md[i]->mesh);
+    CHECK(mp[i]->mesh == ma[i]->mesh);
+  }
+  CHECK(plain->skeleton() != dressed->skeleton());
+  // The head's picture is shared; the shirt is repainted on the dressed one's own copy.
+  CHECK(surface_material(plain->model(), "Head")->albedo_texture == surface_material(dressed->model(), "Head")->albedo_texture);
+  auto* worn = surface_material(dressed->model(), "Clothes");
+  CHECK(worn->albedo_texture != surface_material(plain->model(), "Clothes")->albedo_texture);
+  CHECK(worn->albedo_texture->image().get_pixel(0, 0).r > 0.5f);
+  for (RbActor* a : {plain.get(), again.get()}) {
+    const vr::Color now = surface_material(a->model(), "Clothes")->albedo_texture->image().get_pixel(0, 0);
+    CHECK(now.r == doctest::Approx(shirt_before.r));
+    CHECK(now.g == doctest::Approx(shirt_before.g));
+  }
 }
 
 TEST_CASE("failure rows: missing model, unsafe name, model without skeleton, unreadable clip") {
