@@ -735,9 +735,13 @@ void Renderer::set_quality(const RenderQuality& q) {
   mine.shadow_size = std::clamp(q.shadow_size, 256, 4096);
   mine.resolution_scale = std::clamp(q.resolution_scale, 0.5f, 1.0f);
   mine.fxaa = q.fxaa;
-  // A new sample count or atlas asks the driver for new variants; a new scale does not.
+  mine.texture_detail_drop = std::clamp(q.texture_detail_drop, 0, 2);
+  impl_->gpu.textures().set_texture_detail(mine.texture_detail_drop);
+  // A new sample count or atlas asks the driver for new variants; a new scale or
+  // texture detail does not.
   RenderQuality same_scale = before;
   same_scale.resolution_scale = mine.resolution_scale;
+  same_scale.texture_detail_drop = mine.texture_detail_drop;
   if (!(same_scale == mine)) impl_->prepared_serial = ~0ull;
   impl_->samples = mine.msaa;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/image.h"
 #include "engine/render/slot_pool.h"
 #include "engine/render/texture.h"
 
@@ -45,22 +46,29 @@ TextureCache::Entry& TextureCache::_get(const Texture& t) {
   return slots_[index];
 }
 
-void TextureCache::_upload(const Texture& t, Entry& e) {
+void TextureCache::_upload(const Texture& t, Entry& e, int dropped) {
   if (e.id == 0) glGenTextures(1, &e.id);
   glBindTexture(GL_TEXTURE_2D, e.id);
   const Image& img = t.image();
+  // Left-out levels are halved here rather than uploaded and skipped, so the GPU never
+  // holds them.
+  Rgba8Image smaller;
+  const Rgba8Image* px = &img.raw();
+  for (int i = 0; i < dropped && (px->width > 1 || px->height > 1); ++i) {
+    smaller = half_size(*px);
+    px = &smaller;
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (img.empty()) {
+  if (px->empty()) {
     const unsigned char white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  } else if (img.raw().channels == 1) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width(), img.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 img.raw().pixels.data());
+  } else if (px->channels == 1) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px->width, px->height, 0, GL_RED, GL_UNSIGNED_BYTE, px->pixels.data());
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img.raw().pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px->width, px->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 px->pixels.data());
   }
-  bool mips = t.mipmaps && !img.empty();
+  bool mips = t.mipmaps && !px->empty();
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -70,9 +78,12 @@ void TextureCache::_upload(const Texture& t, Entry& e) {
   if (mips && max_anisotropy() > 1.0f)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, max_anisotropy()));
   e.version = t.version();
+  e.dropped = static_cast<uint8_t>(dropped);
   t.mark_gpu_resident(released_);
   t.release_pixels();
 }
+
+void TextureCache::set_texture_detail(int dropped_levels) { dropped_levels_ = std::clamp(dropped_levels, 0, 2); }
 
 float TextureCache::max_anisotropy() {
   if (anisotropy_ < 0.0f) {
@@ -104,7 +115,13 @@ unsigned TextureCache::id(const Texture& t) {
     return clear_;
   }
   Entry& e = _get(t);
-  if (e.id == 0 || e.version != t.version()) _upload(t, e);
+  const int dropped = t.follows_texture_detail ? dropped_levels_ : 0;
+  if (e.id != 0 && e.dropped != dropped) {
+    // A copy of another size: a fresh texture, so the driver lets the old levels go.
+    glDeleteTextures(1, &e.id);
+    e.id = 0;
+  }
+  if (e.id == 0 || e.version != t.version() || e.dropped != dropped) _upload(t, e, dropped);
   return e.id;
 }
 

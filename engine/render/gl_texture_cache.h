@@ -26,8 +26,15 @@ class TextureCache {
   // anisotropic filtering where the GPU has it) and re-uploaded when its version
   // changes. A render target gives the view's resolved colour texture (straight alpha,
   // sRGB encoded); before the view's first draw it gives a 1x1 transparent texture.
-  // An empty image gives a 1x1 white texture.
+  // An empty image gives a 1x1 white texture. A file texture's pixels are decoded for
+  // the upload and let go after it, so one picture at a time is decoded.
   unsigned id(const Texture& texture);
+
+  // Scenery textures (Texture::follows_texture_detail) leave out this many of their
+  // finest mip levels (0-2; each halves width and height). Those already on the GPU are
+  // uploaded again at their next use.
+  void set_texture_detail(int dropped_levels);
+  int texture_detail() const { return dropped_levels_; }
 
   // Texture units beyond this many anisotropy samples are not asked for.
   float max_anisotropy();
@@ -47,11 +54,12 @@ class TextureCache {
     uint64_t texture = 0;  // the texture's id; 0 while the slot is free
     unsigned id = 0;
     uint32_t version = 0;
+    uint8_t dropped = 0;  // finest levels left out of this copy
     bool owned = true;  // false: a render target's texture, owned by the renderer
   };
   Entry* _find(const Texture& t);
   Entry& _get(const Texture& t);
-  void _upload(const Texture& t, Entry& e);
+  void _upload(const Texture& t, Entry& e, int dropped);
 
   ReleasedIdsPtr released_;
   // Entries sit in slots whose index the texture carries (Resource::gpu_slot), so a
@@ -62,6 +70,7 @@ class TextureCache {
   uint32_t serial_;  // taken anew when the cache is emptied, so old slot indices miss
   unsigned clear_ = 0;
   float anisotropy_ = -1.0f;
+  int dropped_levels_ = 0;
 };
 
 }  // namespace vr::gl

@@ -44,4 +44,27 @@ bool Image::load(const std::string& path) {
   return true;
 }
 
+Rgba8Image half_size(const Rgba8Image& img) {
+  Rgba8Image out;
+  if (img.empty()) return out;
+  const int ch = img.channels;
+  out.channels = ch;
+  out.width = std::max(1, img.width / 2);
+  out.height = std::max(1, img.height / 2);
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height * ch);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<unsigned>(img.pixels[(static_cast<size_t>(y) * img.width + x) * ch + c]);
+  };
+  for (int y = 0; y < out.height; ++y) {
+    const int y0 = std::min(2 * y, img.height - 1), y1 = std::min(2 * y + 1, img.height - 1);
+    for (int x = 0; x < out.width; ++x) {
+      const int x0 = std::min(2 * x, img.width - 1), x1 = std::min(2 * x + 1, img.width - 1);
+      uint8_t* p = &out.pixels[(static_cast<size_t>(y) * out.width + x) * ch];
+      for (int c = 0; c < ch; ++c)
+        p[c] = static_cast<uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+    }
+  }
+  return out;
+}
+
 }  // namespace vr

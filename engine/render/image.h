@@ -34,4 +34,9 @@ class Image {
   Rgba8Image raw_;
 };
 
+// The picture at half its width and height (at least 1 each; an odd last row or column
+// is left out): each pixel the mean of the 2x2 block it covers, as a GPU builds its mip
+// levels.
+Rgba8Image half_size(const Rgba8Image& img);
+
 }  // namespace vr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace vr {
@@ -13,27 +14,44 @@ std::shared_ptr<Texture> Texture::from_image(Image img) {
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
-  Image img;
-  if (!img.load(path)) return nullptr;
-  auto t = from_image(std::move(img));
+  const std::optional<std::string> bytes = read_file(path);
+  if (!bytes) {
+    log_warn("missing picture " + path);
+    return nullptr;
+  }
+  return load(path, *bytes);
+}
+
+std::shared_ptr<Texture> Texture::load(const std::string& path, const std::string& file_bytes) {
+  int w = 0, h = 0;
+  if (!image_dimensions(reinterpret_cast<const uint8_t*>(file_bytes.data()), file_bytes.size(), w, h)) {
+    log_warn("not a readable picture: " + path);
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
   t->name = path;
   t->source_ = path;
+  t->on_file_ = true;
+  t->file_w_ = w;
+  t->file_h_ = h;
   return t;
 }
 
 int Texture::width() const {
   if (kind_ == TextureKind::RenderTarget) return rt_width_;
-  return released_ ? released_w_ : image_.width();
+  return on_file_ ? file_w_ : image_.width();
 }
 
 int Texture::height() const {
   if (kind_ == TextureKind::RenderTarget) return rt_height_;
-  return released_ ? released_h_ : image_.height();
+  return on_file_ ? file_h_ : image_.height();
 }
 
 const Image& Texture::image() const {
-  if (released_) {
-    released_ = false;
+  if (on_file_) {
+    // A file that changed or broke since its header was read gives an empty picture
+    // (drawn white) and one warning line.
+    on_file_ = false;
     image_.load(source_);
   }
   return image_;
@@ -42,16 +60,16 @@ const Image& Texture::image() const {
 void Texture::set_image(Image img) {
   image_ = std::move(img);
   source_.clear();
-  released_ = false;
+  on_file_ = false;
   changed();
 }
 
 void Texture::release_pixels() const {
-  if (source_.empty() || released_ || image_.empty()) return;
-  released_w_ = image_.width();
-  released_h_ = image_.height();
+  if (source_.empty() || on_file_ || image_.empty()) return;
+  file_w_ = image_.width();
+  file_h_ = image_.height();
   image_ = Image();
-  released_ = true;
+  on_file_ = true;
 }
 
 Color sample_gradient(const std::vector<GradientStop>& stops, float t) {

@@ -21,21 +21,27 @@ enum class TextureWrap : uint8_t { Repeat, Clamp, Mirror };
 class Texture : public Resource {
  public:
   static std::shared_ptr<Texture> from_image(Image img);
-  // A file texture; nullptr (one warning line) when it cannot be read.
+  // A file texture; nullptr (one warning line) when it cannot be read. Only the
+  // picture's header is read here: its pixels are decoded when the GPU copy is made,
+  // so textures waiting for their first draw hold no pixels.
   static std::shared_ptr<Texture> load(const std::string& path);
+  // The same, for a file whose bytes the caller has already read.
+  static std::shared_ptr<Texture> load(const std::string& path, const std::string& file_bytes);
 
   TextureKind kind() const { return kind_; }
   int width() const;
   int height() const;
-  // A file texture drops its decoded pixels once the GPU holds them (they are most of a
-  // picture's memory, and nothing reads them back); asking for them later decodes the
-  // file again.
+  // A file texture keeps its decoded pixels only while something uses them: they are
+  // most of a picture's memory, and the GPU copy is made from them once. Asking for
+  // them decodes the file (again).
   const Image& image() const;
   // Replaces the pixels; the GPU copy follows on the next draw.
   void set_image(Image img);
-  // Called by the renderer once the pixels are on the GPU.
+  // Called by the renderer once the pixels are on the GPU: a file texture lets its
+  // pixels go (others keep theirs, having nowhere to get them again).
   void release_pixels() const;
-  bool pixels_released() const { return released_; }
+  // True while a file texture's pixels are not decoded.
+  bool pixels_on_file() const { return on_file_; }
 
   bool repeat = true;   // wrap texture coordinates (else clamp to edge)
   bool mipmaps = true;  // build a mip chain on upload
@@ -43,6 +49,9 @@ class Texture : public Resource {
   std::optional<TextureWrap> wrap_s, wrap_t;
   // Texels magnified stay square (a file's nearest filter), whatever the material asks.
   bool nearest = false;
+  // Scenery detail: when the renderer's texture detail is reduced, the GPU copy leaves
+  // out the finest mip levels (half the size each). Interface pictures keep theirs.
+  bool follows_texture_detail = false;
   TextureWrap wrap_of_s() const { return wrap_s.value_or(repeat ? TextureWrap::Repeat : TextureWrap::Clamp); }
   TextureWrap wrap_of_t() const { return wrap_t.value_or(repeat ? TextureWrap::Repeat : TextureWrap::Clamp); }
 
@@ -54,8 +63,8 @@ class Texture : public Resource {
   TextureKind kind_ = TextureKind::Image;
   mutable Image image_;
   std::string source_;  // the file a loaded texture came from
-  mutable bool released_ = false;
-  mutable int released_w_ = 0, released_h_ = 0;
+  mutable bool on_file_ = false;  // pixels not decoded; width/height from the header
+  mutable int file_w_ = 0, file_h_ = 0;
   SubViewport* viewport_ = nullptr;
   int rt_width_ = 0, rt_height_ = 0;
 };

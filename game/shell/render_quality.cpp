@@ -21,6 +21,11 @@ long long now_us() {
 
 vr::RenderQuality render_quality_for(const std::string& level) {
   vr::RenderQuality q;
+  if (level == "medium" || level == "low") {
+    // Scenery textures at half size: a quarter of their memory, and on a phone screen
+    // the trains, the sleepers and the ballast read as at full size.
+    q.texture_detail_drop = 1;
+  }
   if (level == "medium") {
     // Edges smoothed in the tone-mapping pass instead of multisampled: no extra
     // buffers, and a fraction of multisampling's cost on a fill-bound device.

@@ -19,8 +19,9 @@ namespace game {
 class GameData;
 
 // "high": 4x multisampling, four cascades, a 2048 shadow atlas; "medium": no
-// multisampling but edges smoothed as the picture is tone-mapped; "low": neither, two
-// cascades, half the atlas. Anything else is high.
+// multisampling but edges smoothed as the picture is tone-mapped, scenery textures at
+// half size; "low": as medium without the smoothing, two cascades, half the atlas.
+// Anything else is high.
 vr::RenderQuality render_quality_for(const std::string& level);
 
 // The level for a device whose lobby frame at high quality takes `median_ms`.

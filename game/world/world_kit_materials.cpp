@@ -1,9 +1,12 @@
 // WorldKit: texture and textured-material caches, plain-material wrappers, panels and
 // the grass material.
 
+#include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "game/world/cache_key.h"
 #include "game/world/geo.h"
 #include "game/world/world_kit.h"
@@ -15,6 +18,17 @@ namespace {
 std::unordered_map<std::string, vr::TexturePtr>& texture_cache() {
   static std::unordered_map<std::string, vr::TexturePtr> cache;
   return cache;
+}
+
+// Files with the same bytes (liveries share their normal maps) share one texture, so
+// the GPU holds each picture once.
+std::unordered_map<std::string, vr::TexturePtr>& texture_by_content() {
+  static std::unordered_map<std::string, vr::TexturePtr> cache;
+  return cache;
+}
+
+std::string content_key(const std::string& bytes) {
+  return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>()(bytes));
 }
 
 std::unordered_map<std::string, vr::StandardMaterialPtr>& texmat_cache() {
@@ -53,10 +67,24 @@ vr::TexturePtr WorldKit::tex(const std::string& name) {
   auto& cache = texture_cache();
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
-  // Texture::load prints the one warning line for a missing file; the empty result is
-  // remembered so the file is not tried again.
-  vr::TexturePtr t = vr::Texture::load(vr::data_path(tex_path(name)));
-  if (t) t->name = name;
+  // One warning line for a missing or unreadable file; the empty result is remembered
+  // so the file is not tried again.
+  const std::string path = vr::data_path(tex_path(name));
+  const std::optional<std::string> bytes = vr::read_file(path);
+  vr::TexturePtr t;
+  if (!bytes) {
+    vr::log_warn("missing picture " + path);
+  } else {
+    vr::TexturePtr& same = texture_by_content()[content_key(*bytes)];
+    if (!same) {
+      same = vr::Texture::load(path, *bytes);
+      if (same) {
+        same->name = name;
+        same->follows_texture_detail = true;
+      }
+    }
+    t = same;
+  }
   cache.emplace(name, t);
   return t;
 }
