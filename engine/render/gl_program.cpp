@@ -65,6 +65,10 @@ GLuint link_program(const std::string& vs_src, const std::string& fs_src, const 
   glAttachShader(prog, vs);
   glAttachShader(prog, fs);
   glLinkProgram(prog);
+  // A shader still attached outlives glDeleteShader, and with it the compiler's tree of
+  // the stage, which the linked program no longer needs.
+  glDetachShader(prog, vs);
+  glDetachShader(prog, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

@@ -279,7 +279,7 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
     b.fog_color = vec4(0.0f);
     b.fog = vec4(0.0f);
   }
-  int nd = static_cast<int>(list.directionals.size());
+  int nd = std::min(static_cast<int>(list.directionals.size()), 4);
   for (int i = 0; i < 4; ++i) {
     if (i < nd) {
       const DirectionalLight3D* l = list.directionals[static_cast<size_t>(i)];

@@ -113,17 +113,20 @@ vec3 vr_shade(SurfaceData s, vec3 geo_normal) {
   // software rasteriser that runs both sides of a branch would filter once per light.
   float shadow = vr_shadow_factor(s.world_position, geo_normal);
 #endif
-  for (int i = 0; i < 4; ++i) {
-    if (i >= dcount) break;
-    vec3 radiance = u_light_color[i].rgb;
+  // The light loops run as many times as there are lights and are not unrolled: the
+  // masked index hides the arrays' lengths from the compiler. A software rasteriser runs
+  // every unrolled copy, lit or not, and keeps each copy in every program and variant.
+  // The renderer never passes more than the arrays hold.
+  for (int i = 0; i < dcount; ++i) {
+    int k = i & 3;
+    vec3 radiance = u_light_color[k].rgb;
 #ifdef RECEIVE_SHADOWS
-    if (u_light_color[i].a > 0.5) radiance *= shadow;
+    if (u_light_color[k].a > 0.5) radiance *= shadow;
 #endif
-    color += vr_light_contribution(s, v, u_light_dir[i].xyz, radiance, f0, nv);
+    color += vr_light_contribution(s, v, u_light_dir[k].xyz, radiance, f0, nv);
   }
-  for (int i = 0; i < 8; ++i) {
-    if (i >= u_omni_count) break;
-    int k = u_omni_idx[i];
+  for (int i = 0; i < u_omni_count; ++i) {
+    int k = u_omni_idx[i & 7];
     vec3 d = u_omni_pos_range[k].xyz - s.world_position;
     float dist = length(d);
     float x = dist / u_omni_pos_range[k].w;
