@@ -21,13 +21,10 @@ GlCanvas::~GlCanvas() { shutdown(); }
 void GlCanvas::shutdown() {
   // Without a context the GL objects went with it; calling GL then is not allowed.
   if (!SDL_GL_GetCurrentContext()) {
-    program_ = vao_ = vbo_ = ibo_ = atlas_ = 0;
+    program_ = vao_ = vbo_ = ibo_ = 0;
     vbo_bytes_ = ibo_bytes_ = 0;
     return;
   }
-  if (atlas_) glDeleteTextures(1, &atlas_);
-  atlas_ = 0;
-  atlas_version_ = 0;
   if (program_) glDeleteProgram(program_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
@@ -71,30 +68,8 @@ bool GlCanvas::_init() {
 }
 
 void GlCanvas::_update_atlas() {
-  GlyphAtlas& atlas = GlyphAtlas::instance();
-  const Rgba8Image& px = atlas.pixels();
-  if (px.empty()) return;
   glActiveTexture(GL_TEXTURE0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  int first = 0, last = 0;
-  bool dirty = atlas.take_dirty_rows(first, last);
-  if (!atlas_) {
-    glGenTextures(1, &atlas_);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px.width, px.height, 0, GL_RED, GL_UNSIGNED_BYTE, px.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
-  } else if (dirty && atlas.version() != atlas_version_) {
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, px.width, last - first + 1, GL_RED, GL_UNSIGNED_BYTE,
-                    &px.pixels[static_cast<size_t>(first) * static_cast<size_t>(px.width)]);
-    glGenerateMipmap(GL_TEXTURE_2D);
-  }
-  atlas_version_ = atlas.version();
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindTexture(GL_TEXTURE_2D, gpu_.textures().glyph_atlas());
 }
 
 void GlCanvas::draw(const CanvasDrawList& list, int fb_width, int fb_height, float scale) {

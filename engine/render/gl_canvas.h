@@ -30,10 +30,6 @@ class GlCanvas {
   void _update_atlas();
   GpuResources& gpu_;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  // The canvas keeps its own copy of the glyph atlas and uploads only the rows that new
-  // glyphs touched, so text seen for the first time mid-game costs a few rows, not 16 MB.
-  unsigned atlas_ = 0;
-  uint32_t atlas_version_ = 0;
   int loc_ndc_ = -1, loc_scale_ = -1, loc_spread_ = -1, loc_atlas_ = -1, loc_image_ = -1;
   size_t vbo_bytes_ = 0, ibo_bytes_ = 0;
   int draw_calls_ = 0;

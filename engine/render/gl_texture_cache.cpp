@@ -8,6 +8,7 @@
 #include "engine/render/image.h"
 #include "engine/render/slot_pool.h"
 #include "engine/render/texture.h"
+#include "engine/text/glyph_atlas.h"
 
 namespace vr::gl {
 
@@ -105,6 +106,7 @@ float TextureCache::max_anisotropy() {
 }
 
 unsigned TextureCache::id(const Texture& t) {
+  if (t.kind() == TextureKind::GlyphAtlas) return glyph_atlas();
   if (t.kind() == TextureKind::RenderTarget) {
     const Entry* e = _find(t);
     if (e && e->id != 0) return e->id;
@@ -123,6 +125,37 @@ unsigned TextureCache::id(const Texture& t) {
   }
   if (e.id == 0 || e.version != t.version() || e.dropped != dropped) _upload(t, e, dropped);
   return e.id;
+}
+
+unsigned TextureCache::glyph_atlas() {
+  GlyphAtlas& atlas = GlyphAtlas::instance();
+  const Rgba8Image& px = atlas.pixels();
+  if (px.empty()) return 0;
+  int first = 0, last = 0;
+  const bool rows = atlas.take_dirty_rows(first, last);
+  if (atlas_ != 0 && atlas.version() == atlas_version_) return atlas_;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlas_ == 0) {
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px.width, px.height, 0, GL_RED, GL_UNSIGNED_BYTE, px.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    // Text seen for the first time mid-game costs the rows its glyphs touched.
+    if (!rows) {
+      first = 0;
+      last = px.height - 1;
+    }
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, px.width, last - first + 1, GL_RED, GL_UNSIGNED_BYTE,
+                    &px.pixels[static_cast<size_t>(first) * static_cast<size_t>(px.width)]);
+  }
+  glGenerateMipmap(GL_TEXTURE_2D);
+  atlas_version_ = atlas.version();
+  return atlas_;
 }
 
 void TextureCache::set_render_target(const Texture& t, unsigned gl_texture) {
@@ -155,6 +188,9 @@ void TextureCache::clear() {
   serial_ = next_cache_serial();
   if (clear_) glDeleteTextures(1, &clear_);
   clear_ = 0;
+  if (atlas_) glDeleteTextures(1, &atlas_);
+  atlas_ = 0;
+  atlas_version_ = 0;
   anisotropy_ = -1.0f;
 }
 

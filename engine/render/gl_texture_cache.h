@@ -36,6 +36,10 @@ class TextureCache {
   void set_texture_detail(int dropped_levels);
   int texture_detail() const { return dropped_levels_; }
 
+  // The glyph atlas's one GPU copy, which the canvas and the 3D labels both draw from:
+  // made on first use, then refreshed by the rows new glyphs touched (with its mips).
+  unsigned glyph_atlas();
+
   // Texture units beyond this many anisotropy samples are not asked for.
   float max_anisotropy();
 
@@ -69,6 +73,8 @@ class TextureCache {
   std::unordered_map<uint64_t, uint32_t> by_id_;
   uint32_t serial_;  // taken anew when the cache is emptied, so old slot indices miss
   unsigned clear_ = 0;
+  unsigned atlas_ = 0;
+  uint32_t atlas_version_ = 0;
   float anisotropy_ = -1.0f;
   int dropped_levels_ = 0;
 };

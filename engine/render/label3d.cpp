@@ -6,16 +6,7 @@
 namespace vr {
 
 const TexturePtr& glyph_atlas_texture() {
-  static TexturePtr tex = [] {
-    TexturePtr t = Texture::from_image(Image());
-    t->name = "glyph_atlas";
-    t->repeat = false;
-    t->mipmaps = true;
-    // The atlas writes straight into the texture's pixels: one copy, never duplicated.
-    Texture* raw = t.get();
-    GlyphAtlas::instance().attach_storage(&const_cast<Image&>(raw->image()).raw(), [raw] { raw->changed(); });
-    return t;
-  }();
+  static const TexturePtr tex = Texture::of_glyph_atlas();
   return tex;
 }
 

@@ -4,12 +4,21 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/text/glyph_atlas.h"
 
 namespace vr {
 
 std::shared_ptr<Texture> Texture::from_image(Image img) {
   auto t = std::make_shared<Texture>();
   t->image_ = std::move(img);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::of_glyph_atlas() {
+  auto t = std::make_shared<Texture>();
+  t->kind_ = TextureKind::GlyphAtlas;
+  t->name = "glyph_atlas";
+  t->repeat = false;
   return t;
 }
 
@@ -39,11 +48,13 @@ std::shared_ptr<Texture> Texture::load(const std::string& path, const std::strin
 
 int Texture::width() const {
   if (kind_ == TextureKind::RenderTarget) return rt_width_;
+  if (kind_ == TextureKind::GlyphAtlas) return GlyphAtlas::WIDTH;
   return on_file_ ? file_w_ : image_.width();
 }
 
 int Texture::height() const {
   if (kind_ == TextureKind::RenderTarget) return rt_height_;
+  if (kind_ == TextureKind::GlyphAtlas) return GlyphAtlas::HEIGHT;
   return on_file_ ? file_h_ : image_.height();
 }
 

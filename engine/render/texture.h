@@ -15,12 +15,16 @@ namespace vr {
 
 class SubViewport;
 
-enum class TextureKind { Image, RenderTarget };
+// GlyphAtlas: the shared glyph atlas, whose one GPU copy the 2D canvas and the 3D
+// labels both draw from.
+enum class TextureKind { Image, RenderTarget, GlyphAtlas };
 enum class TextureWrap : uint8_t { Repeat, Clamp, Mirror };
 
 class Texture : public Resource {
  public:
   static std::shared_ptr<Texture> from_image(Image img);
+  // Stands for the glyph atlas in materials; it holds no pixels of its own.
+  static std::shared_ptr<Texture> of_glyph_atlas();
   // A file texture; nullptr (one warning line) when it cannot be read. Only the
   // picture's header is read here: its pixels are decoded when the GPU copy is made,
   // so textures waiting for their first draw hold no pixels.

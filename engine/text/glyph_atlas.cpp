@@ -14,10 +14,10 @@ GlyphAtlas& GlyphAtlas::instance() {
 }
 
 GlyphAtlas::GlyphAtlas() {
-  own_.width = WIDTH;
-  own_.height = HEIGHT;
-  own_.channels = 1;
-  own_.pixels.assign(static_cast<size_t>(WIDTH) * HEIGHT, 0);
+  pixels_.width = WIDTH;
+  pixels_.height = HEIGHT;
+  pixels_.channels = 1;
+  pixels_.pixels.assign(static_cast<size_t>(WIDTH) * HEIGHT, 0);
   glyphs_.reserve(1024);
 }
 
@@ -72,12 +72,11 @@ const AtlasGlyph& GlyphAtlas::glyph(const FontFace& face, uint32_t glyph_index) 
     full_warned_ = true;
     return g;
   }
-  Rgba8Image& raw = *pixels_;
+  Rgba8Image& raw = pixels_;
   for (int row = 0; row < h; ++row)
     std::memcpy(&raw.pixels[static_cast<size_t>(y + row) * WIDTH + static_cast<size_t>(x)],
                 &field->distance[static_cast<size_t>(row) * static_cast<size_t>(w)], static_cast<size_t>(w));
   ++version_;
-  if (changed_) changed_();
   dirty_first_ = dirty_first_ < 0 ? y : std::min(dirty_first_, y);
   dirty_last_ = std::max(dirty_last_, y + h - 1);
   g.drawn = true;
@@ -105,15 +104,6 @@ void GlyphAtlas::save_cache() {
 std::string GlyphAtlas::default_cache_path() {
   std::string dir = user_cache_dir();
   return dir.empty() ? std::string() : dir + "glyphs.bin";
-}
-
-void GlyphAtlas::attach_storage(Rgba8Image* storage, std::function<void()> changed) {
-  if (!storage || storage == pixels_) return;
-  *storage = std::move(*pixels_);
-  own_ = Rgba8Image();
-  pixels_ = storage;
-  changed_ = std::move(changed);
-  if (changed_) changed_();
 }
 
 bool GlyphAtlas::take_dirty_rows(int& first, int& last) {

@@ -6,7 +6,6 @@
 // higher is inside.
 
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 
 #include "engine/core/image_io.h"
@@ -40,11 +39,8 @@ class GlyphAtlas {
 
   // The atlas pixels (WIDTH x HEIGHT, one channel) and a counter bumped whenever glyphs are
   // added.
-  const Rgba8Image& pixels() const { return *pixels_; }
+  const Rgba8Image& pixels() const { return pixels_; }
   uint32_t version() const { return version_; }
-  // Moves the pixels into storage owned elsewhere (the renderer's texture) and calls
-  // `changed` after every addition, so no copy of the atlas is ever kept.
-  void attach_storage(Rgba8Image* storage, std::function<void()> changed);
   // Rows touched since the last call to take_dirty_rows (for partial uploads); false
   // when nothing changed.
   bool take_dirty_rows(int& first, int& last);
@@ -71,9 +67,7 @@ class GlyphAtlas {
   const GlyphField* _field(const FontFace& face, uint32_t glyph_index, GlyphField& scratch);
   uint64_t _font_key(const FontFace& face);
 
-  Rgba8Image own_;
-  Rgba8Image* pixels_ = &own_;
-  std::function<void()> changed_;
+  Rgba8Image pixels_;
   uint32_t version_ = 1;
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
   int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/files.h"
 #include "engine/render/gl_canvas.h"
 #include "engine/render/label3d.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
@@ -178,6 +179,15 @@ TEST_CASE("a 3D label shows its text from the front only and hides behind geomet
   CHECK(yellow > 150);
   CHECK(blue > 50);
   REQUIRE(f.app.save_png(binary_dir() + "/ui_label3d.png"));
+
+  // Glyphs new to the atlas after its first upload reach the one GPU copy the labels and
+  // the canvas share.
+  const size_t glyphs = GlyphAtlas::instance().glyph_count();
+  label->set_text("JQXZ");
+  f.draw();
+  REQUIRE(GlyphAtlas::instance().glyph_count() > glyphs);
+  CHECK(count([](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b < 60; }) > 150);
+  label->set_text("VESKO");
 
   label->set_rotation(vec3(0, PI, 0));  // seen from behind
   f.draw();
