@@ -14,6 +14,21 @@ namespace vr::gl {
 
 namespace {
 
+// A normal map's x and y (red and green), two bytes a texel.
+Rgba8Image xy_channels(const Rgba8Image& img) {
+  Rgba8Image out;
+  out.width = img.width;
+  out.height = img.height;
+  out.channels = 2;
+  const size_t n = static_cast<size_t>(img.width) * img.height;
+  out.pixels.resize(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    out.pixels[i * 2] = img.pixels[i * 4];
+    out.pixels[i * 2 + 1] = img.pixels[i * 4 + 1];
+  }
+  return out;
+}
+
 GLuint make_1x1(const unsigned char rgba[4]) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -55,6 +70,10 @@ void TextureCache::_upload(const Texture& t, Entry& e, int dropped) {
   // holds them.
   Rgba8Image smaller;
   const Rgba8Image* px = &img.raw();
+  if (t.normal_map && px->channels == 4 && !px->empty()) {
+    smaller = xy_channels(*px);
+    px = &smaller;
+  }
   for (int i = 0; i < dropped && (px->width > 1 || px->height > 1); ++i) {
     smaller = half_size(*px);
     px = &smaller;
@@ -65,6 +84,8 @@ void TextureCache::_upload(const Texture& t, Entry& e, int dropped) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   } else if (px->channels == 1) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px->width, px->height, 0, GL_RED, GL_UNSIGNED_BYTE, px->pixels.data());
+  } else if (px->channels == 2) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, px->width, px->height, 0, GL_RG, GL_UNSIGNED_BYTE, px->pixels.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px->width, px->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  px->pixels.data());

@@ -56,6 +56,9 @@ class Texture : public Resource {
   // Scenery detail: when the renderer's texture detail is reduced, the GPU copy leaves
   // out the finest mip levels (half the size each). Interface pictures keep theirs.
   bool follows_texture_detail = false;
+  // A tangent-space normal map: the GPU copy keeps x and y only (two bytes a texel);
+  // the shader rebuilds z, which points out of the surface.
+  bool normal_map = false;
   TextureWrap wrap_of_s() const { return wrap_s.value_or(repeat ? TextureWrap::Repeat : TextureWrap::Clamp); }
   TextureWrap wrap_of_t() const { return wrap_t.value_or(repeat ? TextureWrap::Repeat : TextureWrap::Clamp); }
 

@@ -107,6 +107,7 @@ vr::StandardMaterialPtr WorldKit::texmat(const std::string& albedo, float rough,
   mat->uv_scale = uv;
   if (!nrm.empty()) {
     mat->normal_texture = tex(nrm);
+    if (mat->normal_texture) mat->normal_texture->normal_map = true;
     mat->normal_scale = nscale;
   }
   cache.emplace(std::move(key), mat);

@@ -183,7 +183,9 @@ void main() {
 #ifdef NORMAL_MAP
   vec3 t = normalize(v_tangent.xyz - geo_normal * dot(geo_normal, v_tangent.xyz));
   vec3 b = cross(geo_normal, t) * v_tangent.w;
-  vec3 nm = texture(u_normal_tex, vr_uv(VR_UV_NORMAL)).xyz * 2.0 - 1.0;
+  // x and y from the map (two-channel maps keep nothing else); z rebuilt, out of the surface.
+  vec3 nm = vec3(texture(u_normal_tex, vr_uv(VR_UV_NORMAL)).xy * 2.0 - 1.0, 0.0);
+  nm.z = sqrt(max(1.0 - dot(nm.xy, nm.xy), 0.0));
   nm.xy *= u_pbr.w;
   s.normal = normalize(t * nm.x + b * nm.y + geo_normal * max(nm.z, 1e-3));
 #endif
