@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/shared_mesh.h"
 #include "engine/render/texture.h"
 #include "game/rig/contact_disc.h"
 #include "game/world/cache_key.h"
@@ -135,17 +136,17 @@ MeshInstance3D* Character::_piece(Node3D* parent, vr::MeshPtr mesh, vr::Material
 
 MeshInstance3D* Character::_cyl(Node3D* parent, float top_r, float bottom_r, float h, int sides, Color c,
                                 vec3 centre, float rough) {
-  return _piece(parent, vr::make_cylinder_mesh(top_r, bottom_r, h, sides), _mat(c, rough), centre);
+  return _piece(parent, vr::shared_cylinder_mesh(top_r, bottom_r, h, sides), _mat(c, rough), centre);
 }
 
 MeshInstance3D* Character::_sph(Node3D* parent, float r, float h, Color c, vec3 centre, vec3 scale, float rough) {
-  MeshInstance3D* mi = _piece(parent, vr::make_sphere_mesh(r, h, 12, 6), _mat(c, rough), centre);
+  MeshInstance3D* mi = _piece(parent, vr::shared_sphere_mesh(r, h, 12, 6), _mat(c, rough), centre);
   mi->set_scale(scale);
   return mi;
 }
 
 MeshInstance3D* Character::_box(Node3D* parent, vec3 size, Color c, vec3 centre, float rough) {
-  return _piece(parent, vr::make_box_mesh(size), _mat(c, rough), centre);
+  return _piece(parent, vr::shared_box_mesh(size), _mat(c, rough), centre);
 }
 
 static vr::MeshPtr mesh_from(vr::SurfaceArrays a) {

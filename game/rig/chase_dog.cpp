@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/render/shared_mesh.h"
 #include "engine/render/visual_instance.h"
 #include "game/world/geo.h"
 
@@ -52,7 +53,7 @@ MeshInstance3D* cyl(Node3D* parent, float r, float h, vr::MaterialPtr mat, vec3 
 
 MeshInstance3D* cone(Node3D* parent, float top_r, float bottom_r, float h, int sides, vr::MaterialPtr mat, vec3 pos,
                      const char* name = "piece") {
-  return add_piece(parent, vr::make_cylinder_mesh(top_r, bottom_r, h, sides), std::move(mat), pos, name);
+  return add_piece(parent, vr::shared_cylinder_mesh(top_r, bottom_r, h, sides), std::move(mat), pos, name);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/shared_mesh.h"
 #include "engine/render/visual_instance.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
@@ -26,7 +27,7 @@ BoardLook look_of(const std::string& id) {
 }
 
 vr::MeshInstance3D* piece(vr::Node3D& parent, vr::vec3 size, vr::vec3 at, const vr::MaterialPtr& mat) {
-  auto* mi = parent.add<vr::MeshInstance3D>(vr::make_box_mesh(size), mat, "BoardPiece");
+  auto* mi = parent.add<vr::MeshInstance3D>(vr::shared_box_mesh(size), mat, "BoardPiece");
   mi->set_position(at);
   return mi;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/shared_mesh.h"
 #include "game/world/cache_key.h"
 
 namespace game {
@@ -41,15 +42,15 @@ vr::StandardMaterialPtr Geo::mat(vr::Color col, float rough, float metal, float 
 }
 
 std::unique_ptr<vr::MeshInstance3D> Geo::mk_box(vr::vec3 size, vr::MaterialPtr material) {
-  return instance_of(vr::make_box_mesh(size), std::move(material));
+  return instance_of(vr::shared_box_mesh(size), std::move(material));
 }
 
 std::unique_ptr<vr::MeshInstance3D> Geo::mk_cyl(float radius, float height, vr::MaterialPtr material) {
-  return instance_of(vr::make_cylinder_mesh(radius, radius, height, 14), std::move(material));
+  return instance_of(vr::shared_cylinder_mesh(radius, radius, height, 14), std::move(material));
 }
 
 std::unique_ptr<vr::MeshInstance3D> Geo::mk_sphere(float radius, vr::MaterialPtr material) {
-  return instance_of(vr::make_sphere_mesh(radius, radius * 2.0f, 16, 10), std::move(material));
+  return instance_of(vr::shared_sphere_mesh(radius, radius * 2.0f, 16, 10), std::move(material));
 }
 
 size_t Geo::material_count() { return material_cache().size(); }

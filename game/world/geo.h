@@ -22,6 +22,8 @@ class Geo {
   // emission is on (albedo colour, energy `emis`) when `emis` is above 0.
   static vr::StandardMaterialPtr mat(vr::Color col, float rough = 0.72f, float metal = 0.0f, float emis = 0.0f);
 
+  // The builders share one mesh per shape and size (vr::shared_box_mesh and its kin);
+  // the look is the instance's own.
   // A box of `size` centred on its origin, `material` as the whole-instance override.
   static std::unique_ptr<vr::MeshInstance3D> mk_box(vr::vec3 size, vr::MaterialPtr material);
   // An upright cylinder (axis y, centred), 14 radial segments.

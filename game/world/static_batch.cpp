@@ -1,5 +1,8 @@
 #include "game/world/static_batch.h"
 
+#include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +31,49 @@ bool faces_camera(const vr::MeshInstance3D& mi) {
     if (m && m->billboard) return true;
   }
   return false;
+}
+
+// A 64-bit digest of every array of a surface, eight bytes at a time.
+uint64_t digest(const vr::SurfaceArrays& a) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    h = (h ^ bytes) * 0x100000001b3ull;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  };
+  auto add = [&mix](const auto& v) { mix(v.data(), v.size() * sizeof(v[0])); };
+  add(a.positions);
+  add(a.normals);
+  add(a.tangents);
+  add(a.uvs);
+  add(a.uvs1);
+  add(a.colors);
+  add(a.bones);
+  add(a.weights);
+  add(a.indices);
+  return h;
+}
+
+// Models built alike (the run's pooled obstacles, one per slot) merge into identical
+// batches: those share one mesh, keyed by material and contents, so it is uploaded once.
+vr::MeshPtr batch_mesh(vr::SurfaceArrays arrays, const vr::MaterialPtr& material) {
+  using Key = std::tuple<uint64_t, uint64_t, size_t, size_t>;
+  static std::map<Key, std::weak_ptr<vr::Mesh>> made;
+  const Key key{material->id(), digest(arrays), arrays.positions.size(), arrays.indices.size()};
+  if (vr::MeshPtr mesh = made[key].lock()) return mesh;
+  if (made.size() % 256 == 0) std::erase_if(made, [](const auto& m) { return m.second.expired(); });
+  auto mesh = std::make_shared<vr::Mesh>();
+  mesh->add_surface(std::move(arrays), material);
+  mesh->set_keeps_cpu_copy(false);  // nothing reads a batch back; the GPU copy is enough
+  made[key] = mesh;
+  return mesh;
 }
 
 }  // namespace
@@ -73,10 +119,7 @@ BatchStats StaticBatch::batch(vr::Node3D& root) {
 
   for (MaterialGroup& g : groups) {
     if (g.surfaces.empty()) continue;
-    auto mesh = std::make_shared<vr::Mesh>();
-    mesh->add_surface(g.surfaces.take(false), g.material);
-    mesh->set_keeps_cpu_copy(false);  // nothing reads a batch back; the GPU copy is enough
-    root.add<vr::MeshInstance3D>(std::move(mesh), g.material, "batched");
+    root.add<vr::MeshInstance3D>(batch_mesh(g.surfaces.take(false), g.material), g.material, "batched");
   }
   st.materials = groups.size();
 

@@ -140,6 +140,31 @@ TEST_CASE("batched models hold one mesh per distinct material") {
   CHECK(meshes_of(*cases[0].model).size() == 1);
 }
 
+TEST_CASE("models built alike batch into one shared mesh; one that differs keeps its own") {
+  // The run's pools: one barrier per slot, each batched on its own.
+  auto a = WorldKit::make_barrier(), b = WorldKit::make_barrier();
+  StaticBatch::batch(*a);
+  StaticBatch::batch(*b);
+  const auto ma = meshes_of(*a), mb = meshes_of(*b);
+  REQUIRE(ma.size() == mb.size());
+  size_t shared = 0;
+  for (size_t i = 0; i < ma.size(); ++i) {
+    // A material a barrier makes for itself keeps its batch apart.
+    CHECK((ma[i]->mesh == mb[i]->mesh) == (ma[i]->material_override == mb[i]->material_override));
+    shared += ma[i]->mesh == mb[i]->mesh ? 1 : 0;
+  }
+  CHECK(shared >= 2);
+  // The same pieces placed otherwise, or in another material, are other meshes.
+  auto mat = WorldKit::mc(Color(0.2f, 0.4f, 0.6f));
+  vr::Node3D here, there, other;
+  here.add_child(WorldKit::box(vec3(1), mat));
+  there.add_child(WorldKit::box(vec3(1), mat, vec3(0, 1, 0)));
+  other.add_child(WorldKit::box(vec3(1), WorldKit::mc(Color(0.6f, 0.4f, 0.2f))));
+  for (vr::Node3D* n : {&here, &there, &other}) StaticBatch::batch(*n);
+  CHECK(meshes_of(here)[0]->mesh != meshes_of(there)[0]->mesh);
+  CHECK(meshes_of(here)[0]->mesh != meshes_of(other)[0]->mesh);
+}
+
 TEST_CASE("camera-facing quads stay their own instances about their own centres") {
   vr::Node3D root;
   auto halo = std::make_shared<vr::StandardMaterial>();

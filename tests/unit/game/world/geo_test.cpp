@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include "engine/render/shared_mesh.h"
 #include "game/world/geo.h"
 
 using game::Geo;
@@ -53,5 +54,16 @@ TEST_CASE("Geo primitives have the asked-for extents and the material as overrid
     CHECK(s.z == doctest::Approx(c.size.z).epsilon(0.02));
     CHECK(c.inst->mesh->aabb().center().y == doctest::Approx(0.0f));
   }
-  CHECK(Geo::mk_box(vr::vec3(1), m)->mesh != Geo::mk_box(vr::vec3(1), m)->mesh);
+  // One mesh for every box of one size, whatever material it wears; another size is another mesh.
+  auto one = Geo::mk_box(vr::vec3(1), m), two = Geo::mk_box(vr::vec3(1), Geo::mat(Color(1, 0, 0)));
+  CHECK(one->mesh == two->mesh);
+  CHECK(Geo::mk_box(vr::vec3(1, 1, 1.001f), m)->mesh != one->mesh);
+  CHECK(Geo::mk_cyl(0.5f, 2.0f, m)->mesh == Geo::mk_cyl(0.5f, 2.0f, m)->mesh);
+  CHECK(Geo::mk_cyl(0.5f, 2.0f, m)->mesh != Geo::mk_sphere(0.5f, m)->mesh);
+  // A shape nobody holds is let go.
+  const size_t held = vr::shared_mesh_count();
+  one.reset();
+  CHECK(vr::shared_mesh_count() == held);  // `two` still holds it
+  two.reset();
+  CHECK(vr::shared_mesh_count() == held - 1);
 }
