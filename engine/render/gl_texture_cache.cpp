@@ -80,8 +80,9 @@ void TextureCache::_upload(const Texture& t, Entry& e, int dropped) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (px->empty()) {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    // A normal map that cannot be read lies flat rather than leaning everything one way.
+    const unsigned char white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.normal_map ? flat : white);
   } else if (px->channels == 1) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px->width, px->height, 0, GL_RED, GL_UNSIGNED_BYTE, px->pixels.data());
   } else if (px->channels == 2) {

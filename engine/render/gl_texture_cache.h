@@ -26,8 +26,8 @@ class TextureCache {
   // anisotropic filtering where the GPU has it) and re-uploaded when its version
   // changes. A render target gives the view's resolved colour texture (straight alpha,
   // sRGB encoded); before the view's first draw it gives a 1x1 transparent texture.
-  // An empty image gives a 1x1 white texture; a normal map (Texture::normal_map) is
-  // kept as RG8. A file texture's pixels are decoded for
+  // An empty image gives a 1x1 white texture (flat for a normal map); a normal map
+  // (Texture::normal_map) is kept as RG8. A file texture's pixels are decoded for
   // the upload and let go after it, so one picture at a time is decoded.
   unsigned id(const Texture& texture);
 

@@ -32,3 +32,19 @@ TEST_CASE("a floor whose normal map leans it is lit as a floor turned by the sam
     CHECK_MESSAGE(std::abs(mapped.luma() - real.luma()) <= 9, rgb_text(mapped), " vs ", rgb_text(real));
   }
 }
+
+TEST_CASE("a normal map with no pixels lies flat") {
+  RenderFixture f(96, 48);
+  f.plain_environment();
+  f.camera(vec3(0, 6, 0.01f), vec3(0, 0, 0), 60.0f);
+  auto* sun = f.root()->add<DirectionalLight3D>();
+  sun->set_rotation_degrees(vec3(-60, -90, 0));
+  auto bumpy = lit(Color(1, 1, 1, 1));
+  bumpy->normal_texture = Texture::from_image(Image());
+  bumpy->normal_texture->normal_map = true;
+  f.mesh(make_plane_mesh(vec2(2.0f)), bumpy, vec3(-2.5f, 0, 0));
+  f.mesh(make_plane_mesh(vec2(2.0f)), lit(Color(1, 1, 1, 1)), vec3(2.5f, 0, 0));
+  f.draw(2);
+  const Rgb mapped = f.at(31, 24), plain = f.at(65, 24);
+  CHECK_MESSAGE(std::abs(mapped.luma() - plain.luma()) <= 9, rgb_text(mapped), " vs ", rgb_text(plain));
+}

@@ -4,6 +4,7 @@
 #include "game/data/catalog.h"
 #include "game/world/geo.h"
 #include "game/world/world_kit.h"
+#include "tests/support/test_support.h"
 
 using game::Geo;
 using game::Record;
@@ -133,4 +134,24 @@ TEST_CASE("apply_theme sets what a record holds and nothing else") {
     CHECK(env.sky_material->params().empty());
     CHECK(sun->rotation_degrees().x == doctest::Approx(-52.0f));
   }
+}
+
+TEST_CASE("scenery pictures with the same bytes are one texture, normal maps flagged, all following the detail") {
+  const std::string before = vr::data_root();
+  vr::set_data_root(vr_test::binary_dir());
+  // The three liveries' end faces share one normal-map file's bytes.
+  auto blue = WorldKit::texmat("train_end_blue", 0.45f, 0.02f, vec2(1, 1), "train_end_blue_n", 1.0f);
+  auto red = WorldKit::texmat("train_end_red", 0.45f, 0.02f, vec2(1, 1), "train_end_red_n", 1.0f);
+  vr::set_data_root(before);
+  REQUIRE(blue->albedo_texture);
+  REQUIRE(red->albedo_texture);
+  CHECK(blue->normal_texture == red->normal_texture);
+  CHECK(blue->albedo_texture != red->albedo_texture);
+  CHECK(blue->normal_texture->normal_map);
+  CHECK_FALSE(blue->albedo_texture->normal_map);
+  CHECK(blue->albedo_texture->follows_texture_detail);
+  CHECK(blue->normal_texture->follows_texture_detail);
+  // Nothing is decoded before the first draw.
+  CHECK(blue->albedo_texture->pixels_on_file());
+  CHECK(blue->albedo_texture->width() == 512);
 }
