@@ -93,9 +93,12 @@ bool App::init(const AppConfig& cfg) {
   surface_w_ = draw_w_;
   surface_h_ = draw_h_;
   renderer_.init();
+  // Glyph fields baked with the data, then those of earlier runs; the browser's file
+  // system does not outlive the page, so there only the baked ones.
 #ifndef __EMSCRIPTEN__
-  // Glyph fields from earlier runs; the browser's file system does not outlive the page.
-  GlyphAtlas::instance().open_cache(GlyphAtlas::default_cache_path());
+  GlyphAtlas::instance().open_cache(GlyphAtlas::default_cache_path(), GlyphAtlas::baked_path());
+#else
+  GlyphAtlas::instance().open_cache("", GlyphAtlas::baked_path());
 #endif
   draw = [this](int w, int h) {
     renderer_.clear_color = clear_color;

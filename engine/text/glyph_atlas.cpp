@@ -43,12 +43,15 @@ uint64_t GlyphAtlas::_font_key(const FontFace& face) {
 }
 
 const GlyphField* GlyphAtlas::_field(const FontFace& face, uint32_t glyph_index, GlyphField& scratch) {
-  const uint64_t font = cache_path_.empty() ? 0 : _font_key(face);
+  const uint64_t font = cache_on_ ? _font_key(face) : 0;
   if (font != 0) {
     if (const GlyphField* f = cache_.find(font, glyph_index)) {
       ++from_cache_;
       return f;
     }
+    // Baked fields for other fonts than these: said once a font, then rendered.
+    if (baked_open_ && !cache_.has_baked_font(font) && unbaked_warned_.emplace(font, true).second)
+      log_warn("text: the baked glyphs hold none of " + face.path() + "; its glyphs will be rendered");
   }
   if (!render_glyph_field(face, glyph_index, scratch)) return nullptr;
   ++rendered_;
@@ -89,12 +92,17 @@ const AtlasGlyph& GlyphAtlas::glyph(const FontFace& face, uint32_t glyph_index) 
   return g;
 }
 
-void GlyphAtlas::open_cache(const std::string& path) {
+void GlyphAtlas::open_cache(const std::string& path, const std::string& baked) {
   cache_path_ = path;
   cache_failed_ = false;
   cache_.clear();
-  if (!path.empty()) cache_.load(path);
+  unbaked_warned_.clear();
+  baked_open_ = !baked.empty() && cache_.add_baked(baked) == GlyphCache::Baked::Loaded;
+  if (!path.empty()) cache_.merge(path);
+  cache_on_ = !path.empty() || baked_open_;
 }
+
+std::string GlyphAtlas::baked_path() { return data_path("assets/glyphs.bin"); }
 
 void GlyphAtlas::save_cache() {
   if (cache_path_.empty() || cache_failed_ || !cache_.dirty()) return;

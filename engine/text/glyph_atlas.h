@@ -46,9 +46,10 @@ class GlyphAtlas {
   bool take_dirty_rows(int& first, int& last);
   size_t glyph_count() const { return glyphs_.size(); }
 
-  // Fields missing from the atlas are looked up in this cache file before they are
-  // rendered. An empty path turns the cache off.
-  void open_cache(const std::string& path);
+  // Fields missing from the atlas are looked up in the fields baked with the game's
+  // data (`baked`, read first) and in this cache file before they are rendered, and
+  // rendered ones are kept in the file. Empty paths turn either off.
+  void open_cache(const std::string& path, const std::string& baked = "");
   // Writes the file when glyphs were rendered since it was read or last saved. After a
   // failed write it stops trying (the warning is said once).
   void save_cache();
@@ -56,8 +57,10 @@ class GlyphAtlas {
   size_t rendered_count() const { return rendered_; }
   size_t cached_count() const { return from_cache_; }
 
-  // The per-user cache file (empty when there is nowhere to keep it).
+  // The per-user cache file (empty when there is nowhere to keep it), and the fields
+  // baked at build time for the game's strings and digits.
   static std::string default_cache_path();
+  static std::string baked_path();
 
  private:
   GlyphAtlas();
@@ -75,6 +78,9 @@ class GlyphAtlas {
   bool full_warned_ = false;
   GlyphCache cache_;
   std::string cache_path_;
+  bool cache_on_ = false;    // a cache file or baked fields are open
+  bool baked_open_ = false;  // baked fields were read
+  std::unordered_map<uint64_t, bool> unbaked_warned_;  // font key -> said it has no baked fields
   bool cache_failed_ = false;
   std::unordered_map<uint32_t, uint64_t> font_keys_;  // face id -> font_file_key
   size_t rendered_ = 0, from_cache_ = 0;

@@ -62,28 +62,38 @@ uint64_t font_file_key(const std::string& path) {
 
 void GlyphCache::clear() {
   fields_.clear();
+  baked_fonts_.clear();
   dirty_ = false;
 }
 
 const GlyphField* GlyphCache::find(uint64_t font_key, uint32_t glyph_index) const {
   auto it = fields_.find(Key{font_key, glyph_index});
-  return it == fields_.end() ? nullptr : &it->second;
+  return it == fields_.end() ? nullptr : &it->second.field;
 }
 
 void GlyphCache::add(uint64_t font_key, uint32_t glyph_index, GlyphField field) {
-  fields_[Key{font_key, glyph_index}] = std::move(field);
+  fields_[Key{font_key, glyph_index}] = Held{std::move(field), false};
   dirty_ = true;
 }
+
+bool GlyphCache::has_baked_font(uint64_t font_key) const { return baked_fonts_.contains(font_key); }
 
 std::string GlyphCache::serialise() const {
   std::string out;
   size_t bytes = HEADER_BYTES + TRAILER_BYTES;
-  for (const auto& [key, f] : fields_) bytes += ENTRY_BYTES + f.distance.size();
+  uint32_t count = 0;
+  for (const auto& [key, h] : fields_) {
+    if (h.baked) continue;
+    bytes += ENTRY_BYTES + h.field.distance.size();
+    ++count;
+  }
   out.reserve(bytes);
   out.append(MAGIC, sizeof MAGIC);
   put<uint64_t>(out, glyph_field_settings_key());
-  put<uint32_t>(out, static_cast<uint32_t>(fields_.size()));
-  for (const auto& [key, f] : fields_) {
+  put<uint32_t>(out, count);
+  for (const auto& [key, h] : fields_) {
+    if (h.baked) continue;
+    const GlyphField& f = h.field;
     put<uint64_t>(out, key.font);
     put<uint32_t>(out, key.glyph);
     put<int32_t>(out, f.width);
@@ -96,16 +106,13 @@ std::string GlyphCache::serialise() const {
   return out;
 }
 
-bool GlyphCache::load(const std::string& path) {
-  clear();
+GlyphCache::Read GlyphCache::_read(const std::string& path, bool baked, std::string& why) {
   std::string data;
   ReadStatus st = read_file_limited(path, MAX_FILE_BYTES, data);
-  if (st == ReadStatus::Missing) return false;
-  auto damaged = [&path, this](const char* why) {
-    log_warn("text: glyph cache " + path + " " + why + "; glyphs will be rendered again");
-    clear();
-    dirty_ = true;  // written afresh once the glyphs are rendered
-    return false;
+  if (st == ReadStatus::Missing) return Read::Missing;
+  auto damaged = [&why](const char* what) {
+    why = what;
+    return Read::Damaged;
   };
   if (st != ReadStatus::Ok) return damaged("cannot be read");
   Reader r{data};
@@ -116,17 +123,16 @@ bool GlyphCache::load(const std::string& path) {
   r.get(magic);
   r.get(settings);
   // Another generator, FreeType or size: nothing wrong, just of no use.
-  if (settings != glyph_field_settings_key()) {
-    dirty_ = true;
-    return false;
-  }
+  if (settings != glyph_field_settings_key()) return Read::OtherSettings;
   uint64_t sum = 0;
   std::memcpy(&sum, data.data() + data.size() - TRAILER_BYTES, TRAILER_BYTES);
   if (sum != hash_bytes(data.data(), data.size() - TRAILER_BYTES)) return damaged("is damaged");
   uint32_t count = 0;
   r.get(count);
   const size_t end = data.size() - TRAILER_BYTES;
-  fields_.reserve(count);
+  // Read whole before any is kept: a file cut short adds nothing.
+  std::vector<std::pair<Key, GlyphField>> read;
+  read.reserve(std::min<size_t>(count, end / ENTRY_BYTES));
   for (uint32_t i = 0; i < count; ++i) {
     uint64_t font = 0;
     uint32_t glyph = 0;
@@ -144,10 +150,48 @@ bool GlyphCache::load(const std::string& path) {
     if (end - r.at < n) return damaged("is cut short");
     f.distance.assign(data.begin() + static_cast<ptrdiff_t>(r.at), data.begin() + static_cast<ptrdiff_t>(r.at + n));
     r.at += n;
-    fields_[Key{font, glyph}] = std::move(f);
+    read.emplace_back(Key{font, glyph}, std::move(f));
   }
   if (r.at != end) return damaged("has trailing bytes");
-  return true;
+  fields_.reserve(fields_.size() + read.size());
+  for (auto& [key, f] : read) {
+    if (fields_.try_emplace(key, Held{std::move(f), baked}).second && baked) ++baked_fonts_[key.font];
+  }
+  return Read::Ok;
+}
+
+bool GlyphCache::load(const std::string& path) {
+  clear();
+  return merge(path);
+}
+
+bool GlyphCache::merge(const std::string& path) {
+  std::string why;
+  switch (_read(path, false, why)) {
+    case Read::Ok: return true;
+    case Read::Missing: return false;
+    case Read::OtherSettings:
+      dirty_ = true;
+      return false;
+    case Read::Damaged: break;
+  }
+  log_warn("text: glyph cache " + path + " " + why + "; glyphs will be rendered again");
+  dirty_ = true;  // written afresh once the glyphs are rendered
+  return false;
+}
+
+GlyphCache::Baked GlyphCache::add_baked(const std::string& path) {
+  std::string why;
+  switch (_read(path, true, why)) {
+    case Read::Ok: return Baked::Loaded;
+    case Read::Missing: return Baked::Missing;
+    case Read::OtherSettings:
+      log_warn("text: baked glyphs " + path + " were made with other settings; glyphs will be rendered");
+      return Baked::OtherSettings;
+    case Read::Damaged: break;
+  }
+  log_warn("text: baked glyphs " + path + " " + why + "; glyphs will be rendered");
+  return Baked::Damaged;
 }
 
 bool GlyphCache::save(const std::string& path) {

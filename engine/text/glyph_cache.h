@@ -22,13 +22,23 @@ class GlyphCache {
   // Replaces the contents with the file's. False when it holds nothing usable: missing
   // or made with other settings (quietly), or damaged (one warning line).
   bool load(const std::string& path);
+  // The same, keeping what is held (baked fields among them).
+  bool merge(const std::string& path);
+
+  // The fields baked into the game's data at build time: added to what is held (a field
+  // held already stays) and never written back by save(), since the game ships them.
+  // A file made with other settings or damaged gives one warning line and nothing.
+  enum class Baked { Loaded, Missing, OtherSettings, Damaged };
+  Baked add_baked(const std::string& path);
+  // Font keys the baked fields are for.
+  bool has_baked_font(uint64_t font_key) const;
   // The stored field, or nullptr.
   const GlyphField* find(uint64_t font_key, uint32_t glyph_index) const;
   void add(uint64_t font_key, uint32_t glyph_index, GlyphField field);
   // True once a field was added that the file does not hold yet.
   bool dirty() const { return dirty_; }
-  // Writes every field, replacing the file atomically. False (one warning line) on
-  // failure.
+  // Writes every field but the baked ones, replacing the file atomically. False (one
+  // warning line) on failure.
   bool save(const std::string& path);
   size_t size() const { return fields_.size(); }
   void clear();
@@ -45,7 +55,16 @@ class GlyphCache {
   struct KeyHash {
     size_t operator()(const Key& k) const { return static_cast<size_t>(k.font * 0x9E3779B97F4A7C15ull ^ k.glyph); }
   };
-  std::unordered_map<Key, GlyphField, KeyHash> fields_;
+  struct Held {
+    GlyphField field;
+    bool baked = false;
+  };
+  enum class Read { Ok, Missing, OtherSettings, Damaged };
+  // Adds the file's fields (those not held already); `why` says what is wrong with a
+  // damaged one.
+  Read _read(const std::string& path, bool baked, std::string& why);
+  std::unordered_map<Key, Held, KeyHash> fields_;
+  std::unordered_map<uint64_t, size_t> baked_fonts_;  // font key -> baked fields
   bool dirty_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -152,5 +153,74 @@ TEST_CASE("the atlas takes fields from its cache and renders only what is missin
   atlas.save_cache();
   atlas.save_cache();
   CHECK_FALSE(file_exists(fx.path + ".d/not-a-folder/glyphs.bin"));
+  atlas.open_cache("");
+}
+
+TEST_CASE("baked fields come first and stay out of the player's cache; a baked file that does not fit is said once") {
+  Fixture fx;  // fx.path: the player's cache
+  const std::string baked = fx.path + ".baked";
+  // Glyphs (by index) no other test puts in the atlas.
+  const uint32_t in_bake = 305, not_baked = 306, from_player = 304;
+  {
+    GlyphCache player;
+    REQUIRE(player.load(fx.path));
+    GlyphField f;
+    REQUIRE(render_glyph_field(fx.face, from_player, f));
+    player.add(fx.key, from_player, std::move(f));
+    REQUIRE(player.save(fx.path));
+  }
+  {
+    GlyphCache bake;
+    GlyphField f;
+    REQUIRE(render_glyph_field(fx.face, in_bake, f));
+    bake.add(fx.key, in_bake, std::move(f));
+    REQUIRE(bake.save(baked));
+  }
+  GlyphAtlas& atlas = GlyphAtlas::instance();
+  std::string said = vr_test::stderr_of([&] { atlas.open_cache(fx.path, baked); });
+  CHECK(said.empty());
+  const size_t rendered = atlas.rendered_count(), cached = atlas.cached_count();
+  said = vr_test::stderr_of([&] {
+    CHECK(atlas.glyph(fx.face, in_bake).drawn);
+    CHECK(atlas.glyph(fx.face, from_player).drawn);
+    CHECK(atlas.glyph(fx.face, not_baked).drawn);
+  });
+  CHECK(said.empty());
+  CHECK(atlas.cached_count() == cached + 2);
+  CHECK(atlas.rendered_count() == rendered + 1);
+  atlas.save_cache();
+  GlyphCache reread;
+  REQUIRE(reread.load(fx.path));
+  CHECK(reread.find(fx.key, not_baked) != nullptr);
+  CHECK(reread.find(fx.key, from_player) != nullptr);
+  CHECK(reread.find(fx.key, in_bake) == nullptr);  // the game ships it
+
+  // Another build's settings, a damaged file: one line each, and nothing of it is used.
+  const std::string good = *read_file(baked);
+  std::string stale = good, flipped = good;
+  stale[8] = static_cast<char>(stale[8] ^ 1);
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x40);
+  for (const std::string& bytes : {stale, flipped, good.substr(0, good.size() / 2)}) {
+    REQUIRE(write_file_atomic(baked, bytes));
+    GlyphCache c;
+    said = vr_test::stderr_of([&] { CHECK(c.add_baked(baked) != GlyphCache::Baked::Loaded); });
+    CHECK(std::count(said.begin(), said.end(), '\n') == 1);
+    CHECK(said.find("baked glyphs") != std::string::npos);
+    CHECK(c.size() == 0);
+  }
+  GlyphCache none;
+  CHECK(none.add_baked(baked + ".missing") == GlyphCache::Baked::Missing);
+
+  // Baked fields of another font: that font's glyphs are rendered, said once.
+  REQUIRE(write_file_atomic(baked, good));
+  FontPtr other = Font::load(font_path("Tajawal-Regular.ttf"));
+  REQUIRE(other->valid());
+  atlas.open_cache("", baked);
+  said = vr_test::stderr_of([&] {
+    atlas.glyph(*other->faces()[0], in_bake);
+    atlas.glyph(*other->faces()[0], not_baked);
+  });
+  CHECK(std::count(said.begin(), said.end(), '\n') == 1);
+  CHECK(said.find("Tajawal-Regular.ttf") != std::string::npos);
   atlas.open_cache("");
 }
