@@ -1,8 +1,8 @@
 #include "engine/render/shared_mesh.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,7 +16,12 @@ enum class Shape : uint32_t { Box, Cylinder, Sphere };
 // A shape and its measures, bit for bit: sizes that differ by any amount are other meshes.
 using Key = std::array<uint32_t, 5>;
 
-uint32_t bits(float v) { return std::bit_cast<uint32_t>(v == 0.0f ? 0.0f : v); }  // -0 is 0
+uint32_t bits(float v) {
+  const float f = v == 0.0f ? 0.0f : v;  // -0 is 0
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
 
 std::map<Key, std::weak_ptr<Mesh>>& kept() {
   static std::map<Key, std::weak_ptr<Mesh>> shapes;
