@@ -430,7 +430,6 @@ void Renderer::Impl::shadow_pass(bool preparing) {
   glDepthFunc(GL_LEQUAL);
   glClear(GL_DEPTH_BUFFER_BIT);
   state.set_blend(0);
-  state.set_cull(0);  // one-sided panels cast from both sides
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 1.0f);
   int half = shadow_size / 2;
@@ -447,6 +446,16 @@ void Renderer::Impl::shadow_pass(bool preparing) {
       if (!use) continue;
       const Program& prog = *use;
       const ListedMaterial& lm = list.materials[static_cast<size_t>(sc.constants)];
+      // A caster drawn one-sided is culled as its material culls, the winding its transform
+      // gives it: for a closed mesh the depth is the same, and the software rasteriser bins
+      // half as many triangles. Instances may mirror one by one, so they stay two-sided.
+      if (sc.features & FEAT_INSTANCED) {
+        state.set_cull(0);
+        state.set_front_cw(false);
+      } else {
+        state.set_cull(lm.constants.cull);
+        state.set_front_cw(glm::determinant(mat3(sc.geometry.world)) < 0.0f);
+      }
       if ((sc.features & FEAT_ALPHA_SCISSOR) && (sc.features & FEAT_ALBEDO_TEXTURE) && !lm.shader_material) {
         // A cut-out casts the shape its texture's alpha leaves.
         bind_material_textures(lm.constants);
@@ -457,6 +466,7 @@ void Renderer::Impl::shadow_pass(bool preparing) {
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  state.set_front_cw(false);
 }
 
 // A depth-only program for a run of draws: switched, with its view-projection, only when
