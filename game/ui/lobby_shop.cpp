@@ -51,6 +51,14 @@ void ShopScreen::build() {
 
 void ShopScreen::refresh() { select_tab(tab_id); }
 
+void ShopScreen::show_screen(bool on) {
+  Screen::show_screen(on);
+  if (on || !cards) return;
+  _reclaim_hero_portrait();
+  discard_children(cards);
+  thumbs_.clear();
+}
+
 void ShopScreen::open_tab(const std::string& tab) {
   show();
   select_tab(tab.empty() ? tab_id : tab);

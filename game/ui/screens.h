@@ -82,6 +82,9 @@ class ShopScreen : public Screen {
   explicit ShopScreen(LobbyUI& ui);
   void build() override;
   void refresh() override;
+  // Closing lets the cards and their pictures go (and with them the pictures' GPU
+  // copies, most of the shop's memory): the next opening rebuilds them anyway.
+  void show_screen(bool on) override;
   bool is_sheet() const override { return true; }
   const char* id() const override { return "shop"; }
 

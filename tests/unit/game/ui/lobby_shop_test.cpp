@@ -177,6 +177,24 @@ TEST_CASE("the characters tab: 41 cards, portraits for the priced pair, thumbnai
   CHECK(pic->size().y >= 176);
 }
 
+TEST_CASE("closing the shop lets its cards' pictures go; opening it again brings them back") {
+  Lobby l;
+  l.to_lobby();
+  l.ui->show_shop(true, "characters");
+  std::vector<std::weak_ptr<vr::Texture>> pictures;
+  for (vr::Control* card : shop_cards(*l.ui))
+    if (auto* pic = art_of(card)->find_child_as<vr::TextureRect>("Thumbnail")) pictures.push_back(pic->texture);
+  REQUIRE(pictures.size() > 30);
+  l.tap(l.ui->shop->close_button);
+  l.step();  // discarded cards go at the end of the frame
+  int kept = 0;
+  for (const auto& p : pictures) kept += !p.expired();
+  CHECK(kept == 0);
+  l.ui->show_shop(true);
+  CHECK(shop_cards(*l.ui).size() == 41);
+  CHECK(art_of(shop_cards(*l.ui)[5])->find_child("Thumbnail") != nullptr);
+}
+
 TEST_CASE("an unknown tab shows an empty row") {
   Lobby l;
   l.ui->show_shop(true, "hats");
