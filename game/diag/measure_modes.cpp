@@ -125,7 +125,9 @@ int bench(Capture& c) {
   clock->reset();
   clock->recording = true;
   const int ended = keep_running(c, *clock, secs < 1 ? 1 : secs);
-  vr::out_line("BENCH quality=" + d.quality + " seconds=" + std::to_string(secs) + " frames=" +
+  // The profile's shadow setting and the renderer's picture level are two settings.
+  vr::out_line("BENCH shadow_setting=" + d.quality + " picture=" + vr::Switches::value("--quality").value_or("high") +
+               " seconds=" + std::to_string(secs) + " frames=" +
                std::to_string(clock->ms.size()) + " runs_ended=" + std::to_string(ended) + " size=" +
                std::to_string(c.app().width()) + "x" + std::to_string(c.app().height()));
   print_frame_stats("BENCH", "run", *clock);
