@@ -119,6 +119,7 @@ struct Renderer::Impl {
   FrameBlock block{};
   CascadeSet cascades;
   std::vector<unsigned char> bone_staging;
+  std::vector<const Texture*> prepare_textures;  // kept for its capacity
   size_t bone_slot = BONE_BLOCK_BYTES;
   StandardMaterial default_material;
 
@@ -628,6 +629,12 @@ void Renderer::Impl::prepare_view(Node* world, const CollectOptions& opt, ViewTa
   all.everything = true;
   collect_view(world, all, list);
   if (!list.camera) return;
+  // Every picture this view can show, decoded side by side and uploaded before the
+  // passes below would take them one at a time.
+  prepare_textures.clear();
+  for (const ListedMaterial& m : list.materials)
+    for (const Texture* t : m.constants.textures) prepare_textures.push_back(t);
+  gpu.textures().upload_all(prepare_textures);
   const RenderStats counted = stats;
   state.reset();
   upload_bones();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "engine/render/image.h"
 #include "engine/render/slot_pool.h"
@@ -147,6 +149,40 @@ unsigned TextureCache::id(const Texture& t) {
   }
   if (e.id == 0 || e.version != t.version() || e.dropped != dropped) _upload(t, e, dropped);
   return e.id;
+}
+
+void TextureCache::upload_all(const std::vector<const Texture*>& textures) {
+  pending_.clear();
+  for (const Texture* t : textures) {
+    if (!t || t->kind() != TextureKind::Image || !t->pixels_on_file()) continue;
+    const Entry* e = _find(*t);
+    const int dropped = t->follows_texture_detail ? dropped_levels_ : 0;
+    const bool due = !e || e->id == 0 || e->version != t->version() || e->dropped != dropped;
+    if (due && std::find(pending_.begin(), pending_.end(), t) == pending_.end()) pending_.push_back(t);
+  }
+  if (pending_.empty()) return;
+#ifdef __EMSCRIPTEN__
+  const size_t batch = 1;  // no threads in the browser build
+#else
+  const size_t batch = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+#endif
+  std::vector<std::thread> workers;
+  for (size_t i = 0; i < pending_.size(); i += batch) {
+    const size_t n = std::min(batch, pending_.size() - i);
+    // Each decodes a picture of its own; this thread takes the first and uploads.
+    for (size_t k = 1; k < n; ++k) {
+      const Texture* t = pending_[i + k];
+      try {
+        workers.emplace_back([t] { t->image(); });
+      } catch (const std::system_error&) {
+        t->image();  // no thread to be had: decoded here, as it would have been anyway
+      }
+    }
+    pending_[i]->image();
+    for (std::thread& w : workers) w.join();
+    workers.clear();
+    for (size_t k = 0; k < n; ++k) id(*pending_[i + k]);
+  }
 }
 
 unsigned TextureCache::glyph_atlas() {

@@ -37,6 +37,12 @@ class TextureCache {
   void set_texture_detail(int dropped_levels);
   int texture_detail() const { return dropped_levels_; }
 
+  // Uploads each of `textures` that has no copy at its current detail. Pictures still
+  // waiting on file are decoded a few at a time on worker threads meanwhile (one at a
+  // time where there are none), rather than one after another on this thread, and
+  // only a few are ever decoded at once.
+  void upload_all(const std::vector<const Texture*>& textures);
+
   // The glyph atlas's one GPU copy, which the canvas and the 3D labels both draw from:
   // made on first use, then refreshed by the rows new glyphs touched (with its mips).
   unsigned glyph_atlas();
@@ -74,6 +80,7 @@ class TextureCache {
   std::unordered_map<uint64_t, uint32_t> by_id_;
   uint32_t serial_;  // taken anew when the cache is emptied, so old slot indices miss
   unsigned clear_ = 0;
+  std::vector<const Texture*> pending_;  // upload_all's, kept for its capacity
   unsigned atlas_ = 0;
   uint32_t atlas_version_ = 0;
   float anisotropy_ = -1.0f;

@@ -79,3 +79,36 @@ TEST_CASE("scenery textures follow the texture detail both ways; others and CPU 
   CHECK(scenery->image().get_pixel(1, 0) == Color(1, 1, 1, 1));
   CHECK(scenery->image().get_pixel(0, 0) == Color(0, 0, 0, 1));
 }
+
+// The first frame of new scenery decodes its pictures a few at a time on worker threads:
+// each still lands on its own texture, and none keeps its pixels once uploaded.
+TEST_CASE("pictures decoded side by side each draw their own colour and keep no pixels") {
+  RenderFixture f(192, 32);
+  f.plain_environment();
+  f.camera(vec3(0, 0, 2.0f), vec3(0, 0, 0), 40.0f);
+  const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+  const std::string dir = make_temp_dir("texture_decode");
+  std::vector<TexturePtr> textures;
+  for (int i = 0; i < 6; ++i) {
+    Image img(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) img.set_pixel(x, y, colours[i]);
+    const std::string path = dir + "/c" + std::to_string(i) + ".png";
+    REQUIRE(img.save_png(path));
+    textures.push_back(Texture::load(path));
+    REQUIRE(textures.back());
+    auto mat = unshaded(Color(1, 1, 1, 1));
+    mat->albedo_texture = textures.back();
+    // 32 pixels apart: the view is 1.456 m tall over its 32 rows.
+    f.mesh(make_quad_mesh(vec2(1.2f)), mat, vec3(1.456f * (static_cast<float>(i) - 2.5f), 0, 0));
+  }
+  f.draw();
+  for (int i = 0; i < 6; ++i) {
+    CAPTURE(i);
+    const Rgb c = f.at(16 + 32 * i, 16);
+    CHECK_MESSAGE((c.r > 200) == (colours[i].r > 0.5f), rgb_text(c));
+    CHECK_MESSAGE((c.g > 200) == (colours[i].g > 0.5f), rgb_text(c));
+    CHECK_MESSAGE((c.b > 200) == (colours[i].b > 0.5f), rgb_text(c));
+    CHECK(textures[static_cast<size_t>(i)]->pixels_on_file());
+  }
+}
