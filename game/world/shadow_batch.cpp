@@ -31,6 +31,19 @@ bool mergeable(const vr::MeshInstance3D& mi) {
   return any;
 }
 
+// How a part's triangles go into a merged mesh, which the shadow pass draws culled at the
+// back like a plain material: as they are, turned round, or both ways.
+enum class Winding { Same, Reversed, Both };
+
+// A part drawn from both sides casts from both; one culled at the front, or mirrored by
+// its transform (which turns its triangles round as it merges), goes in reversed.
+Winding winding_for(const vr::Material& mat, bool mirrored) {
+  vr::CullMode cull = vr::CullMode::Off;  // shader materials: from both sides, to be safe
+  if (!mat.is_shader_material()) cull = static_cast<const vr::StandardMaterial&>(mat).cull_mode;
+  if (cull == vr::CullMode::Off) return Winding::Both;
+  return (cull == vr::CullMode::Front) != mirrored ? Winding::Reversed : Winding::Same;
+}
+
 bool casts_as_solid(const vr::Material& mat) {
   if (mat.is_shader_material()) return true;
   const auto& m = static_cast<const vr::StandardMaterial&>(mat);
@@ -81,8 +94,12 @@ ShadowBatchStats ShadowBatch::merge(vr::Node3D& space, const std::vector<vr::Nod
       if (!mat || a.positions.empty() || !casts_as_solid(*mat)) continue;
       const auto base = static_cast<uint32_t>(out.positions.size());
       for (const vr::vec3& v : a.positions) out.positions.push_back(vr::transform_point(p.x, v));
-      for (size_t i = 0; i + 2 < a.index_count(); i += 3)
-        for (size_t k = 0; k < 3; ++k) out.indices.push_back(base + a.corner(i + k));
+      const Winding w = winding_for(*mat, glm::determinant(vr::mat3(p.x)) < 0.0f);
+      for (size_t i = 0; i + 2 < a.index_count(); i += 3) {
+        const uint32_t c0 = base + a.corner(i), c1 = base + a.corner(i + 1), c2 = base + a.corner(i + 2);
+        if (w != Winding::Reversed) out.indices.insert(out.indices.end(), {c0, c1, c2});
+        if (w != Winding::Same) out.indices.insert(out.indices.end(), {c0, c2, c1});
+      }
     }
     p.mi->cast_shadow = vr::ShadowCasting::Off;
     ++st.casters;

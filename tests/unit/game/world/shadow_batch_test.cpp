@@ -64,3 +64,38 @@ TEST_CASE("a posed figure is not merged: its shadow moves with it") {
   CHECK(part->cast_shadow == vr::ShadowCasting::On);
   CHECK(shadow_meshes(root).empty());
 }
+
+// The merged mesh is drawn culled at the back: each part must face the light as it would
+// have drawn on its own, whatever its transform and its material's culling.
+TEST_CASE("merged shadows keep each part's sides: mirrored parts turned back, two-sided ones both ways") {
+  struct Case {
+    const char* what;
+    float scale_x;
+    vr::CullMode cull;
+    int front, back;  // merged triangles facing +z (the quad's front) and -z
+  } cases[] = {
+      {"plain", 1.0f, vr::CullMode::Back, 2, 0},
+      {"mirrored", -1.0f, vr::CullMode::Back, 2, 0},
+      {"culled at the front", 1.0f, vr::CullMode::Front, 0, 2},
+      {"mirrored, culled at the front", -1.0f, vr::CullMode::Front, 0, 2},
+      {"two-sided", 1.0f, vr::CullMode::Off, 2, 2},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    CAPTURE(what);
+    vr::Node3D root;
+    auto mat = WorldKit::mc(Color(0.5f, 0.5f, 0.5f));
+    mat->cull_mode = c.cull;
+    auto* quad = root.add<vr::MeshInstance3D>(vr::make_quad_mesh(vr::vec2(1.0f)), mat);
+    quad->set_scale(vec3(c.scale_x, 1, 1));
+    REQUIRE(ShadowBatch::merge_all(root, 0.0f).meshes == 1);
+    const vr::SurfaceArrays& a = shadow_meshes(root).front()->mesh->surface_arrays(0);
+    int front = 0, back = 0;
+    for (size_t i = 0; i + 2 < a.indices.size(); i += 3) {
+      const vec3 p0 = a.positions[a.indices[i]], p1 = a.positions[a.indices[i + 1]], p2 = a.positions[a.indices[i + 2]];
+      (glm::cross(p1 - p0, p2 - p0).z > 0.0f ? front : back) += 1;
+    }
+    CHECK(front == c.front);
+    CHECK(back == c.back);
+  }
+}
