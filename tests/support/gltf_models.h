@@ -6,9 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/node.h"
 #include "tests/support/gltf_builder.h"
 
 namespace vr_test::gltf {
+
+// Every node of type T in the tree under `n` (itself included), depth first.
+template <class T>
+void all_below(vr::Node* n, std::vector<T*>& out) {
+  if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
+  for (const auto& c : n->children()) all_below(c.get(), out);
+}
+
+template <class T>
+std::vector<T*> all_below(vr::Node* n) {
+  std::vector<T*> out;
+  all_below(n, out);
+  return out;
+}
 
 inline Json unlit_material(Json pbr) {
   return {{"pbrMetallicRoughness", std::move(pbr)}, {"extensions", {{"KHR_materials_unlit", Json::object()}}}};

@@ -13,12 +13,6 @@ using namespace vr_test::gltf;
 
 namespace {
 
-template <class T>
-void all_below(vr::Node* n, std::vector<T*>& out) {
-  if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
-  for (const auto& c : n->children()) all_below(c.get(), out);
-}
-
 std::unique_ptr<vr::Node3D> load(const Builder& b) {
   const std::string text = b.gltf();
   return vr::import_gltf_memory(reinterpret_cast<const uint8_t*>(text.data()), text.size(), "", "morph");
@@ -43,8 +37,7 @@ TEST_CASE("frames drawn while morph weights change allocate nothing") {
     REQUIRE(model);
     f.root()->add_child(std::move(model));
   }
-  std::vector<vr::MorphWeights*> morphs;
-  all_below(f.root(), morphs);
+  const std::vector<vr::MorphWeights*> morphs = all_below<vr::MorphWeights>(f.root());
   REQUIRE(morphs.size() == 2);
   auto frame = [&](int i) {
     for (auto* m : morphs) {

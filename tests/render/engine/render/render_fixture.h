@@ -76,6 +76,10 @@ struct RenderFixture {
     return env;
   }
 
+  // A white floor seen straight down from 8 m under a little ambient light, and a sun
+  // casting shadows from +x, 60 degrees up: where the shadow tests stand their casters.
+  vr::DirectionalLight3D* sunlit_floor();
+
   vr::MeshInstance3D* mesh(vr::MeshPtr m, vr::MaterialPtr mat, vr::vec3 pos = vr::vec3(0.0f), vr::Node* parent = nullptr) {
     auto* mi = (parent ? parent : root())->add<vr::MeshInstance3D>(std::move(m), std::move(mat));
     mi->set_position(pos);
@@ -96,6 +100,19 @@ inline std::shared_ptr<vr::StandardMaterial> lit(vr::Color c, float roughness = 
   m->roughness = roughness;
   m->specular_enabled = false;
   return m;
+}
+
+inline vr::DirectionalLight3D* RenderFixture::sunlit_floor() {
+  auto env = plain_environment();
+  env->ambient_color = vr::Color(0.5f, 0.5f, 0.5f, 1);
+  env->ambient_energy = 0.3f;
+  camera(vr::vec3(0, 8, 0.01f), vr::vec3(0, 0, 0), 50.0f);
+  auto* sun = root()->add<vr::DirectionalLight3D>();
+  sun->set_rotation_degrees(vr::vec3(-60, 90, 0));  // comes from +x, travels toward -x
+  sun->shadow = true;
+  sun->shadow_max_distance = 40.0f;
+  mesh(vr::make_plane_mesh(vr::vec2(20, 20)), lit(vr::Color(1, 1, 1, 1)));
+  return sun;
 }
 
 inline int to8(float linear) { return static_cast<int>(std::lround(vr::linear_to_srgb(linear) * 255.0f)); }

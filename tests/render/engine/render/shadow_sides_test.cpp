@@ -26,15 +26,7 @@ TEST_CASE("a panel casts its shadow whatever its winding, and a two-sided one fr
     const std::string name = c.name;
     CAPTURE(name);
     RenderFixture f(128, 128);
-    auto env = f.plain_environment();
-    env->ambient_color = Color(0.5f, 0.5f, 0.5f, 1);
-    env->ambient_energy = 0.3f;
-    f.camera(vec3(0, 8, 0.01f), vec3(0, 0, 0), 50.0f);  // looking straight down
-    auto* sun = f.root()->add<DirectionalLight3D>();
-    sun->set_rotation_degrees(vec3(-60, 90, 0));  // comes from +x, travels toward -x
-    sun->shadow = true;
-    sun->shadow_max_distance = 40.0f;
-    f.mesh(make_plane_mesh(vec2(20, 20)), lit(Color(1, 1, 1, 1)));
+    f.sunlit_floor();
     auto mat = lit(Color(1, 1, 1, 1));
     mat->cull_mode = c.cull;
     auto* panel = f.mesh(make_quad_mesh(vec2(1.0f, 1.0f)), mat, vec3(2.0f, 1.5f, 0));

@@ -29,18 +29,6 @@ std::unique_ptr<Node3D> load(const Builder& b, GltfSummary* summary = nullptr) {
   return import_gltf_memory(reinterpret_cast<const uint8_t*>(text.data()), text.size(), "", "test", summary);
 }
 
-template <class T>
-void all_below(Node* n, std::vector<T*>& out) {
-  if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
-  for (const auto& c : n->children()) all_below(c.get(), out);
-}
-template <class T>
-std::vector<T*> all_below(Node* n) {
-  std::vector<T*> out;
-  all_below(n, out);
-  return out;
-}
-
 // Where the skin puts a vertex of the instance, in the skeleton's space.
 vec3 skinned(const MeshInstance3D& mi, const SurfaceArrays& a, size_t v) {
   mat4 m(0.0f);

@@ -19,19 +19,6 @@ using namespace vr_test::gltf;
 
 namespace {
 
-template <class T>
-void all_below(Node* n, std::vector<T*>& out) {
-  if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
-  for (const auto& c : n->children()) all_below(c.get(), out);
-}
-
-template <class T>
-std::vector<T*> all_below(Node* n) {
-  std::vector<T*> out;
-  all_below(n, out);
-  return out;
-}
-
 struct ModelFolder {
   std::string dir = vr_test::make_temp_dir("gltfshared");
   ModelFolder() { forget_shared_gltf(); }
