@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/files.h"
+#include "engine/core/hash.h"
 #include "engine/core/log.h"
 
 namespace vr {
@@ -19,15 +20,7 @@ constexpr size_t TRAILER_BYTES = 8;
 // A quick 64-bit hash, eight bytes at a time; good enough to tell files apart and to
 // notice a damaged one.
 uint64_t hash_bytes(const char* data, size_t size) {
-  uint64_t h = 0xcbf29ce484222325ull ^ (size * 0x100000001b3ull);
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-  }
-  for (; i < size; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ull;
+  uint64_t h = vr::hash_mix(vr::HASH_BASIS ^ (size * vr::HASH_PRIME), data, size);
   h ^= h >> 32;
   return h;
 }

@@ -1,11 +1,11 @@
 #include "game/world/static_batch.h"
 
-#include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/hash.h"
 #include "engine/core/log.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/visual_instance.h"
@@ -35,20 +35,11 @@ bool faces_camera(const vr::MeshInstance3D& mi) {
 
 // A 64-bit digest of every array of a surface, eight bytes at a time.
 uint64_t digest(const vr::SurfaceArrays& a) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  auto mix = [&h](const void* data, size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    h = (h ^ bytes) * 0x100000001b3ull;
-    size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
-    }
-    for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  uint64_t h = vr::HASH_BASIS;
+  auto add = [&h](const auto& v) {
+    const size_t bytes = v.size() * sizeof(v[0]);
+    h = vr::hash_mix((h ^ bytes) * vr::HASH_PRIME, v.data(), bytes);
   };
-  auto add = [&mix](const auto& v) { mix(v.data(), v.size() * sizeof(v[0])); };
   add(a.positions);
   add(a.normals);
   add(a.tangents);
