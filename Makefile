@@ -1,7 +1,8 @@
 # The two set-up commands:
 #   make run    set up, build and start the game in a window
 #   make test   set up, build and run every test headless (also under ASan + UBSan with a
-#               short run of each fuzz target, and in a headless browser)
+#               short run of each fuzz target, and in a headless browser); it also builds
+#               the shipping tree's game and tools, so a warning there fails it too
 # and beside them:
 #   make web    build the WebAssembly version and serve it on http://localhost:8080
 #   make fuzz   run the fuzz targets for FUZZ_SECONDS each
@@ -15,7 +16,7 @@ run:
 	./build/vesko_run
 
 test:
-	tools/bootstrap default asan web
+	tools/bootstrap default asan web ship
 	ctest --preset default
 	ctest --preset asan
 

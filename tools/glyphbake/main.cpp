@@ -45,7 +45,10 @@ std::vector<std::string> literals(const std::string& src) {
     } else if (c == 'R' && i + 2 < n && src[i + 1] == '"') {
       const size_t open = src.find('(', i + 2);
       if (open == std::string::npos) break;
-      const std::string close = ")" + src.substr(i + 2, open - i - 2) + "\"";
+      // Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a chain of +.
+      std::string close(1, ')');
+      close.append(src, i + 2, open - i - 2);
+      close += '"';
       const size_t end = src.find(close, open + 1);
       const size_t stop = end == std::string::npos ? n : end;
       std::string s;
