@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/render/particles.h"
 #include "engine/render/sub_viewport.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
@@ -89,5 +90,34 @@ TEST_CASE("models that show for the first time allocate nothing in that frame, a
     vr_test::alloc_counting = false;
     CHECK(vr_test::alloc_count.load() == 0);
   }
+}
+// Sparks thrown every frame at the budget's limit: the instances change each frame, the
+// heap does not.
+TEST_CASE("drawn frames of particles bursting every frame allocate nothing") {
+  vr_test::RenderFixture f(180, 320);
+  vr_test::build_busy_scene(f.root(), vr_test::source_dir() + "/shaders/sky.glsl");
+  auto* sparks = f.root()->add<vr::Particles3D>(192, vr::BlendMode::Add);
+  auto* dust = f.root()->add<vr::Particles3D>(64, vr::BlendMode::Mix);
+  vr::ParticleBurst b;
+  b.origin = vr::vec3(0, 1, -3);
+  b.velocity_spread = vr::vec3(2.0f);
+  b.life = 0.5f;
+  auto burst = [&] {
+    sparks->emit(b, 10);
+    dust->emit(b, 3);
+  };
+  for (int i = 0; i < 40; ++i) {  // every slot used and drawn before counting
+    burst();
+    f.app.step_frames(1, 1.0f / 60.0f);
+  }
+  vr_test::alloc_count = 0;
+  vr_test::alloc_counting = true;
+  for (int i = 0; i < 600; ++i) {
+    burst();
+    f.app.step_frames(1, 1.0f / 60.0f);
+  }
+  vr_test::alloc_counting = false;
+  CHECK(vr_test::alloc_count.load() == 0);
+  CHECK(sparks->live() > 100);
 }
 #endif
