@@ -4,60 +4,22 @@
 
 #include <cmath>
 
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/shared_mesh.h"
-#include "engine/render/visual_instance.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
 
 namespace game {
 
-namespace {
-
-struct BoardLook {
-  vr::Color deck;
-  float metallic, emission;
-};
-
-BoardLook look_of(const std::string& id) {
-  if (id == "neon") return {vr::Color(0.2f, 0.95f, 0.72f), 0.0f, 0.8f};
-  if (id == "gold") return {vr::Color(0.98f, 0.8f, 0.28f), 0.85f, 0.0f};
-  return {vr::Color(0.55f, 0.36f, 0.18f), 0.0f, 0.0f};  // "wood" and any other
-}
-
-vr::MeshInstance3D* piece(vr::Node3D& parent, vr::vec3 size, vr::vec3 at, const vr::MaterialPtr& mat) {
-  auto* mi = parent.add<vr::MeshInstance3D>(vr::shared_box_mesh(size), mat, "BoardPiece");
-  mi->set_position(at);
-  return mi;
-}
-
-}  // namespace
-
 void RunScene::_build_board() {
   const std::string id = data_.equipped_id("boards");
   if (id.empty() || id == "none" || !data_.BOARDS.has(id)) return;
-  const BoardLook look = look_of(id);
-  auto deck = std::make_shared<vr::StandardMaterial>();
-  deck->albedo_color = look.deck;
-  deck->metallic = look.metallic;
-  deck->roughness = look.metallic > 0.0f ? 0.3f : 0.7f;
-  if (look.emission > 0.0f) {
-    deck->emission_enabled = true;
-    deck->emission = look.deck;
-    deck->emission_energy = look.emission;
-  }
-  auto wheel = std::make_shared<vr::StandardMaterial>();
-  wheel->albedo_color = vr::Color(0.08f, 0.08f, 0.09f);
-  wheel->roughness = 0.6f;
+  board_state = BoardState::Ready;
+  if (!kit_.make_board) return;
   // Beside the runner rather than under it, so merging the figure never takes it in;
   // the ride keeps it under the runner's soles.
-  board = add<vr::Node3D>("Board");
-  piece(*board, vr::vec3(0.42f, 0.05f, 1.1f), vr::vec3(0.0f, -0.02f, 0.0f), deck);
-  for (float z : {-0.36f, 0.36f})
-    for (float x : {-0.16f, 0.16f}) piece(*board, vr::vec3(0.07f, 0.09f, 0.09f), vr::vec3(x, -0.085f, z), wheel);
+  std::unique_ptr<vr::Node3D> model = kit_.make_board(id);
+  model->set_name("Board");
+  board = add_child(std::move(model));
   board->hide();
-  board_state = BoardState::Ready;
 }
 
 bool RunScene::_board_input(const vr::InputEvent& e) {

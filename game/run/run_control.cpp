@@ -9,6 +9,7 @@
 #include "engine/render/label3d.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
+#include "game/world/world_kit.h"
 
 namespace game {
 
@@ -171,7 +172,9 @@ void RunScene::_present(double alpha, float dt) {
   draw_distance = prev_distance + (distance - prev_distance) * alpha;
   since_gate += dt;
 
-  if (player) player->set_position(at(draw_px, draw_py + FOOT_OFFSET, 0.0));
+  // Riding, the soles stand on the deck.
+  const double deck = board_state == BoardState::Riding ? WorldKit::BOARD_DECK_TOP : 0.0;
+  if (player) player->set_position(at(draw_px, draw_py + FOOT_OFFSET + deck, 0.0));
   if (board && board_state == BoardState::Riding) board->set_position(at(draw_px, draw_py + FOOT_OFFSET, 0.0));
   if (player && alive) {
     if (roll_t > 0.0)

@@ -39,6 +39,8 @@ struct RunKit {
   std::function<std::unique_ptr<vr::Node3D>()> make_tunnel;
   std::function<std::unique_ptr<vr::Node3D>(const std::string& tier)> make_chest;
   std::function<std::unique_ptr<vr::Node3D>()> make_coin;
+  // The board of a catalog id, wheels on the ground under its origin.
+  std::function<std::unique_ptr<vr::Node3D>(const std::string& id)> make_board;
 
   // --- characters ---
   // The kind the record selects (an avatar record makes a skeletal actor), built.

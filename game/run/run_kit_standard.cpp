@@ -40,6 +40,7 @@ RunKit RunKit::standard(const RunSwitches& switches) {
   k.make_tunnel = [] { return WorldKit::make_tunnel(); };
   k.make_chest = [](const std::string& tier) { return WorldKit::make_chest(tier); };
   k.make_coin = [] { return WorldKit::make_coin(); };
+  k.make_board = [](const std::string& id) { return WorldKit::make_board(id); };
 
   k.make_actor = [rig](const Record& r) { return game::make_actor(r, rig); };
   k.make_procedural_actor = [](const Record& r) { return game::make_procedural_actor(r); };

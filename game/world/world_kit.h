@@ -85,6 +85,14 @@ class WorldKit {
   static std::unique_ptr<vr::Node3D> make_barrier();
   static std::unique_ptr<vr::Node3D> make_beam();
   static std::unique_ptr<vr::Node3D> make_tunnel();
+
+  // --- boards ---
+  // The board of a catalog id ("wood", "neon", "gold"; any other looks like wood): a
+  // deck with kicked-up ends on two trucks and four wheels, in the board's own colours.
+  // Its origin is on the ground under the deck's middle, the deck along z.
+  static std::unique_ptr<vr::Node3D> make_board(const std::string& id);
+  // How high a rider's soles stand on the deck's flat middle.
+  static constexpr float BOARD_DECK_TOP = 0.14f;
 };
 
 }  // namespace game

@@ -98,6 +98,10 @@ inline RunKit stand_in_kit(std::shared_ptr<KitLog> log) {
     log->models.push_back("coin");
     return model_with_mesh("coin");
   };
+  k.make_board = [log](const std::string& id) {
+    log->models.push_back("board:" + id);
+    return model_with_mesh("board");
+  };
   k.make_actor = [](const Record& r) -> std::unique_ptr<ActorBase> { return std::make_unique<ProbeActor>(r); };
   k.make_procedural_actor = [](const Record& r) -> std::unique_ptr<ActorBase> {
     Record plain = r;

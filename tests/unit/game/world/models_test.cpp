@@ -116,3 +116,45 @@ TEST_CASE("tunnel play dimensions") {
   };
   CHECK(bounds_of(*tunnel, solid).min.y == doctest::Approx(0.0f));
 }
+
+TEST_CASE("boards: a deck on four wheels, in each board's own colours") {
+  struct Case {
+    const char* id;
+    Color top;
+  } cases[] = {{"wood", {0.55f, 0.36f, 0.18f}},
+               {"neon", {0.2f, 0.95f, 0.72f}},
+               {"gold", {0.98f, 0.8f, 0.28f}},
+               {"mystery", {0.55f, 0.36f, 0.18f}}};
+  for (const auto& c : cases) {
+    CAPTURE(c.id);
+    auto board = WorldKit::make_board(c.id);
+    auto parts = meshes_of(*board);
+    vr::MeshInstance3D* deck = nullptr;
+    int wheels = 0;
+    for (auto* mi : parts) {
+      if (mi->name() == "deck") deck = mi;
+      // A wheel: a cylinder lying across, as high as it is wide round.
+      vr::Aabb b = bounds_in(*board, *mi);
+      if (b.min.y > -1e-4f && b.min.y < 1e-3f && std::fabs(b.size().y - b.size().z) < 0.004f && b.size().y > 0.05f)
+        ++wheels;
+    }
+    REQUIRE(deck != nullptr);
+    CHECK(wheels == 4);
+    // The deck's top carries the board's colour; it stands on the wheels, its flat
+    // middle where a rider's soles go, the ends kicked up.
+    auto* top = dynamic_cast<vr::StandardMaterial*>(deck->mesh->surface_material(0).get());
+    REQUIRE(top != nullptr);
+    CHECK(top->albedo_color.r == doctest::Approx(c.top.r));
+    CHECK(top->albedo_color.g == doctest::Approx(c.top.g));
+    vr::Aabb all = bounds_of(*board), d = bounds_in(*board, *deck);
+    CHECK(all.min.y == doctest::Approx(0.0f).epsilon(0.001));
+    CHECK(d.size().z > 2.5f * d.size().x);
+    CHECK(d.max.y > WorldKit::BOARD_DECK_TOP + 0.04f);
+    float middle_top = -1.0f;
+    const vr::SurfaceArrays& a = deck->mesh->surface_arrays(0);
+    for (const vec3& p : a.positions)
+      if (std::fabs(p.z) < 0.05f) middle_top = std::max(middle_top, p.y);
+    CHECK(middle_top == doctest::Approx(WorldKit::BOARD_DECK_TOP));
+  }
+  CHECK(WorldKit::make_board("neon")->child(0) != nullptr);
+}
