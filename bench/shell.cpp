@@ -15,6 +15,7 @@
 #include "engine/app/app.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "engine/render/visual_instance.h"
 #include "engine/ui/ui_layer.h"
 #include "game/data/game_data.h"
 #include "game/run/run_scene.h"
@@ -67,12 +68,20 @@ struct Game {
   }
   // Through the flight into the lobby, the hero walking.
   void walk() {
-    main->ui->enter_pressed.emit();
+    main->ui()->enter_pressed.emit();
     app.step_frames_undrawn(170, 1.0f / 60.0f);
     app.inject(vr::InputEvent::key_event(vr::Key::W, true));
     app.step_frames_undrawn(2, 1.0f / 60.0f);
   }
 };
+
+// Hides every mesh instance under `n` (the interface's shop portraits, as a run does).
+void hide_meshes(vr::Node& n) {
+  for (auto& c : n.children()) {
+    if (auto* mi = dynamic_cast<vr::MeshInstance3D*>(c.get())) mi->hide();
+    hide_meshes(*c);
+  }
+}
 
 void prepare() {
   benchmark::DoNotOptimize(quiet_env);
@@ -109,7 +118,8 @@ void BM_LobbyFrameUpdate(benchmark::State& state) {
   for (auto _ : state) {
     g.app.step_frames_undrawn(1, 1.0f / 60.0f);
     // Walk back and forth so the hero stays inside the hall.
-    if (g.main->hero_pos.z < -30.0f) g.main->hero_pos.z = 0.0f;
+    const vr::vec3 at = g.main->roam().hero_pos();
+    if (at.z < -30.0f) g.main->roam().place_hero(vr::vec3(at.x, at.y, 0.0f));
   }
   state.counters["rss_MiB"] = resident_mib();
 }
@@ -121,7 +131,7 @@ void BM_LobbyFrameDrawn(benchmark::State& state) {
   if (!g.start(state)) return;
   g.walk();
   // Argument 1: the interface's 3D meshes hidden, as during a run: the hall alone.
-  if (state.range(0) == 1) g.main->_show_interface_meshes(false);
+  if (state.range(0) == 1) hide_meshes(*g.main->ui());
   for (auto _ : state) g.app.step_frames(1, 1.0f / 60.0f);
   const vr::RenderStats& st = g.app.renderer().stats();
   state.counters["views"] = st.views;
@@ -161,11 +171,11 @@ void BM_RunFrameInGame(benchmark::State& state) {
     ++submits;
     g.app.draw_ui(w, h);
   };
-  g.main->ui->enter_pressed.emit();
+  g.main->ui()->enter_pressed.emit();
   g.app.step_frames_undrawn(170, 1.0f / 60.0f);
   vr::seed_random(5);
-  g.main->_start_run();
-  game::RunScene* run = g.main->run;
+  g.main->start_run();
+  game::RunScene* run = g.main->run();
   run->started = true;
   g.app.step_frames(30, 1.0f / 60.0f);
   submit_s = submit_cpu_s = 0.0;

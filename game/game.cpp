@@ -105,7 +105,7 @@ int run_game(int argc, char** argv) {
   Main* main = app.tree().root()->add<Main>(data, RunKit::standard(dev.run), std::move(dev));
   main->quit_app = [&app] { app.quit(); };
   // The window's close button leaves the way the quit question's yes does.
-  app.close_requested = [main] { main->_quit_game(); };
+  app.close_requested = [main] { main->quit_game(); };
   // Ordinary play puts the splash on screen first and builds the hall behind it;
   // scripts and capture modes start with the whole lobby standing.
   if (script || diag::wanted())

@@ -49,28 +49,28 @@ int launchtest(Capture& c) {
     if (!ok) ++failed;
   };
   c.frames(10);
-  report("start", m.state == GameState::SPLASH);
-  report("enter", steps::enter_lobby(c) && m.state == GameState::LOBBY);
-  const bool shop_open = c.tap(m.ui->lobby->shop_tile, "shop") && m.ui->shop->is_visible_in_tree();
+  report("start", m.flow().state() == GameState::SPLASH);
+  report("enter", steps::enter_lobby(c) && m.flow().state() == GameState::LOBBY);
+  const bool shop_open = c.tap(m.ui()->lobby->shop_tile, "shop") && m.ui()->shop->is_visible_in_tree();
   c.frames(4);
   c.shot("lt_shop");
   report("shop", shop_open);
-  report("shop_close", c.tap(m.ui->shop->close_button, "shop_close") && !m.ui->shop->is_visible_in_tree());
-  report("play", steps::play(c) && m.state == GameState::RUN && !m.run->started);
+  report("shop_close", c.tap(m.ui()->shop->close_button, "shop_close") && !m.ui()->shop->is_visible_in_tree());
+  report("play", steps::play(c) && m.flow().state() == GameState::RUN && !m.run()->started);
   report("swipe", steps::open_gate(c));
   c.frames(20);
   c.shot("lt_run");
   // The pause guard is 250 ms of wall time; the headless frames run faster than that.
-  report("pause", c.tap(m.ui->hud->pause_button, "pause") && m.run && m.run->paused);
+  report("pause", c.tap(m.ui()->hud->pause_button, "pause") && m.run() && m.run()->paused);
   c.frames(4);
   c.shot("lt_pause");
-  const double d_paused = m.run ? m.run->distance : 0.0;
+  const double d_paused = m.run() ? m.run()->distance : 0.0;
   c.frames(10);
-  report("paused_still", m.run && m.run->distance == d_paused);
-  c.wait_for([&] { return vr::ticks_ms() - m._pause_last_ms >= Main::PAUSE_GUARD_MS + 20; }, 10 * SECOND, false);
-  report("resume", c.tap(m.ui->hud->pause_button, "pause") && m.run && !m.run->paused);
+  report("paused_still", m.run() && m.run()->distance == d_paused);
+  c.wait_for([&] { return !m.flow().pause_guarded(); }, 10 * SECOND, false);
+  report("resume", c.tap(m.ui()->hud->pause_button, "pause") && m.run() && !m.run()->paused);
   const int64_t runs_before = m.data().runs;
-  report("death", steps::until_result(c) && m.run && !m.run->alive && m.data().runs == runs_before + 1);
+  report("death", steps::until_result(c) && m.run() && !m.run()->alive && m.data().runs == runs_before + 1);
   c.shot("lt_result");
   report("home", steps::home(c));
   vr::out_line(tag + " done ok=" + (failed == 0 ? "1" : "0") + " failed=" + std::to_string(failed));
@@ -79,7 +79,7 @@ int launchtest(Capture& c) {
 
 int buttonsweep(Capture& c) {
   Main& m = c.main();
-  LobbyUI* ui = m.ui;
+  LobbyUI* ui = m.ui();
   if (!ui) return 1;
   int buttons = 0, bare = 0, screens = 0;
   auto sweep = [&](const std::string& screen) {
@@ -133,7 +133,7 @@ int geartest(Capture& c) {
   }
   const bool owned = d.is_owned("trains", "red") || d.buy("trains", "red");
   d.equip("trains", "red");
-  m.ui->profile_changed.emit("trains");
+  m.ui()->profile_changed.emit(ProfileChange::TRAINS);
   c.frames(10);
   c.shot("geartest");
   const bool ok = d.equipped_id("trains") == "red";
@@ -193,7 +193,7 @@ int soak(Capture& c) {
         ok = steps::home(c) && steps::play(c);
         ++homes;
       } else {
-        ok = steps::retry(c) && m.state == GameState::RUN;
+        ok = steps::retry(c) && m.flow().state() == GameState::RUN;
       }
       ok = ok && steps::open_gate(c);
       frames += 2 * Capture::TAP_GAP_FRAMES + Capture::SWIPE_STEPS + 3;

@@ -79,7 +79,7 @@ int keep_running(Capture& c, FrameClock& clock, int seconds) {
       if (!steps::retry(c) || !steps::open_gate(c)) break;
       clock.recording = true;
     }
-    if (m.run && m.run->alive && vr::randi(2) == 0) {
+    if (m.run() && m.run()->alive && vr::randi(2) == 0) {
       static const vr::Key KEYS[] = {vr::Key::Left, vr::Key::Right, vr::Key::Up};
       c.key(KEYS[vr::randi(3)]);
     }
@@ -100,9 +100,9 @@ void print_frame_stats(const std::string& tag, const std::string& what, const Fr
 }
 
 void set_shadows(Main& m, bool on) {
-  if (m.sun) m.sun->shadow = on;
-  if (m.run && m.run->sun) m.run->sun->shadow = on;
-  if (m.run && m.run->fill_light) m.run->fill_light->shadow = on;
+  if (m.lobby().sun) m.lobby().sun->shadow = on;
+  if (m.run() && m.run()->sun) m.run()->sun->shadow = on;
+  if (m.run() && m.run()->fill_light) m.run()->fill_light->shadow = on;
 }
 
 }  // namespace
@@ -148,9 +148,9 @@ int perf(Capture& c) {
                " noshadow=" + (no_shadow ? "1" : "0") + " seconds=" + std::to_string(secs));
   auto apply = [&] {
     if (no_lights)
-      for (vr::OmniLight3D* l : m.lobby_lights) l->hide();
+      for (vr::OmniLight3D* l : m.lobby().lights) l->hide();
     if (no_shadow) set_shadows(m, false);
-    if (no_ui && m.ui && m.ui->root) m.ui->root->hide();
+    if (no_ui && m.ui() && m.ui()->root) m.ui()->root->hide();
   };
   auto* clock = c.app().tree().root()->add<FrameClock>(c.app());
   if (!steps::enter_lobby(c)) return 1;
@@ -161,7 +161,7 @@ int perf(Capture& c) {
   c.drawn(secs * SECOND);
   clock->recording = false;
   print_frame_stats("PERF", "lobby", *clock);
-  if (m.ui && m.ui->root) m.ui->root->show();
+  if (m.ui() && m.ui()->root) m.ui()->root->show();
   if (!steps::play(c) || !steps::open_gate(c)) return 1;
   apply();
   c.frames(10);
@@ -188,9 +188,9 @@ int drawcalls(Capture& c) {
   report("splash");
   if (!steps::enter_lobby(c)) return 1;
   report("lobby");
-  c.tap(m.ui->lobby->shop_tile, "shop");
+  c.tap(m.ui()->lobby->shop_tile, "shop");
   report("shop");
-  c.tap(m.ui->shop->close_button, "shop_close");
+  c.tap(m.ui()->shop->close_button, "shop_close");
   if (!steps::play(c)) return 1;
   report("gate");
   steps::open_gate(c);
@@ -201,13 +201,13 @@ int drawcalls(Capture& c) {
 
 int camreport(Capture& c) {
   Main& m = c.main();
-  if (!m.run) {
-    m._start_run();
-    if (m.run) m.run->started = true;
+  if (!m.run()) {
+    m.start_run();
+    if (m.run()) m.run()->started = true;
   }
-  if (!m.run || !m.run->cam) return 1;
+  if (!m.run() || !m.run()->cam) return 1;
   c.frames(60);
-  RunScene& r = *m.run;
+  RunScene& r = *m.run();
   const vr::vec3 p = r.cam->global_position();
   const vr::vec3 fwd = -vr::vec3(r.cam->global_transform()[2]);
   char buf[320];

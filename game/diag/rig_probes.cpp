@@ -77,38 +77,39 @@ void each_mesh(vr::Node& n, Fn&& fn) {
 class Stage {
  public:
   explicit Stage(Capture& c) : c_(c), m_(c.main()) {
-    if (m_.ui && m_.ui->root) m_.ui->root->hide();
-    if (m_.hero) m_.hero->hide();
-    if (m_.contact_disc) m_.contact_disc->hide();
+    if (m_.ui() && m_.ui()->root) m_.ui()->root->hide();
+    if (lobby_.hero) lobby_.hero->hide();
+    if (lobby_.contact_disc) lobby_.contact_disc->hide();
   }
   ~Stage() {
     for (ActorBase* a : figures_) a->queue_free();
-    if (m_.ui && m_.ui->root) m_.ui->root->show();
-    if (m_.hero) m_.hero->show();
-    if (m_.contact_disc) m_.contact_disc->show();
+    if (m_.ui() && m_.ui()->root) m_.ui()->root->show();
+    if (lobby_.hero) lobby_.hero->show();
+    if (lobby_.contact_disc) lobby_.contact_disc->show();
   }
 
   ActorBase* add(const Record& rec, vec3 at, bool procedural = false) {
-    auto actor = procedural ? make_procedural_actor(rec) : make_actor(rec, m_.switches.run.rig);
+    auto actor = procedural ? make_procedural_actor(rec) : make_actor(rec, m_.switches().run.rig);
     actor->set_position(at);
-    ActorBase* a = m_.lobby_root->add_child(std::move(actor));
+    ActorBase* a = lobby_.root->add_child(std::move(actor));
     figures_.push_back(a);
     return a;
   }
   ActorBase* add_hero(bool procedural = false) {
     const Record rec = m_.data().rig_params(m_.data().equipped_id("characters"));
-    return add(rec, m_.hero_pos, procedural);
+    return add(rec, m_.roam().hero_pos(), procedural);
   }
   void look(vec3 from, vec3 at) {
-    m_.cam->set_position(from);
-    m_.cam->look_at(at);
-    m_.cam->make_current();
+    lobby_.cam->set_position(from);
+    lobby_.cam->look_at(at);
+    lobby_.cam->make_current();
   }
-  vec3 base() const { return m_.hero_pos; }
+  vec3 base() const { return m_.roam().hero_pos(); }
 
  private:
   Capture& c_;
   Main& m_;
+  const LobbyScene& lobby_ = m_.lobby();
   std::vector<ActorBase*> figures_;
 };
 
@@ -159,23 +160,24 @@ bool save_sheet(Capture& c, const std::string& name, const vr::Rgba8Image& sheet
 int lightcheck(Capture& c) {
   Main& m = c.main();
   int parts = 0;
-  if (m.hero) {
-    each_mesh(*m.hero, [&](vr::MeshInstance3D& mi) {
+  if (m.lobby().hero) {
+    each_mesh(*m.lobby().hero, [&](vr::MeshInstance3D& mi) {
       ++parts;
       vr::out_line("LIGHTCHECK hero_part name=" + mi.name() + " cast=" + std::to_string(static_cast<int>(mi.cast_shadow)) +
                    " " + material_text(mi.material_override.get()));
     });
   }
-  if (m.sun) {
-    vr::out_line("LIGHTCHECK sun energy=" + std::to_string(m.sun->energy) + " color=" + color_text(m.sun->color) +
-                 " shadow=" + (m.sun->shadow ? "1" : "0") + " rot_deg=" + v3(glm::degrees(m.sun->rotation())));
+  if (const vr::DirectionalLight3D* sun = m.lobby().sun) {
+    vr::out_line("LIGHTCHECK sun energy=" + std::to_string(sun->energy) + " color=" + color_text(sun->color) +
+                 " shadow=" + (sun->shadow ? "1" : "0") + " rot_deg=" + v3(glm::degrees(sun->rotation())));
   }
-  for (vr::OmniLight3D* l : m.lobby_lights) {
+  for (vr::OmniLight3D* l : m.lobby().lights) {
     vr::out_line("LIGHTCHECK omni name=" + l->name() + " pos=" + v3(l->position()) + " energy=" +
                  std::to_string(l->energy) + " range=" + std::to_string(l->range) + " color=" + color_text(l->color) +
                  " shadow=" + (l->shadow ? "1" : "0"));
   }
-  vr::out_line("LIGHTCHECK done hero_parts=" + std::to_string(parts) + " omni=" + std::to_string(m.lobby_lights.size()));
+  vr::out_line("LIGHTCHECK done hero_parts=" + std::to_string(parts) +
+               " omni=" + std::to_string(m.lobby().lights.size()));
   return 0;
 }
 
@@ -382,7 +384,7 @@ int rbprobe(Capture& c) {
         const int b = a->bone(p);
         if (b < 0) continue;
         const vec3 world = vec3(sk * a->skeleton()->bone_global_pose(b)[3]);
-        const vr::vec2 s = to_screen(*m.cam, world, w, h);
+        const vr::vec2 s = to_screen(*m.lobby().cam, world, w, h);
         char buf[200];
         std::snprintf(buf, sizeof buf, "RB avatar=%s dist=%.1f part=%s world=%s screen=(%.0f,%.0f)",
                       a->avatar().c_str(), dist, RbActor::part_name(p), v3(world).c_str(), s.x, s.y);

@@ -22,9 +22,9 @@ namespace {
 
 // A run that is already moving, whatever the switches started.
 RunScene* moving_run(Main& m) {
-  if (!m.run) m._start_run();
-  if (m.run) m.run->started = true;
-  return m.run;
+  if (!m.run()) m.start_run();
+  if (m.run()) m.run()->started = true;
+  return m.run();
 }
 
 std::string vec_text(vr::vec3 v) {
@@ -34,7 +34,7 @@ std::string vec_text(vr::vec3 v) {
 }
 
 void hide_interface(Main& m, bool hidden) {
-  if (m.ui && m.ui->root) m.ui->root->set_visible(!hidden);
+  if (m.ui() && m.ui()->root) m.ui()->root->set_visible(!hidden);
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ class RunWatch : public vr::Node {
   RunWatch(vr::App& app, Main& main, ProbeSwitches s) : vr::Node("RunWatch"), app_(app), main_(main), s_(s) {}
 
   void process(float) override {
-    if (!main_.run || main_.run == seen_) return;
-    seen_ = main_.run;
-    RunScene& run = *main_.run;
+    if (!main_.run() || main_.run() == seen_) return;
+    seen_ = main_.run();
+    RunScene& run = *main_.run();
     if (s_.tunnel) run._spawn_tunnel(-40.0);
     if (s_.skin) {
       auto* actor = dynamic_cast<Actor*>(run.player);

@@ -22,28 +22,28 @@ bool shown(const vr::Control* c) { return c && c->is_visible_in_tree(); }
 
 bool enter_lobby(Capture& c) {
   Main& m = c.main();
-  if (m.state == GameState::LOBBY) return true;
-  if (!m.ui || !c.tap(m.ui->splash->enter_button, "enter")) return false;
+  if (m.flow().state() == GameState::LOBBY) return true;
+  if (!m.ui() || !c.tap(m.ui()->splash->enter_button, "enter")) return false;
   // The flight lasts 2.8 s; a little slack for the taps' own frames.
-  if (!c.wait_for([&] { return m.state == GameState::LOBBY; }, 4 * FRAMES_PER_SECOND, false)) return false;
+  if (!c.wait_for([&] { return m.flow().state() == GameState::LOBBY; }, 4 * FRAMES_PER_SECOND, false)) return false;
   c.frames(2);
   return true;
 }
 
 bool play(Capture& c) {
   Main& m = c.main();
-  if (!m.ui || !c.tap(m.ui->lobby->play_button, "play")) return false;
-  return c.wait_for([&] { return m.state == GameState::RUN && m.run; }, 30);
+  if (!m.ui() || !c.tap(m.ui()->lobby->play_button, "play")) return false;
+  return c.wait_for([&] { return m.flow().state() == GameState::RUN && m.run(); }, 30);
 }
 
 bool open_gate(Capture& c) {
   Main& m = c.main();
-  if (!m.run) return false;
+  if (!m.run()) return false;
   c.start_swipe();
-  return m.run && m.run->started;
+  return m.run() && m.run()->started;
 }
 
-bool showing_result(Capture& c) { return c.main().ui && shown(c.main().ui->result); }
+bool showing_result(Capture& c) { return c.main().ui() && shown(c.main().ui()->result); }
 
 bool until_result(Capture& c, int max_seconds) {
   if (!c.wait_for([&] { return showing_result(c); }, max_seconds * FRAMES_PER_SECOND, false)) return false;
@@ -52,26 +52,26 @@ bool until_result(Capture& c, int max_seconds) {
 }
 
 bool retry(Capture& c) {
-  LobbyUI* ui = c.main().ui;
+  LobbyUI* ui = c.main().ui();
   return ui && ui->result && c.tap(Capture::find_button(*ui->result, RETRY_TEXT), "retry");
 }
 
 bool home(Capture& c) {
-  LobbyUI* ui = c.main().ui;
+  LobbyUI* ui = c.main().ui();
   if (!ui || !ui->result || !c.tap(Capture::find_button(*ui->result, HOME_TEXT), "home")) return false;
-  return c.main().state == GameState::LOBBY;
+  return c.main().flow().state() == GameState::LOBBY;
 }
 
 std::string state_words(Capture& c) {
   Main& m = c.main();
-  LobbyUI* ui = m.ui;
+  LobbyUI* ui = m.ui();
   auto flag = [](bool b) { return b ? "1" : "0"; };
-  std::string s = std::string("state=") + game_state_name(m.state);
-  s += std::string(" run=") + flag(m.run != nullptr);
-  if (m.run) {
-    s += std::string(" started=") + flag(m.run->started) + " alive=" + flag(m.run->alive) +
-         " paused=" + flag(m.run->paused) + " d=" + std::to_string(static_cast<long long>(m.run->distance)) +
-         " jumps=" + std::to_string(m.run->jumps);
+  std::string s = std::string("state=") + game_state_name(m.flow().state());
+  s += std::string(" run=") + flag(m.run() != nullptr);
+  if (m.run()) {
+    s += std::string(" started=") + flag(m.run()->started) + " alive=" + flag(m.run()->alive) +
+         " paused=" + flag(m.run()->paused) + " d=" + std::to_string(static_cast<long long>(m.run()->distance)) +
+         " jumps=" + std::to_string(m.run()->jumps);
   }
   if (ui) {
     s += std::string(" splash=") + flag(shown(ui->splash)) + " lobby=" + flag(shown(ui->lobby)) +

@@ -13,6 +13,7 @@
 #include "game/diag/modes.h"
 #include "game/diag/tour_steps.h"
 #include "game/run/run_scene.h"
+#include "game/shell/kiosk_views.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
 
@@ -46,12 +47,12 @@ class Tour {
 };
 
 vr::Control* tile(Capture& c, const char* id) {
-  LobbyUI* ui = c.main().ui;
+  LobbyUI* ui = c.main().ui();
   return ui && ui->lobby ? ui->lobby->tile(id) : nullptr;
 }
 
 bool open_one_chest(Capture& c) {
-  LobbyUI* ui = c.main().ui;
+  LobbyUI* ui = c.main().ui();
   if (!ui || !ui->chests) return false;
   return c.tap(ui->chests->open_button, "chest_open");
 }
@@ -75,7 +76,7 @@ void stage_sample_progress(GameData& d) {
 
 // Taps the first claim button ("Take") of the missions panel.
 bool claim_first(Capture& c) {
-  LobbyUI* ui = c.main().ui;
+  LobbyUI* ui = c.main().ui();
   if (!ui || !ui->missions->rows) return false;
   std::vector<vr::Button*> buttons;
   Capture::visible_buttons(*ui->missions->rows, buttons);
@@ -85,17 +86,27 @@ bool claim_first(Capture& c) {
   return false;
 }
 
+// The lobby camera fixed on kiosk `index`'s own view.
+void camera_on_kiosk(Capture& c, size_t index) {
+  LobbyRoam& roam = c.main().roam();
+  vr::vec3 pos, look;
+  if (kiosk_view(roam, index, pos, look, c.aspect()))
+    roam.fix_camera(pos, look);
+  else
+    roam.free_camera();
+}
+
 // A fixed lobby camera before the kiosk nearest the hero, from the side its counter
 // faces (its own +z), far enough back to take in its neighbours.
 void lobby_camera_on_kiosks(Capture& c) {
-  Main& m = c.main();
-  size_t best = m.kiosk_nodes.size();
+  const LobbyRoam& roam = c.main().roam();
+  size_t best = roam.kiosks().size();
   float best_d = 1e9f;
-  for (size_t i = 0; i < m.kiosk_nodes.size(); ++i) {
-    const float d = glm::length(m.kiosk_nodes[i]->global_position() - m.hero_pos);
+  for (size_t i = 0; i < roam.kiosks().size(); ++i) {
+    const float d = glm::length(roam.kiosks()[i].position - roam.hero_pos());
     if (d < best_d) best_d = d, best = i;
   }
-  m.fixed_cam = m.kiosk_view(best, m.fixed_cam_pos, m.fixed_cam_look, c.aspect());
+  camera_on_kiosk(c, best);
 }
 
 }  // namespace
@@ -111,12 +122,12 @@ int default_tour(Capture& c) {
   lobby_camera_on_kiosks(c);
   c.frames(40);
   t.shot("kiosks");
-  m.fixed_cam = false;
+  m.roam().free_camera();
   c.frames(40);
-  t.step("shop", m.ui && c.tap(m.ui->lobby->shop_tile, "shop"));
+  t.step("shop", m.ui() && c.tap(m.ui()->lobby->shop_tile, "shop"));
   c.frames(10);
   t.shot("shop");
-  t.step("shop_close", m.ui && c.tap(m.ui->shop->close_button, "shop_close"));
+  t.step("shop_close", m.ui() && c.tap(m.ui()->shop->close_button, "shop_close"));
   t.step("play", steps::play(c));
   t.step("gate", steps::open_gate(c));
   c.frames(40);
@@ -135,7 +146,7 @@ int e2e1(Capture& c) {
   t.step("enter", steps::enter_lobby(c));
   c.frames(10);
   t.shot("e2e1_lobby");
-  t.step("missions", c.tap(tile(c, "missions"), "missions_tile") && m.ui->missions->is_visible_in_tree());
+  t.step("missions", c.tap(tile(c, "missions"), "missions_tile") && m.ui()->missions->is_visible_in_tree());
   c.frames(4);
   t.shot("e2e1_missions");
   return t.finish();
@@ -154,7 +165,7 @@ int e2e2(Capture& c) {
   t.shot("e2e2_result");
   t.step("home", steps::home(c));
   c.frames(4);
-  t.step("chests", c.tap(tile(c, "chests"), "chests_tile") && m.ui->chests->is_visible_in_tree());
+  t.step("chests", c.tap(tile(c, "chests"), "chests_tile") && m.ui()->chests->is_visible_in_tree());
   t.step("open", open_one_chest(c));
   c.frames(4);
   t.shot("e2e2_chest");
@@ -176,7 +187,7 @@ int e2e3(Capture& c) {
   t.step("opened_one", chests_after == chests_before - 1);
   c.frames(4);
   t.shot("e2e3_chest_reward");
-  m.ui->show_chest_panel(false);
+  m.ui()->show_chest_panel(false);
   const int64_t diamonds_before = m.data().diamonds;
   t.step("missions", c.tap(tile(c, "missions"), "missions_tile"));
   c.frames(4);
@@ -195,10 +206,10 @@ int e2e(Capture& c) {
   t.step("enter", steps::enter_lobby(c));
   c.frames(10);
   t.shot("e2e_lobby");
-  t.step("shop", c.tap(m.ui->lobby->shop_tile, "shop"));
+  t.step("shop", c.tap(m.ui()->lobby->shop_tile, "shop"));
   c.frames(6);
   t.shot("e2e_shop");
-  t.step("shop_close", c.tap(m.ui->shop->close_button, "shop_close"));
+  t.step("shop_close", c.tap(m.ui()->shop->close_button, "shop_close"));
   t.step("play", steps::play(c));
   c.frames(10);
   t.shot("e2e_gate");
@@ -227,11 +238,11 @@ int panels(Capture& c) {
   stage_sample_progress(d);
   d.chests["rare"] = d.chest_count("rare") + 1;
   t.step("enter", steps::enter_lobby(c));
-  m.ui->show_missions(true);
+  m.ui()->show_missions(true);
   c.frames(4);
   t.shot("panels_missions");
-  m.ui->show_missions(false);
-  m.ui->show_chest_panel(true);
+  m.ui()->show_missions(false);
+  m.ui()->show_chest_panel(true);
   c.frames(4);
   t.shot("panels_chests");
   t.step("open", open_one_chest(c));
@@ -253,36 +264,34 @@ int screens(Capture& c) {
   t.step("enter", steps::enter_lobby(c));
   c.frames(20);
   t.shot("screens_lobby");
-  LobbyUI* ui = m.ui;
-  for (size_t i = 0; i < m.kiosk_nodes.size(); ++i) {
-    const std::string id = m.kiosk_nodes[i]->meta_string("id");
+  LobbyUI* ui = m.ui();
+  LobbyRoam& roam = m.roam();
+  for (size_t i = 0; i < roam.kiosks().size(); ++i) {
+    const LobbyRoam::Kiosk& kiosk = roam.kiosks()[i];
     // Walk up to its counter on the stick, the follow camera behind.
-    const vr::vec3 front = m.kiosk_nodes[i]->global_position() +
-                           vr::transform_dir(m.kiosk_nodes[i]->global_transform(), vr::vec3(0, 0, 2.5f));
+    const vr::vec3 front = kiosk.position + kiosk.front * 2.5f;
     const bool there = c.wait_for(
         [&] {
-          const vr::vec2 gap(front.x - m.hero_pos.x, front.z - m.hero_pos.z);
+          const vr::vec2 gap(front.x - roam.hero_pos().x, front.z - roam.hero_pos().z);
           const float len = glm::length(gap);
-          m.move_vec = len > 0.3f ? gap / std::max(len, 1.0f) : vr::vec2(0.0f);
+          roam.hold_stick(len > 0.3f ? gap / std::max(len, 1.0f) : vr::vec2(0.0f));
           return len <= 0.3f;
         },
         20 * 60, false);
-    m.move_vec = vr::vec2(0.0f);
-    t.step("walk_" + id, there);
+    roam.hold_stick(vr::vec2(0.0f));
+    t.step("walk_" + kiosk.id, there);
     c.frames(30);
-    t.shot("screens_walk_" + id);
-    m.fixed_cam = m.kiosk_view(i, m.fixed_cam_pos, m.fixed_cam_look, c.aspect());
+    t.shot("screens_walk_" + kiosk.id);
+    camera_on_kiosk(c, i);
     c.frames(10);
-    t.shot("screens_kiosk_" + id);
-    m.fixed_cam = false;
+    t.shot("screens_kiosk_" + kiosk.id);
+    roam.free_camera();
   }
   // The title board on the far wall, square on.
-  m.fixed_cam = true;
-  m.fixed_cam_pos = vr::vec3(8.6f, 7.3f, -36.0f);
-  m.fixed_cam_look = vr::vec3(8.6f, 7.3f, -47.4f);
+  roam.fix_camera(vr::vec3(8.6f, 7.3f, -36.0f), vr::vec3(8.6f, 7.3f, -47.4f));
   c.frames(10);
   t.shot("screens_title_board");
-  m.fixed_cam = false;
+  roam.free_camera();
   for (const Record& tab : d.SHOP_TABS) {
     ui->show_shop(true, tab.text("id"));
     c.frames(4);
@@ -321,11 +330,11 @@ int screens(Capture& c) {
   t.step("gate", steps::open_gate(c));
   c.frames(30);
   t.shot("screens_run");
-  t.step("pause", c.tap(ui->hud->pause_button, "pause") && m.run && m.run->paused);
+  t.step("pause", c.tap(ui->hud->pause_button, "pause") && m.run() && m.run()->paused);
   c.frames(4);
   t.shot("screens_pause");
-  c.wait_for([&] { return vr::ticks_ms() - m._pause_last_ms >= Main::PAUSE_GUARD_MS + 20; }, 10 * 60, false);
-  t.step("resume", c.tap(ui->hud->pause_button, "pause") && m.run && !m.run->paused);
+  c.wait_for([&] { return !m.flow().pause_guarded(); }, 10 * 60, false);
+  t.step("resume", c.tap(ui->hud->pause_button, "pause") && m.run() && !m.run()->paused);
   t.step("result", steps::until_result(c));
   t.shot("screens_result");
   return t.finish();
@@ -336,10 +345,10 @@ int bigshot(Capture& c) {
   Main& m = c.main();
   t.step("enter", steps::enter_lobby(c));
   // A photo of the hall: no overlay.
-  if (m.ui && m.ui->root) m.ui->root->hide();
+  if (m.ui() && m.ui()->root) m.ui()->root->hide();
   c.frames(30);
   t.shot("bigshot");
-  if (m.ui && m.ui->root) m.ui->root->show();
+  if (m.ui() && m.ui()->root) m.ui()->root->show();
   return t.finish();
 }
 

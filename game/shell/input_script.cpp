@@ -21,17 +21,6 @@ constexpr float DT = 1.0f / 60.0f;
 // Where the script's stick finger goes down: an empty part of the lobby screen.
 const vr::vec2 STICK_ANCHOR(360.0f, 760.0f);
 
-bool parse_state(const std::string& s, GameState& out) {
-  static const std::map<std::string, GameState> names = {{"SPLASH", GameState::SPLASH},
-                                                         {"ENTERING", GameState::ENTERING},
-                                                         {"LOBBY", GameState::LOBBY},
-                                                         {"RUN", GameState::RUN}};
-  auto it = names.find(s);
-  if (it == names.end()) return false;
-  out = it->second;
-  return true;
-}
-
 vr::Key parse_key(const std::string& s) {
   static const std::map<std::string, vr::Key> keys = {
       {"W", vr::Key::W},         {"A", vr::Key::A},         {"S", vr::Key::S},          {"D", vr::Key::D},
@@ -73,10 +62,10 @@ void InputScript::_frames(int n) {
       app_.step_frames_undrawn(1, DT);
       if (layout) layout();
     }
-    const int s = static_cast<int>(main_.state);
+    const int s = static_cast<int>(main_.flow().state());
     if (s != last_state_) {
       last_state_ = s;
-      vr::out_line(std::string("SCRIPT state=") + game_state_name(main_.state));
+      vr::out_line(std::string("SCRIPT state=") + game_state_name(main_.flow().state()));
     }
   }
 }
@@ -89,7 +78,7 @@ void InputScript::_tap_at(float x, float y) {
 }
 
 vr::Control* InputScript::_field(const std::string& name) const {
-  LobbyUI* ui = main_.ui;
+  LobbyUI* ui = main_.ui();
   if (!ui) return nullptr;
   const std::map<std::string, vr::Control*> fields = {
       {"enter", ui->splash->enter_button},
@@ -105,7 +94,7 @@ vr::Control* InputScript::_field(const std::string& name) const {
 }
 
 vr::Control* InputScript::_button_showing(const std::string& text) const {
-  return main_.ui ? find_button(*main_.ui, text) : nullptr;
+  return main_.ui() ? find_button(*main_.ui(), text) : nullptr;
 }
 
 bool InputScript::_command(const std::string& line) {
@@ -125,14 +114,14 @@ bool InputScript::_command(const std::string& line) {
     int max = 600;
     in >> name >> max;
     GameState want;
-    if (!parse_state(name, want)) return false;
-    for (int i = 0; i < max && main_.state != want; ++i) _frames(1);
-    return main_.state == want;
+    if (!parse_game_state(name, want)) return false;
+    for (int i = 0; i < max && main_.flow().state() != want; ++i) _frames(1);
+    return main_.flow().state() == want;
   }
   if (cmd == "until_result") {
     int max = 3600;
     in >> max;
-    auto showing = [&] { return main_.ui && main_.ui->result && main_.ui->result->is_visible_in_tree(); };
+    auto showing = [&] { return main_.ui() && main_.ui()->result && main_.ui()->result->is_visible_in_tree(); };
     for (int i = 0; i < max && !showing(); ++i) _frames(1);
     if (showing()) _frames(2);  // let the screen lay out before it is tapped
     return showing();
@@ -175,14 +164,14 @@ bool InputScript::_command(const std::string& line) {
     _frames(1);
     bool arrived = false;
     for (int i = 0; i < max; ++i) {
-      const vr::vec2 gap(x - main_.hero_pos.x, z - main_.hero_pos.z);
+      const vr::vec2 gap(x - main_.roam().hero_pos().x, z - main_.roam().hero_pos().z);
       const float d = glm::length(gap);
       if (d < 0.3f) {
         arrived = true;
         break;
       }
       // Full deflection far away, gentler on the last metre so it does not overshoot.
-      const vr::vec2 to = STICK_ANCHOR + gap / d * Main::STICK_RADIUS * std::min(1.0f, std::max(0.3f, d));
+      const vr::vec2 to = STICK_ANCHOR + gap / d * LobbyRoam::STICK_RADIUS * std::min(1.0f, std::max(0.3f, d));
       app_.inject(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, to));
       _frames(1);
     }
@@ -217,8 +206,8 @@ bool InputScript::_command(const std::string& line) {
   if (cmd == "buy") {  // what a tap on the item's shop card does
     std::string cat, id;
     in >> cat >> id;
-    if (!main_.ui || !main_.data().table(cat).has(id)) return false;
-    main_.ui->shop->on_card(cat, id);
+    if (!main_.ui() || !main_.data().table(cat).has(id)) return false;
+    main_.ui()->shop->on_card(cat, id);
     return main_.data().equipped_id(cat) == id;
   }
   if (cmd == "close") {  // the window's close button

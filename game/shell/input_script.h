@@ -4,7 +4,8 @@
 // ("--script=FILE"). One command a line; '#' starts a comment.
 //
 //   frames N                 step N frames
-//   until STATE [MAX]        step until the game state is SPLASH, ENTERING, LOBBY or RUN
+//   until STATE [MAX]        step until the game state is SPLASH, ENTERING, LOBBY, RUN or
+//                            RESULT
 //   until_result [MAX]       step until the result screen shows
 //   key NAME down|up         a key event (W A S D Left Right Up Down Space P Escape Enter B,
 //                            and the pad's PadA PadB PadX PadY PadStart PadBack)

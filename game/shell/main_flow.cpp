@@ -1,12 +1,11 @@
-// Main: the state machine and the camera flight, starting and booking runs, going
-// home, chests, the pause toggle and gear changes.
+// Main: the frame step, and the flow's moves turned into the scene — entering the hall,
+// starting, booking and leaving runs, the pause, gear changes and the hero factory.
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/render/visual_instance.h"
 #include "game/rig/actor.h"
 #include "game/run/run_scene.h"
-#include "game/sfx/sfx.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
 #include "game/world/station.h"
@@ -17,60 +16,29 @@ using vr::vec3;
 
 void Main::process(float dt) {
   _load_next_piece();
-  switch (state) {
-    case GameState::SPLASH: _update_splash(dt); break;
-    case GameState::ENTERING: _update_flight(dt); break;
-    case GameState::LOBBY: _update_freeroam(dt); break;
-    case GameState::RUN: break;  // the run drives itself
+  const GameFlow::Tick tick = flow_.advance(dt);
+  switch (tick.ran) {
+    case GameState::SPLASH: _pose_hero(roam_.splash(), dt); break;
+    case GameState::ENTERING:
+      _pose_hero(roam_.fly(GameFlow::flight_ease(flow_.enter_t())), dt);
+      _place_camera();
+      if (tick.arrived && ui_) ui_->show_lobby(true);
+      break;
+    case GameState::LOBBY: _roam(dt); break;
+    case GameState::RUN:
+    case GameState::RESULT: break;  // the run drives itself
   }
   // A save that failed is told once; the profile keeps trying at every change.
-  if (data_ && ui && data_->take_save_failed_notice()) ui->toast(GameData::SAVE_FAILED_TEXT);
+  if (data_ && ui_ && data_->take_save_failed_notice()) ui_->toast(GameData::SAVE_FAILED_TEXT);
 }
 
-// The hero shows its face to the player: its front (local +z) toward the point.
-void Main::_face_toward(vec3 point) {
-  if (!hero) return;
-  const vec3 p = hero->position();
-  hero->turn_toward(vec3(2.0f * p.x - point.x, p.y, 2.0f * p.z - point.z));
-}
-
-void Main::_update_splash(float dt) {
-  if (!hero) return;
-  hero->play("idle", dt, 0.0f);
-  _face_toward(vec3(cam_pos.x, hero->position().y, cam_pos.z));
-}
-
-float Main::flight_ease(float t) { return 1.0f - std::pow(1.0f - t, 1.0f / FLIGHT_EASE); }
-
-void Main::_update_flight(float dt) {
-  enter_t = std::min(1.0f, enter_t + dt / FLIGHT_SECONDS);
-  // 168 steps of 1/60 s must land exactly: float sums fall a hair short of 1.
-  if (enter_t > 1.0f - 1e-5f) enter_t = 1.0f;
-  const float e = flight_ease(enter_t);
-  if (hero) {
-    hero->play("run", dt, 3.2f);
-    _face_toward(hero->position() + vec3(0, 0, -5.0f));
-  }
-  const vec3 goal_pos = hero_pos + LOBBY_OFFSET;
-  const vec3 goal_look = hero_pos + vec3(0, LOOK_HEIGHT, 0);
-  cam_pos = glm::mix(CAM_START_POS, goal_pos, e);
-  cam_look = glm::mix(CAM_START_LOOK, goal_look, e);
-  _place_camera(cam_pos, cam_look);
-  if (enter_t >= 1.0f) {
-    state = GameState::LOBBY;
-    if (ui) ui->show_lobby(true);
-  }
-}
-
-void Main::_on_enter() {
-  if (state != GameState::SPLASH || loading_) return;
-  state = GameState::ENTERING;
-  enter_t = 0.0f;
-  if (ui) ui->show_splash(false);
+void Main::enter() {
+  if (loading_ || !flow_.enter()) return;
+  if (ui_) ui_->show_splash(false);
 }
 
 void Main::_show_interface_meshes(bool on) {
-  if (!ui) return;
+  if (!ui_) return;
   // The shop's live portraits would keep rendering behind the run.
   struct Walk {
     static void visit(vr::Node& n, bool on) {
@@ -80,126 +48,98 @@ void Main::_show_interface_meshes(bool on) {
       }
     }
   };
-  Walk::visit(*ui, on);
+  Walk::visit(*ui_, on);
 }
 
-void Main::_start_run() {
-  if (run) {
-    run->queue_free();
-    run = nullptr;
+void Main::start_run(RunKind kind) {
+  if (!flow_.start_run(kind)) return;
+  if (ui_) {
+    ui_->show_pause(false);  // a new run starts unpaused, whatever the last one was left in
+    ui_->show_result(false);
+    ui_->show_lobby(false);
+    ui_->show_shop(false);
+    ui_->show_splash(false);
+    ui_->show_hud(true);
   }
-  if (ui) {
-    ui->show_pause(false);  // a new run starts unpaused, whatever the last one was left in
-    ui->show_result(false);
-    ui->show_lobby(false);
-    ui->show_shop(false);
-    ui->show_splash(false);
-    ui->show_hud(true);
-  }
-  if (lobby_root) lobby_root->hide();
+  if (lobby_.root) lobby_.root->hide();
   _show_interface_meshes(false);
   // Roaming input is dropped with the lobby; it resumes from rest.
-  touch_id = -1;
-  move_vec = vr::vec2(0.0f);
-
-  run = add<RunScene>(kit_, *data_);
-  run->setup();
-  run->hud_changed.connect([this](int64_t score, int64_t coins, int64_t chests) {
-    if (ui) ui->set_hud(score, coins, chests);
-  });
-  run->board_changed.connect([this](BoardState s, int secs) {
-    if (ui) ui->set_board(s, secs);
-  });
-  if (ui) ui->set_board(run->board_state, 0);
-  RunScene* self = run;
-  run->finished.connect([this, self](int64_t score, int64_t coins, double distance, int64_t chests) {
-    if (run == self) _on_run_finished(score, coins, distance, chests);
-  });
-  state = GameState::RUN;
+  roam_.let_go();
+  runs_.start(kind);
 }
 
-void Main::_on_run_finished(int64_t score, int64_t coins, double distance, int64_t chests) {
-  GameData& d = *data_;
-  d.gold = add_whole(d.gold, coins);
-  // Whatever models were picked up, a run's chests are booked as normal ones.
-  d.chests["normal"] = add_whole(d.chests.get("normal", 0), chests);
-  d.runs = add_whole(d.runs, 1);
-  const int64_t jumps = run ? run->jumps : 0;
-  const double roof = run ? run->roof_distance : 0.0;
-  new_best = score > d.best_score;
-  d.record_run(score, coins, chests, distance, jumps, roof);
-  d.save_game();
-  if (run) run->paused = false;
-  if (ui) ui->show_pause(false);
-  if (ui) ui->show_hud(false);
-  _show_interface_meshes(true);
-  if (ui) ui->show_result(true, score, coins, chests, d.best_score);
+void Main::retry() {
+  if (flow_.state() == GameState::RESULT) start_run(flow_.run_kind());
 }
 
-void Main::_go_home() {
-  if (run) {
-    run->queue_free();
-    run = nullptr;
+void Main::_on_run_finished(const RunOutcome& outcome) {
+  new_best_ = book_run(*data_, outcome);
+  flow_.run_finished();
+  runs_.set_paused(false);
+  if (ui_) {
+    ui_->show_pause(false);
+    ui_->show_hud(false);
   }
-  if (ui) {
-    ui->show_pause(false);
-    ui->show_result(false);
-    ui->show_hud(false);
-    ui->show_lobby(true);
-  }
-  if (lobby_root) lobby_root->show();
   _show_interface_meshes(true);
-  if (cam) cam->make_current();
-  state = GameState::LOBBY;
+  if (ui_) ui_->show_result(true, outcome.score, outcome.coins, outcome.chests, data_->best_score);
+}
+
+void Main::go_home() {
+  if (!flow_.home()) return;
+  runs_.discard();
+  if (ui_) {
+    ui_->show_pause(false);
+    ui_->show_result(false);
+    ui_->show_hud(false);
+    ui_->show_lobby(true);
+  }
+  if (lobby_.root) lobby_.root->show();
+  _show_interface_meshes(true);
+  if (lobby_.cam) lobby_.cam->make_current();
   // Home with a new best: the hero greets the player with its dance.
-  still_t = 0.0f;
-  best_dance = new_best ? BEST_DANCE_SECONDS : 0.0f;
-  new_best = false;
+  roam_.come_home(new_best_);
+  new_best_ = false;
 }
 
-void Main::_on_profile_changed(const std::string& what) {
-  if (what == "settings")
+void Main::press_pause() {
+  const GameFlow::PauseOutcome out = flow_.press_pause(runs_.alive());
+  if (out != GameFlow::PauseOutcome::PAUSED && out != GameFlow::PauseOutcome::RESUMED) return;
+  runs_.set_paused(flow_.paused());
+  if (ui_) ui_->show_pause(flow_.paused());
+  _say(std::string("PAUSE toggled paused=") + (flow_.paused() ? "true" : "false"));
+}
+
+void Main::on_focus_lost() {
+  if (!flow_.pause_for_focus(runs_.alive())) return;
+  runs_.set_paused(true);
+  if (ui_) ui_->show_pause(true);
+  _say("PAUSE toggled paused=true");
+}
+
+void Main::_on_profile_changed(ProfileChange what) {
+  if (what == ProfileChange::SETTINGS)
     _apply_settings();
   else
     _on_gear_changed(what);
 }
 
-void Main::_on_pause() {
-  const int64_t now = clock_ms();
-  // A second press within the guard is a bounce; it does not move the guard either.
-  if (now - _pause_last_ms < PAUSE_GUARD_MS) return;
-  _pause_last_ms = now;
-  // A crashed run has nothing left to pause: its end comes on its own clock.
-  if (state != GameState::RUN || !run || (!run->alive && !run->paused)) return;
-  run->paused = !run->paused;
-  if (ui) ui->show_pause(run->paused);
-  _say(std::string("PAUSE toggled paused=") + (run->paused ? "true" : "false"));
-}
-
-void Main::on_focus_lost() {
-  if (state != GameState::RUN || !run || run->paused || !run->alive) return;
-  run->paused = true;
-  if (ui) ui->show_pause(true);
-  _say("PAUSE toggled paused=true");
-}
-
-void Main::_on_gear_changed(const std::string& cat) {
-  if (cat == "trains") {
-    if (train_node) train_node->queue_free();
+void Main::_on_gear_changed(ProfileChange what) {
+  if (what == ProfileChange::TRAINS) {
+    if (lobby_.train) lobby_.train->queue_free();
     const std::string id = data_->TRAINS.has(data_->equipped_id("trains")) ? data_->equipped_id("trains") : "blue";
     _build_train();
     _say("GEAR train rebuilt as " + id);
-  } else if ((cat == "characters" || cat == "outfits") && hero) {
-    ActorBase* old = hero;
+  } else if ((what == ProfileChange::CHARACTERS || what == ProfileChange::OUTFITS) && lobby_.hero) {
+    ActorBase* old = lobby_.hero;
     auto fresh = _make_hero();
     fresh->set_position(old->position());
     fresh->set_visible(old->visible());
-    hero = lobby_root->add_child(std::move(fresh));
+    lobby_.hero = lobby_.root->add_child(std::move(fresh));
     old->queue_free();
-    if (dynamic_cast<Actor*>(hero)) _grade_hero_skin(*hero, SKIN_GRADE);
+    _grade_hero();
     _say("GEAR hero rebuilt as " + data_->equipped_id("characters"));
   }
-  if (ui) ui->refresh_hero_plate();
+  if (ui_) ui_->refresh_hero_plate();
 }
 
 std::unique_ptr<ActorBase> Main::_make_hero() {
@@ -213,11 +153,15 @@ std::unique_ptr<ActorBase> Main::_make_hero() {
   return actor_maker(rec);
 }
 
-int Main::_grade_hero_skin(vr::Node& root, float k) {
+void Main::_grade_hero() {
+  if (!dynamic_cast<Actor*>(lobby_.hero)) return;
+  _say("GRADE skin materials=" + std::to_string(grade_skin(*lobby_.hero, SKIN_GRADE)));
+}
+
+int grade_skin(vr::Node& root, float k) {
   std::vector<const vr::Material*> graded;
-  int count = 0;
   struct Walk {
-    static void visit(vr::Node& n, float k, std::vector<const vr::Material*>& graded, int& count) {
+    static void visit(vr::Node& n, float k, std::vector<const vr::Material*>& graded) {
       if (auto* mi = dynamic_cast<vr::MeshInstance3D*>(&n)) {
         auto* sm = dynamic_cast<vr::StandardMaterial*>(mi->material_override.get());
         if (sm && std::find(graded.begin(), graded.end(), sm) == graded.end()) {
@@ -228,16 +172,14 @@ int Main::_grade_hero_skin(vr::Node& root, float k) {
             sm->albedo_color = vr::Color(c.r * k, c.g * k, c.b * k, c.a);
             sm->changed();
             graded.push_back(sm);
-            ++count;
           }
         }
       }
-      for (auto& c : n.children()) visit(*c, k, graded, count);
+      for (auto& c : n.children()) visit(*c, k, graded);
     }
   };
-  Walk::visit(root, k, graded, count);
-  _say("GRADE skin materials=" + std::to_string(count));
-  return count;
+  Walk::visit(root, k, graded);
+  return static_cast<int>(graded.size());
 }
 
 }  // namespace game

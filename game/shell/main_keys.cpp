@@ -4,7 +4,6 @@
 #include "engine/audio/audio_device.h"
 #include "engine/render/light.h"
 #include "engine/ui/control.h"
-#include "game/run/run_scene.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
 
@@ -13,45 +12,41 @@ namespace game {
 bool Main::_on_key(const vr::InputEvent& e) {
   // Held keys are read by roaming; here only fresh presses count.
   if (!e.pressed || e.echo) return false;
+  const bool on_splash = flow_.state() == GameState::SPLASH && !(ui_ && ui_->quit_open());
   switch (e.key) {
     case vr::Key::Escape:
-    case vr::Key::PadBack: _on_back(); return true;
+    case vr::Key::PadBack: back(); return true;
     case vr::Key::P:
     case vr::Key::PadStart:
-      if (e.key == vr::Key::PadStart && state == GameState::SPLASH && !(ui && ui->quit_open())) {
-        _on_enter();
-        return true;
-      }
-      _on_pause();
+      if (e.key == vr::Key::PadStart && on_splash)
+        enter();
+      else
+        press_pause();
       return true;
     case vr::Key::Enter:
     case vr::Key::Space:
     case vr::Key::PadA:
-      if (state != GameState::SPLASH || (ui && ui->quit_open())) return false;
-      _on_enter();
+      if (!on_splash) return false;
+      enter();
       return true;
     default: return false;
   }
 }
 
-void Main::_on_back() {
-  if (state == GameState::RUN) {
-    if (!run) return;
-    if (run->alive) {
-      _on_pause();
-    } else if (ui && ui->result && ui->result->visible()) {
-      _go_home();
-    }
-    return;
+void Main::back() {
+  switch (flow_.back(runs_.alive())) {
+    case GameFlow::BackAction::PAUSE: press_pause(); break;
+    case GameFlow::BackAction::HOME: go_home(); break;
+    case GameFlow::BackAction::CLOSE_OR_ASK:
+      if (ui_ && !ui_->close_top_sheet()) ui_->show_quit(true);
+      break;
+    case GameFlow::BackAction::NONE: break;
   }
-  if (state == GameState::ENTERING) return;  // the flight lasts under three seconds
-  if (ui && ui->close_top_sheet()) return;
-  if (ui) ui->show_quit(true);
 }
 
-void Main::_quit_game() {
-  if (quit_done) return;
-  quit_done = true;
+void Main::quit_game() {
+  if (quit_done_) return;
+  quit_done_ = true;
   data_->save_game();
   _say("QUIT saved");
   if (quit_app) quit_app();
@@ -60,8 +55,8 @@ void Main::_quit_game() {
 void Main::_apply_settings() {
   vr::AudioDevice::set_master_gain(data_->settings.sound ? 1.0f : 0.0f);
   // VZ_NOSHADOW wins over the settings.
-  if (sun && !switches.no_shadow) sun->shadow = data_->shadows_enabled();
-  if (run && run->sun) run->sun->shadow = data_->settings.shadows;
+  if (lobby_.sun && !switches_.no_shadow) lobby_.sun->shadow = data_->shadows_enabled();
+  runs_.set_shadows(data_->settings.shadows);
 }
 
 }  // namespace game

@@ -10,12 +10,12 @@ namespace game {
 
 void Main::setup_splash_first() {
   _setup_first();
-  lobby_root->hide();
-  cam->hide();
+  lobby_.root->hide();
+  lobby_.cam->hide();
   pending_pieces_ = _world_pieces();
   next_piece_ = 0;
   loading_ = true;
-  if (ui) ui->splash->show_progress(0.0f);
+  if (ui_) ui_->splash->show_progress(0.0f);
 }
 
 void Main::_load_next_piece() {
@@ -28,7 +28,8 @@ void Main::_load_next_piece() {
   if (next_piece_ < pending_pieces_.size()) {
     pending_pieces_[next_piece_++]();
     // The last share of the bar is the world's first frame.
-    if (ui) ui->splash->show_progress(static_cast<float>(next_piece_) / static_cast<float>(pending_pieces_.size() + 1));
+    const float done = static_cast<float>(next_piece_) / static_cast<float>(pending_pieces_.size() + 1);
+    if (ui_) ui_->splash->show_progress(done);
     return;
   }
   loading_ = false;

@@ -59,17 +59,15 @@ vr::MeshInstance3D* first_mesh(vr::Node* n) {
 
 }  // namespace
 
-vr::WorldEnvironment* Main::view_environment(vr::Node* root) { return root ? first_environment(root) : nullptr; }
-
 void Main::_print_probes() {
   vr::Node* root = tree() ? tree()->root() : this;
-  vr::WorldEnvironment* view_env = view_environment(root);
-  _say("ENVPROBE viewport_env=" + env_name(view_env) + " main_env=" + env_name(environment) +
-       " same=" + (view_env == environment ? "true" : "false"));
+  vr::WorldEnvironment* view_env = root ? first_environment(root) : nullptr;
+  _say("ENVPROBE viewport_env=" + env_name(view_env) + " main_env=" + env_name(lobby_.environment) +
+       " same=" + (view_env == lobby_.environment ? "true" : "false"));
 
   Largest big;
   find_largest(root, big);
-  vr::MeshInstance3D* hero_mesh = hero ? first_mesh(hero) : nullptr;
+  vr::MeshInstance3D* hero_mesh = lobby_.hero ? first_mesh(lobby_.hero) : nullptr;
   char buf[256];
   std::snprintf(buf, sizeof buf, " size=(%.2f, %.2f, %.2f) vol=%.1f cast_shadow=%d hero_cast=%d",
                 static_cast<double>(big.size.x), static_cast<double>(big.size.y), static_cast<double>(big.size.z),

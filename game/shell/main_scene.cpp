@@ -8,12 +8,12 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sub_viewport.h"
 #include "game/rig/actor.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
+#include "game/shell/kiosk_views.h"
 #include "game/ui/lobby_ui.h"
 #include "game/world/shadow_batch.h"
 #include "game/world/station.h"
@@ -24,20 +24,16 @@ namespace game {
 using vr::Color;
 using vr::vec3;
 
-const char* game_state_name(GameState s) {
-  switch (s) {
-    case GameState::SPLASH: return "SPLASH";
-    case GameState::ENTERING: return "ENTERING";
-    case GameState::LOBBY: return "LOBBY";
-    case GameState::RUN: return "RUN";
-  }
-  return "?";
-}
-
 Main::Main(GameData& data, RunKit kit, DevSwitches dev)
-    : vr::Node("Main"), switches(std::move(dev)), data_(&data), kit_(std::move(kit)) {
-  clock_ms = [] { return vr::ticks_ms(); };
-  actor_maker = [rig = switches.run.rig](const Record& r) { return make_actor(r, rig); };
+    : vr::Node("Main"), switches_(std::move(dev)), data_(&data), runs_(*this, std::move(kit), data) {
+  actor_maker = [rig = switches_.run.rig](const Record& r) { return make_actor(r, rig); };
+  runs_.on_hud = [this](int64_t score, int64_t coins, int64_t chests) {
+    if (ui_) ui_->set_hud(score, coins, chests);
+  };
+  runs_.on_board = [this](BoardState s, int secs) {
+    if (ui_) ui_->set_board(s, secs);
+  };
+  runs_.on_finished = [this](const RunOutcome& outcome) { _on_run_finished(outcome); };
 }
 
 Main::~Main() = default;
@@ -56,12 +52,12 @@ void Main::setup() {
 void Main::_setup_first() {
   Sfx::setup(this);
 
-  if (!switches.character.empty()) data_->equipped.set("character", switches.character);
-  data_->forced_map = switches.map;
+  if (!switches_.character.empty()) data_->equipped.set("character", switches_.character);
+  data_->forced_map = switches_.map;
 
   // Everything of the lobby's world, its sun, environment and lights included, lives
   // under one group: hidden during a run, none of it lights or shades the run.
-  lobby_root = add<vr::Node3D>("LobbyRoot");
+  lobby_.root = add<vr::Node3D>("LobbyRoot");
   _build_atmosphere();
   _build_lights();
   _build_camera();
@@ -74,21 +70,21 @@ std::vector<std::function<void()>> Main::_world_pieces() {
 }
 
 void Main::_show_world() {
-  lobby_root->show();
-  cam->show();
+  lobby_.root->show();
+  lobby_.cam->show();
   world_ready_ = true;
   _print_probes();
-  if (ui) ui->splash->show_progress(1.0f);
+  if (ui_) ui_->splash->show_progress(1.0f);
 
-  if (switches.autorun) {
-    _start_run();
-    if (run) run->started = true;
+  if (switches_.autorun) {
+    start_run();
+    runs_.open_gate();
   }
 }
 
 void Main::_build_atmosphere() {
-  environment = lobby_root->add_child(WorldKit::make_environment());
-  vr::Environment& env = *environment->environment;
+  lobby_.environment = lobby_.root->add_child(WorldKit::make_environment());
+  vr::Environment& env = *lobby_.environment->environment;
   env.ambient_source = vr::AmbientSource::Sky;
   env.ambient_energy = 0.9f;
   env.ambient_sky_contribution = 1.0f;
@@ -99,27 +95,27 @@ void Main::_build_atmosphere() {
   env.fog_aerial_perspective = 0.35f;
   env.fog_sky_affect = 0.15f;
 
-  sun = lobby_root->add_child(WorldKit::make_sun());
+  vr::DirectionalLight3D* sun = lobby_.sun = lobby_.root->add_child(WorldKit::make_sun());
   sun->set_rotation_degrees(vec3(-38.0f, 34.0f, 0.0f));
   sun->shadow = data_->shadows_enabled();
   sun->energy = 4.4f;
   sun->color = Color(1.0f, 0.9f, 0.76f);
-  if (switches.no_shadow) {
+  if (switches_.no_shadow) {
     sun->shadow = false;
     _say("NOSHADOW: sun.shadow_enabled forced false for the separating test");
-    if (switches.no_shadow_probe) _say("SHADOWPROBE sun.shadow_enabled=false");
+    if (switches_.no_shadow_probe) _say("SHADOWPROBE sun.shadow_enabled=false");
   }
 
-  WorldKit::apply_theme(*environment, *sun, data_->map_params());
+  WorldKit::apply_theme(*lobby_.environment, *sun, data_->map_params());
 
   // The hall keeps its own flat ambient on every map.
   env.ambient_source = vr::AmbientSource::Color;
   env.ambient_color = Color(0.62f, 0.68f, 0.8f);
   env.ambient_sky_contribution = 0.0f;
   env.ambient_energy = 1.25f;
-  if (switches.ambient_lift) {
-    env.ambient_energy = *switches.ambient_lift;
-    _say("AMBLIFT energy=" + switches.ambient_lift_text);
+  if (switches_.ambient_lift) {
+    env.ambient_energy = *switches_.ambient_lift;
+    _say("AMBLIFT energy=" + switches_.ambient_lift_text);
   }
   env.changed();
 }
@@ -141,30 +137,29 @@ void Main::_build_lights() {
     lights.push_back({"LobbyFarHall", {7.4f, 3.4f, z - 4.0f}, 2.2f, 14.0f, {1.0f, 0.94f, 0.84f}});
   lights.push_back({"LobbyRim", {-2.8f, 3.1f, -2.8f}, 1.0f, 9.0f, {0.68f, 0.82f, 1.0f}});
   for (const LightDef& s : lights) {
-    auto* l = lobby_root->add<vr::OmniLight3D>(s.name);
+    auto* l = lobby_.root->add<vr::OmniLight3D>(s.name);
     l->set_position(s.pos);
     l->energy = s.energy;
     l->range = s.range;
     l->color = s.color;
     l->shadow = false;
-    lobby_lights.push_back(l);
+    lobby_.lights.push_back(l);
   }
 }
 
 void Main::_build_hall() {
-  Station::build_hall(*lobby_root);
-  Station::build_props(*lobby_root);
-  kiosk_nodes = Station::build_kiosks(*lobby_root);
+  vr::Node3D& root = *lobby_.root;
+  Station::build_hall(root);
+  Station::build_props(root);
+  lobby_.kiosks = Station::build_kiosks(root);
   // The hall, its props and kiosks stand still: their shadows are drawn merged, a few
   // per cell of the floor.
-  ShadowBatch::merge_all(*lobby_root, 8.0f);
-  kiosk_titles_.clear();
-  kiosk_ids_.clear();
-  for (vr::Node3D* k : kiosk_nodes) {
-    kiosk_titles_.push_back(k->meta_string("title"));
-    kiosk_ids_.push_back(k->meta_string("id"));
-  }
-  sight_blockers_ = Station::sight_blockers(*lobby_root);
+  ShadowBatch::merge_all(root, 8.0f);
+  std::vector<LobbyRoam::Kiosk> kiosks;
+  for (vr::Node3D* k : lobby_.kiosks)
+    kiosks.push_back({k->meta_string("id"), k->meta_string("title"), k->global_position(),
+                      vr::transform_dir(k->global_transform(), vec3(0, 0, 1))});
+  roam_.set_hall(std::move(kiosks), Station::sight_blockers(root));
 }
 
 const Record& Main::_train_record() const {
@@ -175,15 +170,15 @@ const Record& Main::_train_record() const {
 }
 
 void Main::_build_train() {
-  train_node = Station::build_train_at(*lobby_root, _train_record(), -12.0f, 40.0f);
-  if (train_node) ShadowBatch::merge_all(*train_node, 0.0f);
+  lobby_.train = Station::build_train_at(*lobby_.root, _train_record(), -12.0f, 40.0f);
+  if (lobby_.train) ShadowBatch::merge_all(*lobby_.train, 0.0f);
 }
 
 void Main::_add_hero(std::unique_ptr<ActorBase> h) {
-  h->set_position(hero_pos);
-  if (switches.hide_hero) h->hide();
-  hero = lobby_root->add_child(std::move(h));
-  if (dynamic_cast<Actor*>(hero)) _grade_hero_skin(*hero, SKIN_GRADE);
+  h->set_position(roam_.hero_pos());
+  if (switches_.hide_hero) h->hide();
+  lobby_.hero = lobby_.root->add_child(std::move(h));
+  _grade_hero();
 }
 
 void Main::_build_hero() {
@@ -196,36 +191,37 @@ void Main::_build_hero() {
   mat->unshaded = true;
   mat->transparency = vr::Transparency::AlphaBlend;
   mat->depth_write = false;
-  contact_disc = lobby_root->add<vr::MeshInstance3D>(vr::make_plane_mesh(vr::vec2(1.6f, 1.6f)), mat, "ContactDisc");
-  contact_disc->set_position(hero_pos + vec3(0, 0.03f, 0));
-  contact_disc->cast_shadow = vr::ShadowCasting::Off;
+  auto* disc = lobby_.contact_disc =
+      lobby_.root->add<vr::MeshInstance3D>(vr::make_plane_mesh(vr::vec2(1.6f, 1.6f)), mat, "ContactDisc");
+  disc->set_position(roam_.hero_pos() + vec3(0, 0.03f, 0));
+  disc->cast_shadow = vr::ShadowCasting::Off;
 }
 
 void Main::_build_camera() {
-  cam = add<vr::Camera3D>("LobbyCamera");
-  cam->fov = CAMERA_FOV;
-  _place_camera(cam_pos, cam_look);
-  cam->make_current();
+  lobby_.cam = add<vr::Camera3D>("LobbyCamera");
+  lobby_.cam->fov = LOBBY_CAMERA_FOV;
+  _place_camera();
+  lobby_.cam->make_current();
 }
 
-void Main::_place_camera(vec3 pos, vec3 look) {
-  if (!cam) return;
-  cam->set_position(pos);
-  cam->look_at(look, vec3(0, 1, 0));
+void Main::_place_camera() {
+  if (!lobby_.cam) return;
+  lobby_.cam->set_position(roam_.cam_pos());
+  lobby_.cam->look_at(roam_.cam_look(), vec3(0, 1, 0));
 }
 
 void Main::_build_interface() {
-  ui = add<LobbyUI>(*data_);
-  ui->build();
-  ui->enter_pressed.connect([this] { _on_enter(); });
-  ui->play_pressed.connect([this] { _start_run(); });
-  ui->retry_pressed.connect([this] { _start_run(); });
-  ui->pause_pressed.connect([this] { _on_pause(); });
-  ui->home_pressed.connect([this] { _go_home(); });
-  ui->profile_changed.connect([this](std::string what) { _on_profile_changed(what); });
-  ui->quit_confirmed.connect([this] { _quit_game(); });
-  ui->show_lobby(false);
-  ui->show_splash(true);
+  ui_ = add<LobbyUI>(*data_);
+  ui_->build();
+  ui_->enter_pressed.connect([this] { enter(); });
+  ui_->play_pressed.connect([this] { start_run(); });
+  ui_->retry_pressed.connect([this] { retry(); });
+  ui_->pause_pressed.connect([this] { press_pause(); });
+  ui_->home_pressed.connect([this] { go_home(); });
+  ui_->profile_changed.connect([this](ProfileChange what) { _on_profile_changed(what); });
+  ui_->quit_confirmed.connect([this] { quit_game(); });
+  ui_->show_lobby(false);
+  ui_->show_splash(true);
 }
 
 }  // namespace game

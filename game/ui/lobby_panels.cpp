@@ -97,7 +97,7 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
       if (!data().claim_mission(id)) return;
       Sfx::play("claim");
       refresh();
-      ui().profile_changed.emit("missions");
+      ui().profile_changed.emit(ProfileChange::MISSIONS);
     });
   } else {
     auto busy = kit::label("قيد التنفيذ", 16, kit::MUTED);
@@ -188,7 +188,7 @@ void ChestScreen::open_one() {
   const Record reward = data().open_chest(richest_chest_tier(data()));
   if (!reward.empty()) Sfx::play("chest");
   show_reward(reward);
-  if (!reward.empty()) ui().profile_changed.emit("chests");
+  if (!reward.empty()) ui().profile_changed.emit(ProfileChange::CHESTS);
 }
 
 void ChestScreen::show_tier(const std::string& tier) {

@@ -78,7 +78,7 @@ void SettingsScreen::refresh() {
       changed.*field = !(changed.*field);
       data().change_settings(changed);
       refresh();
-      ui().profile_changed.emit("settings");
+      ui().profile_changed.emit(ProfileChange::SETTINGS);
     });
     put(rows, setting_row(def.title, def.note, std::move(toggle)));
   }
@@ -100,7 +100,7 @@ void SettingsScreen::refresh() {
       changed.quality = level;
       data().change_settings(changed);
       refresh();
-      ui().profile_changed.emit("settings");
+      ui().profile_changed.emit(ProfileChange::SETTINGS);
     });
     put(choice.get(), std::move(b));
   }

@@ -226,7 +226,7 @@ void ShopScreen::on_card(const std::string& cat, const std::string& id) {
   }
   data().equip(cat, id);
   fill_cards();
-  ui().profile_changed.emit(cat);
+  if (const auto change = gear_change(cat)) ui().profile_changed.emit(*change);
 }
 
 }  // namespace game

@@ -52,9 +52,9 @@ void LobbyUI::build() {
   shop->hide();
 
   // Every change to the profile may have moved the currencies.
-  profile_changed.connect([this](const std::string& what) {
+  profile_changed.connect([this](ProfileChange what) {
     lobby->refresh_currency();
-    if (what == "settings") refresh_fps_corner();
+    if (what == ProfileChange::SETTINGS) refresh_fps_corner();
   });
 }
 

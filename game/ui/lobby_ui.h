@@ -6,9 +6,9 @@
 // passes numbers in and listens to the events below.
 //
 // Screens change the profile through GameData (which saves) and then raise
-// profile_changed with what changed: a shop category ("characters", "outfits", "dances",
-// "trains", "boards"), "missions", "chests" or "settings". The layer refreshes its
-// currency chips on every change; the shell rebuilds gear and applies settings.
+// profile_changed with what changed: a shop category's gear, the missions, the chests or
+// the settings. The layer refreshes its currency chips on every change; the shell
+// rebuilds gear and applies settings.
 //
 // Everything is laid out on the 720 x 1280 design canvas. The layer's root passes
 // pointer input, so a drag that starts outside every button reaches the game's own
@@ -23,6 +23,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "game/data/game_data.h"
+#include "game/data/profile_change.h"
 #include "game/run/run_board.h"
 #include "game/ui/screens.h"
 
@@ -46,7 +47,7 @@ class LobbyUI : public vr::Node {
   vr::Signal<> home_pressed;
   vr::Signal<> quit_confirmed;  // "نعم" on the quit question
   // The profile changed through a screen (already saved); the argument says what.
-  vr::Signal<std::string> profile_changed;
+  vr::Signal<ProfileChange> profile_changed;
 
   // Makes the whole layer; call once, after the layer is in the tree or before.
   void build();

@@ -71,7 +71,7 @@ TEST_CASE("one session of the real game: splash, hall, kiosk, shop, two runs, ho
   // The states in the order the player went through them.
   std::vector<std::string> states;
   for (const auto& l : lines_with(out, "SCRIPT state=")) states.push_back(l.substr(13));
-  CHECK(states == std::vector<std::string>{"SPLASH", "ENTERING", "LOBBY", "RUN", "LOBBY"});
+  CHECK(states == std::vector<std::string>{"SPLASH", "ENTERING", "LOBBY", "RUN", "RESULT", "RUN", "RESULT", "LOBBY"});
   // Two runs were set up and each ended at its first hit.
   CHECK(lines_with(out, "R9 done").size() == 2);
   CHECK(lines_with(out, "SCRIPT until_result").size() == 2);

@@ -7,6 +7,7 @@
 
 #include "engine/core/files.h"
 #include "engine/ui/ui_layer.h"
+#include "game/shell/kiosk_views.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
 #include "game/world/station.h"
@@ -59,12 +60,11 @@ struct LobbyShots : RenderFixture {
     }
     return n;
   }
-  // Puts the hero at `p` with the follow camera settled behind it.
+  // Puts the hero at `p` with the camera where the follow camera settles behind it.
   void stand_at(vec3 p) {
-    main->hero_pos = p;
-    main->hero->set_position(p);
-    main->cam_pos = p + Main::LOBBY_OFFSET;
-    main->cam_look = p + vec3(0, Main::LOOK_HEIGHT, 0);
+    main->roam().place_hero(p);
+    main->lobby().hero->set_position(p);
+    main->roam().fix_camera(game::LobbyRoam::follow_pos(p), game::LobbyRoam::follow_look(p));
   }
 };
 
@@ -81,9 +81,9 @@ TEST_CASE("the splash over the hall, then the lobby after the flight") {
   CHECK_MESSAGE(button.r > 180, rgb_text(button));
   CHECK(button.r > button.b + 60);
 
-  s.main->ui->enter_pressed.emit();
+  s.main->ui()->enter_pressed.emit();
   s.app.step_frames_undrawn(170, 1.0f / 60.0f);
-  REQUIRE(s.main->state == GameState::LOBBY);
+  REQUIRE(s.main->flow().state() == GameState::LOBBY);
   s.shoot("lobby");
   // The hero stands in the middle of the view, lit: its pixels are not the floor's.
   Rgb centre = s.at(180, 400);
@@ -93,8 +93,10 @@ TEST_CASE("the splash over the hall, then the lobby after the flight") {
 
 TEST_CASE("the hall from three places along the walk, and each kiosk close up") {
   LobbyShots s;
-  s.main->ui->hide();  // the view alone
-  s.main->state = GameState::LOBBY;
+  s.main->ui()->enter_pressed.emit();
+  s.app.step_frames_undrawn(170, 1.0f / 60.0f);
+  REQUIRE(s.main->flow().state() == GameState::LOBBY);
+  s.main->ui()->hide();  // the view alone
   const vec3 walk[] = {{1.2f, 0.636f, -6.0f}, {6.0f, 0.636f, -14.0f}, {12.0f, 0.636f, 4.0f}};
   for (int i = 0; i < 3; ++i) {
     CAPTURE(i);
@@ -109,9 +111,10 @@ TEST_CASE("the hall from three places along the walk, and each kiosk close up") 
   for (size_t i = 0; i < table.size(); ++i) {
     CAPTURE(table[i].title);
     // Before the counter, with nothing of the hall in between.
-    s.main->hero->hide();
-    s.main->fixed_cam = s.main->kiosk_view(i, s.main->fixed_cam_pos, s.main->fixed_cam_look);
-    REQUIRE(s.main->fixed_cam);
+    s.main->lobby().hero->hide();
+    vec3 pos, look;
+    REQUIRE(game::kiosk_view(s.main->roam(), i, pos, look));
+    s.main->roam().fix_camera(pos, look);
     s.shoot("kiosk" + std::to_string(i + 1));
     // The accent shows: counter top, light strip, sign bar and the lit title.
     CHECK(s.accent_pixels(table[i].accent) > 300);

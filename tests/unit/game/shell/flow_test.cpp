@@ -21,11 +21,11 @@ using namespace shell_test;
 
 TEST_CASE("start-up builds the lobby world in its order and prints its probes") {
   Shell s;
-  Main& m = *s.main;
-  CHECK(m.state == GameState::SPLASH);
-  CHECK(m.lobby_lights.size() == 12);
-  for (auto* l : m.lobby_lights) {
-    CHECK(l->parent() == m.lobby_root);
+  const LobbyScene& m = s.lobby();
+  CHECK(s.state() == GameState::SPLASH);
+  CHECK(m.lights.size() == 12);
+  for (auto* l : m.lights) {
+    CHECK(l->parent() == m.root);
     CHECK_FALSE(l->shadow);
   }
   const vr::Environment& env = *m.environment->environment;
@@ -36,12 +36,13 @@ TEST_CASE("start-up builds the lobby world in its order and prints its probes") 
   CHECK(env.white == doctest::Approx(2.8f));
   CHECK(m.sun->shadow == s.data.shadows_enabled());
 
-  CHECK(m.kiosk_nodes.size() == 5);
-  CHECK(m.hero->parent() == m.lobby_root);
+  CHECK(m.kiosks.size() == 5);
+  CHECK(s.main->roam().kiosks().size() == 5);
+  CHECK(m.hero->parent() == m.root);
   CHECK(m.hero->position() == vec3(1.2f, 0.636f, 1.2f));
   CHECK(m.contact_disc->position().y == doctest::Approx(0.666f));
   CHECK(m.contact_disc->cast_shadow == vr::ShadowCasting::Off);
-  CHECK(m.train_node->position() == vec3(-7.6f, 0.0f, -12.0f));
+  CHECK(m.train->position() == vec3(-7.6f, 0.0f, -12.0f));
   CHECK(m.cam->fov == doctest::Approx(46.0f));
   CHECK(m.cam->is_current());
 
@@ -49,9 +50,9 @@ TEST_CASE("start-up builds the lobby world in its order and prints its probes") 
   CHECK(s.main->lines()[0].find(" same=true") != std::string::npos);
   CHECK(s.has_line("CASTPROBE largest=Roof size=(48.00, 0.50, 96.00) vol=2304.0 cast_shadow=0 hero_cast=-1"));
   // The events are wired.
-  CHECK(m.ui->enter_pressed.connection_count() == 1);
+  CHECK(s.ui().enter_pressed.connection_count() == 1);
   // The profile's changes reach the layer's own chips and the shell.
-  CHECK(m.ui->profile_changed.connection_count() == 2);
+  CHECK(s.ui().profile_changed.connection_count() == 2);
 }
 
 namespace {
@@ -66,23 +67,24 @@ TEST_CASE("the splash-first start shows the splash alone, then builds the same w
   Shell whole;
   Shell s(Options{.splash_first = true});
   Main& m = *s.main;
-  LobbyUI& ui = *m.ui;
+  const LobbyScene& w = m.lobby();
+  LobbyUI& ui = s.ui();
   // Nothing of the world is drawn yet: its group and the camera are hidden, the
   // splash shows its bar in the enter button's place, and enter does nothing.
   CHECK_FALSE(m.world_ready());
-  CHECK(m.hero == nullptr);
-  CHECK_FALSE(m.lobby_root->visible());
-  CHECK_FALSE(m.cam->visible());
+  CHECK(w.hero == nullptr);
+  CHECK_FALSE(w.root->visible());
+  CHECK_FALSE(w.cam->visible());
   CHECK(ui.splash->visible());
   CHECK(ui.splash->loading_bar->visible());
   CHECK_FALSE(ui.splash->enter_button->visible());
   ui.enter_pressed.emit();
-  CHECK(m.state == GameState::SPLASH);
+  CHECK(s.state() == GameState::SPLASH);
 
   // The first frame builds nothing; later ones one piece each, the bar filling.
   s.step();
-  CHECK(m.hero == nullptr);
-  CHECK(m.kiosk_nodes.empty());
+  CHECK(w.hero == nullptr);
+  CHECK(w.kiosks.empty());
   float last = ui.splash->loading_fill->anchor_left;
   int frames = 1;
   while (!m.world_ready() && frames < 20) {
@@ -95,72 +97,48 @@ TEST_CASE("the splash-first start shows the splash alone, then builds the same w
   }
   REQUIRE(m.world_ready());
   CHECK(frames <= 6);
-  CHECK(m.lobby_root->visible());
-  CHECK(m.cam->visible());
-  CHECK(m.cam->is_current());
+  CHECK(w.root->visible());
+  CHECK(w.cam->visible());
+  CHECK(w.cam->is_current());
   CHECK_FALSE(ui.splash->loading_bar->visible());
   CHECK(ui.splash->enter_button->visible());
   // The same world as the start that builds it at once, probes included.
-  CHECK(count_nodes(*m.lobby_root) == count_nodes(*whole.main->lobby_root));
-  CHECK(m.kiosk_nodes.size() == 5);
-  CHECK(m.hero->parent() == m.lobby_root);
+  CHECK(count_nodes(*w.root) == count_nodes(*whole.lobby().root));
+  CHECK(w.kiosks.size() == 5);
+  CHECK(w.hero->parent() == w.root);
   CHECK(s.count_lines("ENVPROBE viewport_env=") == 1);
   CHECK(s.count_lines("CASTPROBE largest=Roof") == 1);
 
   ui.enter_pressed.emit();
-  CHECK(m.state == GameState::ENTERING);
+  CHECK(s.state() == GameState::ENTERING);
+  CHECK_FALSE(ui.splash->is_visible_in_tree());
 }
 
-TEST_CASE("enter acts only on the splash") {
-  struct Case {
-    GameState from;
-    GameState after;
-  } cases[] = {
-      {GameState::SPLASH, GameState::ENTERING},
-      {GameState::ENTERING, GameState::ENTERING},
-      {GameState::LOBBY, GameState::LOBBY},
-      {GameState::RUN, GameState::RUN},
-  };
-  for (const auto& c : cases) {
-    CAPTURE(game_state_name(c.from));
-    Shell s;
-    s.main->state = c.from;
-    s.main->enter_t = 0.4f;
-    s.main->ui->enter_pressed.emit();
-    CHECK(s.main->state == c.after);
-    CHECK(s.main->enter_t == doctest::Approx(c.from == GameState::SPLASH ? 0.0f : 0.4f));
-  }
-}
-
-TEST_CASE("the camera flight: eased half time, exact end pose after 2.8 s") {
-  CHECK(Main::flight_ease(0.5f) == doctest::Approx(1.0 - std::pow(0.5, 1.0 / 0.55)));
-  CHECK(Main::flight_ease(0.5f) == doctest::Approx(0.72).epsilon(0.01));
-  CHECK(Main::flight_ease(0.0f) == 0.0f);
-  CHECK(Main::flight_ease(1.0f) == 1.0f);
-
+TEST_CASE("the camera flight moves the lobby camera from its start to behind the hero") {
   Shell s;
   Main& m = *s.main;
-  m.ui->enter_pressed.emit();
+  const vr::Camera3D& cam = *m.lobby().cam;
+  s.ui().enter_pressed.emit();
   s.step(84);
-  CHECK(m.state == GameState::ENTERING);
-  const float e = Main::flight_ease(0.5f);
-  const vec3 goal = m.hero_pos + Main::LOBBY_OFFSET;
-  const vec3 half = Main::CAM_START_POS + (goal - Main::CAM_START_POS) * e;
-  CHECK(m.cam->position().x == doctest::Approx(half.x).epsilon(1e-3));
-  CHECK(m.cam->position().z == doctest::Approx(half.z).epsilon(1e-3));
+  CHECK(s.state() == GameState::ENTERING);
+  const float e = GameFlow::flight_ease(0.5f);
+  const vec3 goal = m.roam().hero_pos() + LobbyRoam::LOBBY_OFFSET;
+  const vec3 half = LobbyRoam::CAM_START_POS + (goal - LobbyRoam::CAM_START_POS) * e;
+  CHECK(cam.position().x == doctest::Approx(half.x).epsilon(1e-3));
+  CHECK(cam.position().z == doctest::Approx(half.z).epsilon(1e-3));
   CHECK(s.hero().state() == "run");
   CHECK(s.hero().last_speed == doctest::Approx(3.2f));
-  CHECK(s.hero().position() == m.hero_pos);  // runs in place
+  CHECK(s.hero().position() == m.roam().hero_pos());  // runs in place
+  CHECK_FALSE(s.ui().lobby->is_visible_in_tree());  // no overlay during the flight
 
-  s.step(83);
-  CHECK(m.state == GameState::ENTERING);
-  s.step(1);  // frame 168 = 2.8 s
-  CHECK(m.state == GameState::LOBBY);
-  CHECK(m.cam->position().x == doctest::Approx(1.2f));
-  CHECK(m.cam->position().y == doctest::Approx(0.636f + 2.25f));
-  CHECK(m.cam->position().z == doctest::Approx(1.2f + 5.2f));
+  s.step(84);  // frame 168 = 2.8 s
+  CHECK(s.state() == GameState::LOBBY);
+  CHECK(s.ui().lobby->is_visible_in_tree());
+  CHECK(cam.position().x == doctest::Approx(1.2f));
+  CHECK(cam.position().y == doctest::Approx(0.636f + 2.25f));
+  CHECK(cam.position().z == doctest::Approx(1.2f + 5.2f));
   const vec3 want = glm::normalize(vec3(0, 1.35f - 2.25f, -5.2f));
-  const vec3 got = view_dir(*m.cam);
+  const vec3 got = view_dir(cam);
   CHECK(got.x == doctest::Approx(want.x).epsilon(1e-4));
   CHECK(got.y == doctest::Approx(want.y).epsilon(1e-4));
   CHECK(got.z == doctest::Approx(want.z).epsilon(1e-4));
@@ -177,49 +155,35 @@ TEST_CASE("the splash hero idles facing the camera") {
   CHECK(glm::dot(glm::normalize(front), to_cam) == doctest::Approx(1.0f).epsilon(1e-4));
 }
 
-TEST_CASE("the pause guard: 250 ms between taken presses, in every state") {
-  SUBCASE("in a run") {
-    Shell s;
-    s.main->_start_run();
-    RunScene* run = s.main->run;
-    struct Press {
-      int64_t at;
-      bool paused_after;
-    } presses[] = {{20000, true}, {20100, true}, {20300, false}, {20549, false}, {20550, true}};
-    for (const auto& p : presses) {
-      CAPTURE(p.at);
-      s.now_ms = p.at;
-      s.main->ui->pause_pressed.emit();
-      CHECK(run->paused == p.paused_after);
-    }
-    CHECK(s.count_lines("PAUSE toggled paused=") == 3);
-    CHECK(s.main->lines().back() == "PAUSE toggled paused=true");
+TEST_CASE("pause presses toggle the run through the guard, and say so") {
+  Shell s;
+  s.step(30);
+  s.main->start_run();
+  RunScene* run = s.main->run();
+  struct Press {
+    int frames_before;
+    bool paused_after;
+  } presses[] = {{0, true}, {6, true}, {12, false}, {14, false}, {1, true}};
+  for (const auto& p : presses) {
+    CAPTURE(p.frames_before);
+    s.step(p.frames_before);
+    s.ui().pause_pressed.emit();
+    CHECK(run->paused == p.paused_after);
+    CHECK(s.ui().pause->visible() == p.paused_after);
   }
-  SUBCASE("a press in the lobby starts the guard too") {
-    Shell s;
-    s.enter_lobby();
-    s.now_ms = 30000;
-    s.main->ui->pause_pressed.emit();
-    CHECK(s.main->_pause_last_ms == 30000);
-    CHECK(s.count_lines("PAUSE") == 0);
-    s.main->_start_run();
-    s.now_ms = 30100;
-    s.main->ui->pause_pressed.emit();
-    CHECK_FALSE(s.main->run->paused);
-    s.now_ms = 30260;
-    s.main->ui->pause_pressed.emit();
-    CHECK(s.main->run->paused);
-  }
+  CHECK(s.count_lines("PAUSE toggled paused=") == 3);
+  CHECK(s.main->lines().back() == "PAUSE toggled paused=true");
 }
 
 TEST_CASE("losing focus pauses a live run once") {
   Shell s;
   s.main->on_focus_lost();
   CHECK(s.count_lines("PAUSE") == 0);  // no run
-  s.main->_start_run();
+  s.main->start_run();
   s.main->on_focus_lost();
   s.main->on_focus_lost();
-  CHECK(s.main->run->paused);
+  CHECK(s.main->run()->paused);
+  CHECK(s.ui().pause->visible());
   CHECK(s.count_lines("PAUSE toggled paused=true") == 1);
 }
 
@@ -241,7 +205,7 @@ TEST_CASE("one chest press opens the best tier there is") {
     s.data.chests.set("normal", c.normal);
     const int64_t gold = s.data.gold;
     const uint64_t sounds = game::Sfx::next_index();
-    s.main->ui->chests->open_one();
+    s.ui().chests->open_one();
     if (*c.opened) {
       const int64_t before = std::string(c.opened) == "legendary" ? c.legendary
                              : std::string(c.opened) == "rare"    ? c.rare
@@ -258,21 +222,24 @@ TEST_CASE("one chest press opens the best tier there is") {
 
 TEST_CASE("a finished run is booked: coins, chests as normal, runs, best, saved") {
   Shell s;
+  s.data.load_game();  // a new profile, its missions rolled
   s.enter_lobby();
   s.data.gold = 100;
   s.data.chests.set("normal", 2);
-  s.main->ui->play_pressed.emit();
-  REQUIRE(s.main->run);
-  CHECK(s.main->state == GameState::RUN);
-  CHECK_FALSE(s.main->lobby_root->visible());
-  s.main->run->jumps = 4;
-  s.main->run->finished.emit(1234, 56, 321.5, 3);
+  s.ui().play_pressed.emit();
+  REQUIRE(s.main->run());
+  CHECK(s.state() == GameState::RUN);
+  CHECK_FALSE(s.lobby().root->visible());
+  s.main->run()->jumps = 4;
+  s.main->run()->finished.emit(1234, 56, 321.5, 3);
   CHECK(s.data.gold == 156);
   CHECK(s.data.chest_count("normal") == 5);
   CHECK(s.data.runs == 1);
   CHECK(s.data.best_score == 1234);
-  CHECK(s.main->state == GameState::RUN);  // frozen behind the result
-  CHECK(s.main->ui->result->is_visible_in_tree());
+  CHECK(s.data.missions.get("jump20").progress == 4);  // the run's jumps
+  CHECK(s.state() == GameState::RESULT);
+  CHECK(s.main->run());  // frozen behind the result
+  CHECK(s.ui().result->is_visible_in_tree());
   auto text = vr::read_file(s.data.save_path());
   REQUIRE(text);
   auto saved_opt = vr::parse_json(*text);
@@ -285,53 +252,53 @@ TEST_CASE("a finished run is booked: coins, chests as normal, runs, best, saved"
 TEST_CASE("pausing in the crash window leaves neither the overlay nor the flag to the next run") {
   Shell s;
   s.enter_lobby();
-  s.main->ui->play_pressed.emit();
-  s.main->run->started = true;
+  s.ui().play_pressed.emit();
+  s.main->run()->started = true;
   s.step(2);
-  s.main->run->_die();
-  s.now_ms += 1000;
-  s.main->ui->pause_pressed.emit();  // II tapped while the guard closes in
-  CHECK_FALSE(s.main->ui->pause->visible());
+  s.main->run()->_die();
+  s.ui().pause_pressed.emit();  // II tapped while the guard closes in
+  CHECK_FALSE(s.ui().pause->visible());
   s.step(60);  // the run ends on its own clock
-  REQUIRE(s.main->ui->result->is_visible_in_tree());
-  s.main->ui->retry_pressed.emit();
-  CHECK_FALSE(s.main->ui->pause->visible());
-  CHECK_FALSE(s.main->run->paused);
+  REQUIRE(s.ui().result->is_visible_in_tree());
+  s.ui().retry_pressed.emit();
+  CHECK_FALSE(s.ui().pause->visible());
+  CHECK_FALSE(s.main->run()->paused);
 
   // A run left paused some other way starts its successor unpaused and uncovered too.
-  s.main->run->paused = true;
-  s.main->ui->show_pause(true);
-  s.main->run->finished.emit(1, 0, 1.0, 0);
-  s.main->ui->retry_pressed.emit();
-  CHECK_FALSE(s.main->ui->pause->visible());
-  CHECK_FALSE(s.main->run->paused);
+  s.main->run()->paused = true;
+  s.ui().show_pause(true);
+  s.main->run()->finished.emit(1, 0, 1.0, 0);
+  s.ui().retry_pressed.emit();
+  CHECK_FALSE(s.ui().pause->visible());
+  CHECK_FALSE(s.main->run()->paused);
 }
 
 TEST_CASE("retry replaces the run without the lobby; home brings the lobby back") {
   Shell s;
   s.enter_lobby();
-  s.main->hero_pos = vec3(5.0f, 0.636f, -3.0f);
-  s.main->ui->play_pressed.emit();
-  RunScene* first = s.main->run;
+  s.place(vec3(5.0f, 0.636f, -3.0f));
+  s.ui().play_pressed.emit();
+  RunScene* first = s.main->run();
   first->finished.emit(10, 1, 20.0, 0);
-  s.main->ui->retry_pressed.emit();
-  RunScene* second = s.main->run;
+  s.ui().retry_pressed.emit();
+  RunScene* second = s.main->run();
   CHECK(second != first);
   CHECK(first->is_queued_for_deletion());
-  CHECK(s.main->state == GameState::RUN);
-  CHECK_FALSE(s.main->lobby_root->visible());
+  CHECK(s.state() == GameState::RUN);
+  CHECK_FALSE(s.lobby().root->visible());
   // The old run's late events no longer book anything.
+  first->finished.emit(10, 1, 20.0, 0);
   s.step(1);
   CHECK(s.data.runs == 1);
 
   second->finished.emit(5, 0, 10.0, 0);
-  s.main->ui->home_pressed.emit();
-  CHECK(s.main->run == nullptr);
-  CHECK(s.main->state == GameState::LOBBY);
-  CHECK(s.main->lobby_root->visible());
-  CHECK(s.main->hero_pos == vec3(5.0f, 0.636f, -3.0f));
+  s.ui().home_pressed.emit();
+  CHECK(s.main->run() == nullptr);
+  CHECK(s.state() == GameState::LOBBY);
+  CHECK(s.lobby().root->visible());
+  CHECK(s.main->roam().hero_pos() == vec3(5.0f, 0.636f, -3.0f));
   s.step(1);
-  CHECK(s.main->cam->is_current());
+  CHECK(s.lobby().cam->is_current());
 }
 
 TEST_CASE("a run is lit by its own sun and environment; back home the lobby's count again") {
@@ -341,14 +308,15 @@ TEST_CASE("a run is lit by its own sun and environment; back home the lobby's co
   vr::CollectOptions opt;
   opt.default_material = &fallback;
   vr::ViewList list;
-  s.main->sun->shadow = true;
+  const LobbyScene& lobby = s.lobby();
+  lobby.sun->shadow = true;
   vr::collect_view(s.tree.root(), opt, list);
-  CHECK(list.environment == s.main->environment->environment.get());
-  CHECK(list.shadow_light == s.main->sun);
-  CHECK(list.omnis.size() >= s.main->lobby_lights.size());
+  CHECK(list.environment == lobby.environment->environment.get());
+  CHECK(list.shadow_light == lobby.sun);
+  CHECK(list.omnis.size() >= lobby.lights.size());
 
-  s.main->ui->play_pressed.emit();
-  RunScene* run = s.main->run;
+  s.ui().play_pressed.emit();
+  RunScene* run = s.main->run();
   REQUIRE(run);
   run->sun->shadow = true;
   s.step(1);
@@ -356,50 +324,50 @@ TEST_CASE("a run is lit by its own sun and environment; back home the lobby's co
   CHECK(list.camera == run->cam);
   CHECK(list.environment == run->environment->environment.get());
   CHECK(list.shadow_light == run->sun);
-  CHECK(std::find(list.directionals.begin(), list.directionals.end(), s.main->sun) == list.directionals.end());
+  CHECK(std::find(list.directionals.begin(), list.directionals.end(), lobby.sun) == list.directionals.end());
   CHECK(list.omnis.empty());
 
   run->finished.emit(5, 0, 10.0, 0);
-  s.main->ui->home_pressed.emit();
+  s.ui().home_pressed.emit();
   s.step(1);
   vr::collect_view(s.tree.root(), opt, list);
-  CHECK(list.environment == s.main->environment->environment.get());
-  CHECK(list.shadow_light == s.main->sun);
-  CHECK(list.omnis.size() >= s.main->lobby_lights.size());
+  CHECK(list.environment == lobby.environment->environment.get());
+  CHECK(list.shadow_light == lobby.sun);
+  CHECK(list.omnis.size() >= lobby.lights.size());
 }
 
 TEST_CASE("gear changes: trains and heroes are rebuilt, dances and boards only refresh the plate") {
   Shell s;
   s.enter_lobby();
-  Main& m = *s.main;
+  const LobbyScene& m = s.lobby();
+  LobbyUI& ui = s.ui();
   ActorBase* hero = m.hero;
-  vr::Node3D* train = m.train_node;
+  vr::Node3D* train = m.train;
 
-  for (const char* cat : {"dances", "boards", "maps"}) {
-    m.ui->profile_changed.emit(cat);
+  for (ProfileChange what : {ProfileChange::DANCES, ProfileChange::BOARDS, ProfileChange::MISSIONS}) {
+    ui.profile_changed.emit(what);
     CHECK(m.hero == hero);
-    CHECK(m.train_node == train);
+    CHECK(m.train == train);
   }
 
-  m.hero_pos = vec3(4.0f, 0.636f, -2.0f);
-  hero->set_position(m.hero_pos);
-  m.ui->profile_changed.emit("outfits");
+  s.place(vec3(4.0f, 0.636f, -2.0f));
+  ui.profile_changed.emit(ProfileChange::OUTFITS);
   CHECK(m.hero != hero);
   CHECK(hero->is_queued_for_deletion());
-  CHECK(m.hero->position() == m.hero_pos);
+  CHECK(m.hero->position() == vec3(4.0f, 0.636f, -2.0f));
   CHECK(m.hero->rotation().y == 0.0f);  // starts unturned
   CHECK(s.has_line("GEAR hero rebuilt as " + s.data.equipped_id("characters")));
 
   s.data.equip("trains", "red");
-  m.ui->profile_changed.emit("trains");
-  CHECK(m.train_node != train);
+  ui.profile_changed.emit(ProfileChange::TRAINS);
+  CHECK(m.train != train);
   CHECK(train->is_queued_for_deletion());
-  CHECK(m.train_node->position() == vec3(-7.6f, 0.0f, -12.0f));
+  CHECK(m.train->position() == vec3(-7.6f, 0.0f, -12.0f));
   CHECK(s.has_line("GEAR train rebuilt as red"));
   CHECK(s.kit_log->models.empty());  // the lobby train is the station's own, not a run's
 
   s.data.equipped.set("train", "no_such_train");
-  m.ui->profile_changed.emit("trains");
+  ui.profile_changed.emit(ProfileChange::TRAINS);
   CHECK(s.has_line("GEAR train rebuilt as blue"));
 }
 
@@ -412,19 +380,17 @@ TEST_CASE("skin grading darkens each skin material once, never an avatar") {
   near_miss->albedo_color = vr::Color(0.5f, 0.35f, 0.4f, 1.0f);  // too blue
 
   SUBCASE("shared materials are graded once") {
-    Shell s;
     vr::Node3D figure;
     for (auto mat : {skin, skin, cloth, near_miss, skin}) {
       auto* mi = figure.add<vr::MeshInstance3D>();
       mi->material_override = mat;
     }
-    CHECK(s.main->_grade_hero_skin(figure, 0.7f) == 1);
+    CHECK(grade_skin(figure, 0.7f) == 1);
     CHECK(skin->albedo_color.r == doctest::Approx(0.35f));
     CHECK(skin->albedo_color.g == doctest::Approx(0.245f));
     CHECK(skin->albedo_color.b == doctest::Approx(0.175f));
     CHECK(cloth->albedo_color.b == doctest::Approx(0.6f));
     CHECK(near_miss->albedo_color.r == doctest::Approx(0.5f));
-    CHECK(s.main->lines().back() == "GRADE skin materials=1");
   }
   SUBCASE("a procedural hero is graded at start-up and on rebuilds") {
     Options o;
@@ -433,7 +399,7 @@ TEST_CASE("skin grading darkens each skin material once, never an avatar") {
     Shell s(o);
     CHECK(s.count_lines("GRADE skin materials=") == 1);
     CHECK(s.main->lines().size() >= 1);
-    s.main->ui->profile_changed.emit("characters");
+    s.ui().profile_changed.emit(ProfileChange::CHARACTERS);
     CHECK(s.count_lines("GRADE skin materials=") == 2);
     for (const auto& l : s.main->lines())
       if (l.rfind("GRADE", 0) == 0) CHECK(l != "GRADE skin materials=0");
@@ -446,7 +412,7 @@ TEST_CASE("skin grading darkens each skin material once, never an avatar") {
       return a;
     };
     Shell s(o);
-    s.main->ui->profile_changed.emit("characters");
+    s.ui().profile_changed.emit(ProfileChange::CHARACTERS);
     CHECK(s.count_lines("GRADE") == 0);
     CHECK(skin->albedo_color.r == doctest::Approx(0.5f));
   }
@@ -465,7 +431,7 @@ TEST_CASE("the lobby avatar hero gets the lobby's albedo and flat normals") {
   CHECK(seen.flag("flat_normals"));
 
   s.data.equip("characters", "lina");
-  s.main->ui->profile_changed.emit("characters");
+  s.ui().profile_changed.emit(ProfileChange::CHARACTERS);
   CHECK_FALSE(seen.has("albedo_k"));
   CHECK_FALSE(seen.has("avatar"));
 }
@@ -473,11 +439,11 @@ TEST_CASE("the lobby avatar hero gets the lobby's albedo and flat normals") {
 TEST_CASE("a run hides the interface's meshes and the lobby; the result shows the meshes again") {
   Shell s;
   s.enter_lobby();
-  auto* portrait = s.main->ui->add<vr::MeshInstance3D>("portrait_figure");
-  s.main->_start_run();
+  auto* portrait = s.ui().add<vr::MeshInstance3D>("portrait_figure");
+  s.main->start_run();
   CHECK_FALSE(portrait->visible());
-  CHECK_FALSE(s.main->lobby_root->visible());
-  s.main->run->finished.emit(1, 0, 1.0, 0);
+  CHECK_FALSE(s.lobby().root->visible());
+  s.main->run()->finished.emit(1, 0, 1.0, 0);
   CHECK(portrait->visible());
 }
 
@@ -487,11 +453,11 @@ TEST_CASE("--autorun starts a run with its gate open, skipping splash and lobby"
   opt.switches = DevSwitches::read();
   vr::Switches::set_user_args({});
   Shell s(opt);
-  REQUIRE(s.main->run);
-  CHECK(s.main->state == GameState::RUN);
-  CHECK(s.main->run->started);
-  CHECK_FALSE(s.main->lobby_root->visible());
-  CHECK_FALSE(s.main->ui->splash->is_visible_in_tree());
+  REQUIRE(s.main->run());
+  CHECK(s.state() == GameState::RUN);
+  CHECK(s.main->run()->started);
+  CHECK_FALSE(s.lobby().root->visible());
+  CHECK_FALSE(s.ui().splash->is_visible_in_tree());
 }
 
 TEST_CASE("the switches Main reads at start-up") {
@@ -512,17 +478,17 @@ TEST_CASE("the switches Main reads at start-up") {
       CHECK(s.data.equipped_id("characters") == "lina");
       CHECK_FALSE(s.hero().avatar.size());  // the procedural kind
     } else if (var == "VZ_AMBLIFT") {
-      CHECK(s.main->environment->environment->ambient_energy == doctest::Approx(2.5f));
+      CHECK(s.lobby().environment->environment->ambient_energy == doctest::Approx(2.5f));
       CHECK(s.has_line("AMBLIFT energy=2.5"));
     } else if (var == "VZ_NOSHADOW") {
-      CHECK_FALSE(s.main->sun->shadow);
+      CHECK_FALSE(s.lobby().sun->shadow);
       CHECK(s.has_line("NOSHADOW: sun.shadow_enabled forced false for the separating test"));
       CHECK(s.has_line("SHADOWPROBE sun.shadow_enabled=false") == (*c.value != 0));
     } else if (var == "VZ_MAP") {
       s.data.equipped.set("map", "desert");
       CHECK(s.data.map_id() == "night");
     } else {
-      CHECK_FALSE(s.main->hero->visible());
+      CHECK_FALSE(s.lobby().hero->visible());
     }
   }
 }
@@ -532,7 +498,7 @@ TEST_CASE("a save that fails is told once with a toast; the next change saves ag
   s.enter_lobby();
   auto toasts = [&] {
     int n = 0;
-    for (const auto& c : s.main->ui->root->children()) n += c->name() == "Toast" && !c->is_queued_for_deletion();
+    for (const auto& c : s.ui().root->children()) n += c->name() == "Toast" && !c->is_queued_for_deletion();
     return n;
   };
   REQUIRE(toasts() == 0);

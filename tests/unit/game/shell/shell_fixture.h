@@ -1,7 +1,7 @@
 #pragma once
 // The whole game shell in a scene tree without a window: the real hall and interface
 // layer, runs on the light stand-ins of the run tests, and by default a probe actor as
-// the hero. The pause guard reads a clock the test sets.
+// the hero.
 
 #include <memory>
 #include <string>
@@ -34,7 +34,6 @@ struct Shell {
   GameData data;
   vr::SceneTree tree;
   Main* main = nullptr;
-  int64_t now_ms = 10000;
   std::shared_ptr<run_test::KitLog> kit_log = std::make_shared<run_test::KitLog>();
 
   explicit Shell(const Options& opt = {}) {
@@ -43,7 +42,6 @@ struct Shell {
     if (!opt.character.empty()) data.equipped.set("character", opt.character);
     main = tree.root()->add<Main>(data, run_test::stand_in_kit(kit_log), opt.switches);
     main->keep_lines(true);
-    main->clock_ms = [this] { return now_ms; };
     if (opt.maker) {
       main->actor_maker = opt.maker;
     } else if (!opt.real_hero) {
@@ -63,10 +61,20 @@ struct Shell {
 
   // Splash -> flight -> lobby.
   void enter_lobby() {
-    main->ui->enter_pressed.emit();
+    main->ui()->enter_pressed.emit();
     step(170);
   }
-  ProbeActor& hero() const { return *static_cast<ProbeActor*>(main->hero); }
+  // Past the pause guard: the next press is taken.
+  void wait_out_pause_guard() { step(16); }
+  GameState state() const { return main->flow().state(); }
+  LobbyUI& ui() const { return *main->ui(); }
+  const LobbyScene& lobby() const { return main->lobby(); }
+  ProbeActor& hero() const { return *static_cast<ProbeActor*>(main->lobby().hero); }
+  // Puts the hero somewhere at once.
+  void place(vec3 p) {
+    main->roam().place_hero(p);
+    main->lobby().hero->set_position(p);
+  }
   bool has_line(const std::string& opening) const {
     for (const auto& l : main->lines())
       if (l.rfind(opening, 0) == 0) return true;

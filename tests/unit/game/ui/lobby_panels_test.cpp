@@ -167,7 +167,7 @@ TEST_CASE("settings sheet: switches flip and save, the quality row takes one lev
   Lobby l;
   l.to_lobby();
   std::vector<std::string> told;
-  l.ui->profile_changed.connect([&](const std::string& what) { told.push_back(what); });
+  l.ui->profile_changed.connect([&](ProfileChange what) { told.push_back(profile_change_name(what)); });
   l.tap(l.ui->lobby->gear_button);
   REQUIRE(l.ui->settings->visible());
   // A device not measured yet draws at high, and the row says so.

@@ -25,7 +25,7 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
   Lobby l;
   l.to_lobby();
   std::vector<std::string> gear;
-  l.ui->profile_changed.connect([&](std::string cat) { gear.push_back(cat); });
+  l.ui->profile_changed.connect([&](ProfileChange what) { gear.push_back(profile_change_name(what)); });
   l.ui->show_shop(true, "outfits");
   REQUIRE(l.data.price_of("outfits", "street") == 800);
 
@@ -70,7 +70,7 @@ TEST_CASE("using an owned train raises profile_changed(\"trains\")") {
   l.to_lobby();
   l.data.owned["trains:red"] = true;
   std::vector<std::string> gear;
-  l.ui->profile_changed.connect([&](std::string cat) { gear.push_back(cat); });
+  l.ui->profile_changed.connect([&](ProfileChange what) { gear.push_back(profile_change_name(what)); });
   l.ui->show_shop(true, "trains");
   vr::Button* use = action_of(card_for(*l.ui, "red"));
   REQUIRE(use->text() == "استعمال");

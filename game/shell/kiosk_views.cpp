@@ -1,13 +1,13 @@
-// Main: fixed camera poses that show one kiosk from before its counter, for the capture
-// tours and the hall's pictures. The pose keeps clear of the columns and planters
-// between the camera and the counter, and keeps the kiosk in the open middle of the
-// screen, between the lobby's header and its buttons: the lowest, then nearest, pose
-// that manages it.
+// Fixed camera poses that show one kiosk from before its counter. The pose keeps clear
+// of the columns and planters between the camera and the counter, and keeps the kiosk
+// in the open middle of the screen, between the lobby's header and its buttons: the
+// lowest, then nearest, pose that manages it.
+
+#include "game/shell/kiosk_views.h"
 
 #include <cmath>
 #include <iterator>
 
-#include "game/shell/main_scene.h"
 #include "game/world/station.h"
 
 namespace game {
@@ -30,7 +30,7 @@ vec2 frame_point(vec3 eye, vec3 look, vec3 p, float aspect) {
   const vec3 d = p - eye;
   const float depth = glm::dot(d, f);
   if (depth < 0.1f) return vec2(1e3f);
-  const float half = std::tan(glm::radians(Main::CAMERA_FOV) * 0.5f);
+  const float half = std::tan(glm::radians(LOBBY_CAMERA_FOV) * 0.5f);
   return vec2(glm::dot(d, r) / (depth * half * aspect), glm::dot(d, u) / (depth * half));
 }
 
@@ -38,13 +38,13 @@ bool in_open_band(vec2 q) { return std::abs(q.x) <= OPEN_SIDE && q.y <= OPEN_TOP
 
 }  // namespace
 
-bool Main::kiosk_view(size_t index, vec3& pos, vec3& look, float aspect) const {
-  if (index >= kiosk_nodes.size()) return false;
-  const vr::Node3D* k = kiosk_nodes[index];
-  vec3 front = vr::transform_dir(k->global_transform(), vec3(0, 0, 1));
+bool kiosk_view(const LobbyRoam& hall, size_t index, vec3& pos, vec3& look, float aspect) {
+  if (index >= hall.kiosks().size()) return false;
+  const LobbyRoam::Kiosk& k = hall.kiosks()[index];
+  vec3 front = k.front;
   front.y = 0.0f;
   front = glm::length(front) > 1e-3f ? glm::normalize(front) : vec3(0, 0, 1);
-  const vec3 base = k->global_position();
+  const vec3 base = k.position;
   // The counter and the shelves behind it, a little above the counter top.
   look = base + front * 0.6f + vec3(0, 1.7f, 0);
   // The pose must see the counter's two ends, the sign's two ends and the shelves.
@@ -68,7 +68,7 @@ bool Main::kiosk_view(size_t index, vec3& pos, vec3& look, float aspect) const {
         int seen = 0;
         for (const vec3& mark : marks)
           seen += in_open_band(frame_point(p, look, mark, aspect)) &&
-                  Station::clear_fraction(mark, p, sight_blockers_, 0.1f) >= 1.0f;
+                  Station::clear_fraction(mark, p, hall.sight_blockers(), 0.1f) >= 1.0f;
         if (seen > best_seen) {
           best_seen = seen;
           pos = p;
