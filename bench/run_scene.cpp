@@ -23,7 +23,7 @@ constexpr float DT = 1.0f / 60.0f;
 // Moves obstacles about to reach the runner out of every lane, so the measured run
 // never ends; everything else scrolls and recycles as usual.
 void clear_the_way(RunScene& r) {
-  for (game::Obstacle& o : r.obstacles)
+  for (game::Obstacle& o : r.stage_sim().edit().obstacles)
     if (o.z > -12.0) o.lane = -1;
 }
 
@@ -57,15 +57,15 @@ void BM_RunUpdate(benchmark::State& state) {
   game::GameData data;
   vr::SceneTree tree;
   RunScene* run = new_run(tree, data);
-  run->started = true;
+  run->start();
   int frame = 0;
   for (auto _ : state) {
     clear_the_way(*run);
-    if (++frame % 45 == 0) run->_move(frame % 90 == 0 ? -1 : 1);
+    if (++frame % 45 == 0) run->give(frame % 90 == 0 ? game::Command::Left : game::Command::Right);
     run->process(DT);
   }
-  state.counters["distance_m"] = run->distance;
-  if (!run->alive) state.SkipWithError("the run crashed");
+  state.counters["distance_m"] = run->state().distance;
+  if (!run->state().alive) state.SkipWithError("the run crashed");
 }
 BENCHMARK(BM_RunUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -81,7 +81,7 @@ void BM_RunRenderedFrame(benchmark::State& state) {
   vr::seed_random(5);
   game::GameData data;
   RunScene* run = new_run(app.tree(), data);
-  run->started = true;
+  run->start();
   app.step_frames(30, DT);
   for (auto _ : state) {
     clear_the_way(*run);

@@ -176,13 +176,13 @@ void BM_RunFrameInGame(benchmark::State& state) {
   vr::seed_random(5);
   g.main->start_run();
   game::RunScene* run = g.main->run();
-  run->started = true;
+  run->start();
   g.app.step_frames(30, 1.0f / 60.0f);
   submit_s = submit_cpu_s = 0.0;
   submits = 0;
   for (auto _ : state) {
     // Obstacles about to reach the runner leave the lanes, so the run never ends.
-    for (game::Obstacle& o : run->obstacles)
+    for (game::Obstacle& o : run->stage_sim().edit().obstacles)
       if (o.z > -12.0) o.lane = -1;
     g.app.step_frames(1, 1.0f / 60.0f);
   }
@@ -195,7 +195,7 @@ void BM_RunFrameInGame(benchmark::State& state) {
   state.counters["shadow_draws"] = st.shadow_draw_calls;
   state.counters["triangles"] = st.triangles;
   state.counters["views"] = st.views;
-  if (!run->alive) state.SkipWithError("the run crashed");
+  if (!run->state().alive) state.SkipWithError("the run crashed");
 }
 BENCHMARK(BM_RunFrameInGame)
     ->ArgNames({"msaa", "fxaa"})

@@ -28,6 +28,8 @@ double randf() {
   return static_cast<double>(generator()() >> 11) / static_cast<double>(MAX);
 }
 
+uint64_t rand_bits() { return generator()(); }
+
 void seed_random(uint64_t seed) { generator().seed(seed); }
 
 }  // namespace vr

@@ -11,6 +11,8 @@ namespace vr {
 int64_t randi(int64_t n);
 // A real in [0, 1].
 double randf();
+// 64 random bits (a seed for a generator of its own).
+uint64_t rand_bits();
 // Makes the sequence repeatable (tests and capture modes only).
 void seed_random(uint64_t seed);
 

@@ -56,21 +56,21 @@ int launchtest(Capture& c) {
   c.shot("lt_shop");
   report("shop", shop_open);
   report("shop_close", c.tap(m.ui()->shop->close_button, "shop_close") && !m.ui()->shop->is_visible_in_tree());
-  report("play", steps::play(c) && m.flow().state() == GameState::RUN && !m.run()->started);
+  report("play", steps::play(c) && m.flow().state() == GameState::RUN && !m.run()->state().started);
   report("swipe", steps::open_gate(c));
   c.frames(20);
   c.shot("lt_run");
   // The pause guard is 250 ms of wall time; the headless frames run faster than that.
-  report("pause", c.tap(m.ui()->hud->pause_button, "pause") && m.run() && m.run()->paused);
+  report("pause", c.tap(m.ui()->hud->pause_button, "pause") && m.run() && m.run()->state().paused);
   c.frames(4);
   c.shot("lt_pause");
-  const double d_paused = m.run() ? m.run()->distance : 0.0;
+  const double d_paused = m.run() ? m.run()->state().distance : 0.0;
   c.frames(10);
-  report("paused_still", m.run() && m.run()->distance == d_paused);
+  report("paused_still", m.run() && m.run()->state().distance == d_paused);
   c.wait_for([&] { return !m.flow().pause_guarded(); }, 10 * SECOND, false);
-  report("resume", c.tap(m.ui()->hud->pause_button, "pause") && m.run() && !m.run()->paused);
+  report("resume", c.tap(m.ui()->hud->pause_button, "pause") && m.run() && !m.run()->state().paused);
   const int64_t runs_before = m.data().runs;
-  report("death", steps::until_result(c) && m.run() && !m.run()->alive && m.data().runs == runs_before + 1);
+  report("death", steps::until_result(c) && m.run() && !m.run()->state().alive && m.data().runs == runs_before + 1);
   c.shot("lt_result");
   report("home", steps::home(c));
   vr::out_line(tag + " done ok=" + (failed == 0 ? "1" : "0") + " failed=" + std::to_string(failed));

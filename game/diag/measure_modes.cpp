@@ -79,7 +79,7 @@ int keep_running(Capture& c, FrameClock& clock, int seconds) {
       if (!steps::retry(c) || !steps::open_gate(c)) break;
       clock.recording = true;
     }
-    if (m.run() && m.run()->alive && vr::randi(2) == 0) {
+    if (m.run() && m.run()->state().alive && vr::randi(2) == 0) {
       static const vr::Key KEYS[] = {vr::Key::Left, vr::Key::Right, vr::Key::Up};
       c.key(KEYS[vr::randi(3)]);
     }
@@ -203,7 +203,7 @@ int camreport(Capture& c) {
   Main& m = c.main();
   if (!m.run()) {
     m.start_run();
-    if (m.run()) m.run()->started = true;
+    if (m.run()) m.run()->start();
   }
   if (!m.run() || !m.run()->cam) return 1;
   c.frames(60);
@@ -229,8 +229,8 @@ int camreport(Capture& c) {
   if (c.sw.counts) {
     const MeshTally t = tally_meshes(r);
     vr::out_line("COUNTS meshes=" + std::to_string(t.instances) + " visible=" + std::to_string(t.visible) +
-                 " tris=" + std::to_string(t.triangles) + " obstacles=" + std::to_string(r.live_obstacles()) +
-                 " pickups=" + std::to_string(r.live_pickups()));
+                 " tris=" + std::to_string(t.triangles) + " obstacles=" + std::to_string(r.state().obstacles.size()) +
+                 " pickups=" + std::to_string(r.state().pickups.size()));
   }
   if (c.sw.hide_all) {
     // Only the runner: what it costs alone.

@@ -23,7 +23,7 @@ namespace {
 // A run that is already moving, whatever the switches started.
 RunScene* moving_run(Main& m) {
   if (!m.run()) m.start_run();
-  if (m.run()) m.run()->started = true;
+  if (m.run()) m.run()->start();
   return m.run();
 }
 
@@ -51,16 +51,17 @@ int runone(Capture& c) {
   RunScene* run = moving_run(c.main());
   if (!run) return 1;
   // The same obstacles every time, so two builds can be compared picture by picture.
-  run->_clear_placed();
-  run->_spawn_barrier(0, -26.0);
-  run->_spawn_coin_line(1, -18.0, 6);
-  run->_spawn_chest(2, -30.0);
-  run->_spawn_train(2, -70.0, false);
-  run->_spawn_beam(1, -60.0);
-  run->_spawn_tunnel(-110.0);
-  run->spawn_cursor = -150.0;
-  vr::out_line("RUNONE obstacles=" + std::to_string(run->live_obstacles()) +
-               " pickups=" + std::to_string(run->live_pickups()));
+  RunSim& sim = run->stage_sim();
+  sim.clear_placed();
+  sim.spawn_barrier(0, -26.0);
+  sim.spawn_coin_line(1, -18.0, 6);
+  sim.spawn_chest(2, -30.0);
+  sim.spawn_train(2, -70.0, false);
+  sim.spawn_beam(1, -60.0);
+  sim.spawn_tunnel(-110.0);
+  sim.edit().spawn_cursor = -150.0;
+  vr::out_line("RUNONE obstacles=" + std::to_string(sim.state().obstacles.size()) +
+               " pickups=" + std::to_string(sim.state().pickups.size()));
   bool ok = true;
   for (int i = 0; i < 3; ++i) {
     c.frames(i == 0 ? 2 : 20);
@@ -88,7 +89,7 @@ int dogprobe(Capture& c) {
   }
   c.frames(60);
   // Paused, the run leaves its camera alone: look at the dog from its side.
-  run->paused = true;
+  run->set_paused(true);
   const vr::vec3 dog = run->dog->global_position();
   run->cam->set_position(dog + vr::vec3(3.2f, 1.3f, 0.6f));
   run->cam->look_at(dog + vr::vec3(0.0f, 0.4f, 0.0f));

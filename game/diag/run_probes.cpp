@@ -46,9 +46,9 @@ class RunProbe : public vr::Node {
 
   void process(float) override {
     ++frames_;
-    if (s_.freeze) run_.started = false;
+    if (s_.freeze && frames_ == 1) run_.set_frozen(true);
     if (s_.dog_front && run_.dog) {
-      run_.dog->set_position(vr::vec3(static_cast<float>(run_.px), 0.0f, -2.6f));
+      run_.dog->set_position(vr::vec3(static_cast<float>(run_.state().px), 0.0f, -2.6f));
       run_.dog->set_rotation(vr::vec3(0.0f, static_cast<float>(M_PI), 0.0f));
     }
     if (s_.breakdown && frames_ == 2) _breakdown();
@@ -67,10 +67,11 @@ class RunProbe : public vr::Node {
                    " shadow=" + std::to_string(st.shadow_draw_calls) + " views=" + std::to_string(st.views));
     }
     if (s_.coins) {
+      const RunState& st = run_.state();
       int used = 0;
-      for (const CoinSlot& c : run_.coin_slots) used += c.used ? 1 : 0;
-      vr::out_line("COINS used=" + std::to_string(used) + " free=" + std::to_string(run_.pool.coin.size()) +
-                   " got=" + std::to_string(run_.coins));
+      for (const CoinSlot& c : st.coin_slots) used += c.used ? 1 : 0;
+      vr::out_line("COINS used=" + std::to_string(used) + " free=" + std::to_string(st.pool.coin.size()) +
+                   " got=" + std::to_string(st.coins));
     }
   }
 
@@ -105,7 +106,7 @@ class RunWatch : public vr::Node {
     if (!main_.run() || main_.run() == seen_) return;
     seen_ = main_.run();
     RunScene& run = *main_.run();
-    if (s_.tunnel) run._spawn_tunnel(-40.0);
+    if (s_.tunnel) run.stage_sim().spawn_tunnel(-40.0);
     if (s_.skin) {
       auto* actor = dynamic_cast<Actor*>(run.player);
       if (actor && actor->ch())

@@ -40,7 +40,7 @@ bool open_gate(Capture& c) {
   Main& m = c.main();
   if (!m.run()) return false;
   c.start_swipe();
-  return m.run() && m.run()->started;
+  return m.run() && m.run()->state().started;
 }
 
 bool showing_result(Capture& c) { return c.main().ui() && shown(c.main().ui()->result); }
@@ -69,9 +69,9 @@ std::string state_words(Capture& c) {
   std::string s = std::string("state=") + game_state_name(m.flow().state());
   s += std::string(" run=") + flag(m.run() != nullptr);
   if (m.run()) {
-    s += std::string(" started=") + flag(m.run()->started) + " alive=" + flag(m.run()->alive) +
-         " paused=" + flag(m.run()->paused) + " d=" + std::to_string(static_cast<long long>(m.run()->distance)) +
-         " jumps=" + std::to_string(m.run()->jumps);
+    const RunState& r = m.run()->state();
+    s += std::string(" started=") + flag(r.started) + " alive=" + flag(r.alive) + " paused=" + flag(r.paused) +
+         " d=" + std::to_string(static_cast<long long>(r.distance)) + " jumps=" + std::to_string(r.jumps);
   }
   if (ui) {
     s += std::string(" splash=") + flag(shown(ui->splash)) + " lobby=" + flag(shown(ui->lobby)) +

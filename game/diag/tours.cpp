@@ -330,11 +330,11 @@ int screens(Capture& c) {
   t.step("gate", steps::open_gate(c));
   c.frames(30);
   t.shot("screens_run");
-  t.step("pause", c.tap(ui->hud->pause_button, "pause") && m.run() && m.run()->paused);
+  t.step("pause", c.tap(ui->hud->pause_button, "pause") && m.run() && m.run()->state().paused);
   c.frames(4);
   t.shot("screens_pause");
   c.wait_for([&] { return !m.flow().pause_guarded(); }, 10 * 60, false);
-  t.step("resume", c.tap(ui->hud->pause_button, "pause") && m.run() && !m.run()->paused);
+  t.step("resume", c.tap(ui->hud->pause_button, "pause") && m.run() && !m.run()->state().paused);
   t.step("result", steps::until_result(c));
   t.shot("screens_result");
   return t.finish();

@@ -1,34 +1,12 @@
-// Pools and patterns: the fixed sets of models built at set-up, the coin multimesh and
-// its slots, the placing functions and the random patterns laid ahead of the runner.
+// The pooled models: built once at set-up, hidden and merged by material, one node per
+// model number of the rules' pools; the coin instances; and each drawn frame's placing
+// of what the rules have out on the track.
 
 #include <cmath>
 
-#include "engine/core/random.h"
 #include "game/run/run_scene.h"
 
 namespace game {
-
-const char* kind_name(ObstacleKind k) {
-  switch (k) {
-    case ObstacleKind::Train: return "train";
-    case ObstacleKind::Barrier: return "barrier";
-    case ObstacleKind::Beam: return "beam";
-    case ObstacleKind::Tunnel: return "tunnel";
-  }
-  return "train";
-}
-
-const char* kind_name(PickupKind k) { return k == PickupKind::Coin ? "coin" : "chest"; }
-
-std::vector<vr::Node3D*>& Pools::of(ObstacleKind k) {
-  switch (k) {
-    case ObstacleKind::Train: return train;
-    case ObstacleKind::Barrier: return barrier;
-    case ObstacleKind::Beam: return beam;
-    case ObstacleKind::Tunnel: return tunnel;
-  }
-  return train;
-}
 
 namespace {
 
@@ -42,6 +20,14 @@ vr::MeshInstance3D* first_mesh_instance(vr::Node* n) {
 vr::vec3 at(double x, double y, double z) {
   return vr::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
+
+// An unused coin slot: shrunk to nothing, out of the way.
+const vr::mat4 HIDDEN_COIN = glm::scale(glm::translate(vr::mat4(1.0f), vr::vec3(0.0f, -60.0f, 0.0f)), vr::vec3(0.0f));
+
+// Which models a frame shows, by kind (the last row for chests).
+constexpr size_t LARGEST_POOL = 8;
+static_assert(TRAIN_POOL <= 8 && BARRIER_POOL <= 8 && BEAM_POOL <= 8 && TUNNEL_POOL <= 8 && CHEST_POOL <= 8);
+using ShownModels = std::array<std::array<bool, LARGEST_POOL>, OBSTACLE_KINDS + 1>;
 
 }  // namespace
 
@@ -59,19 +45,14 @@ void RunScene::_build_pools() {
   if (!livery) livery = data_.TRAINS.find("blue");
   const Record train_record = livery ? *livery : Record();
 
-  pool.train.reserve(TRAIN_POOL);
+  std::vector<vr::Node3D*>& trains = models_[static_cast<size_t>(ObstacleKind::Train)];
   for (int i = 0; i < TRAIN_POOL; ++i) {
     const float len = static_cast<float>(TRAIN_BASE_LEN);
-    keep(i % 2 == 0 ? kit_.make_steam(len) : kit_.make_train(train_record, len), pool.train);
+    keep(i % 2 == 0 ? kit_.make_steam(len) : kit_.make_train(train_record, len), trains);
   }
-  pool.barrier.reserve(BARRIER_POOL);
-  for (int i = 0; i < BARRIER_POOL; ++i) keep(kit_.make_barrier(), pool.barrier);
-  pool.beam.reserve(BEAM_POOL);
-  for (int i = 0; i < BEAM_POOL; ++i) keep(kit_.make_beam(), pool.beam);
+  for (int i = 0; i < BARRIER_POOL; ++i) keep(kit_.make_barrier(), models_[static_cast<size_t>(ObstacleKind::Barrier)]);
+  for (int i = 0; i < BEAM_POOL; ++i) keep(kit_.make_beam(), models_[static_cast<size_t>(ObstacleKind::Beam)]);
 
-  pool.coin.reserve(COIN_SLOTS);
-  for (int i = 0; i < COIN_SLOTS; ++i) pool.coin.push_back(i);
-  coin_slots.assign(COIN_SLOTS, CoinSlot{});
   std::unique_ptr<vr::Node3D> coin = kit_.make_coin();
   vr::Node3D* coin_template = props->add_child(std::move(coin));
   kit_.batch(*coin_template);
@@ -85,224 +66,91 @@ void RunScene::_build_pools() {
   }
   coin_instance->cast_shadow = vr::ShadowCasting::Off;
   coin_template->hide();
-  for (int i = 0; i < COIN_SLOTS; ++i) _coin_write(i);
+  for (int i = 0; i < COIN_SLOTS; ++i) coin_mm->set_instance_transform(i, HIDDEN_COIN);
 
-  pool.tunnel.reserve(TUNNEL_POOL);
-  for (int i = 0; i < TUNNEL_POOL; ++i) keep(kit_.make_tunnel(), pool.tunnel);
-  pool.chest.reserve(CHEST_POOL);
+  for (int i = 0; i < TUNNEL_POOL; ++i) keep(kit_.make_tunnel(), models_[static_cast<size_t>(ObstacleKind::Tunnel)]);
   for (int i = 0; i < CHEST_POOL; ++i)
-    keep(kit_.make_chest(i == CHEST_POOL - 1 ? "legendary" : i == CHEST_POOL - 2 ? "rare" : "normal"), pool.chest);
+    keep(kit_.make_chest(i == CHEST_POOL - 1 ? "legendary" : i == CHEST_POOL - 2 ? "rare" : "normal"), chest_models_);
+}
 
-  // Placed objects never outnumber the pools, so these lists never grow during play.
-  obstacles.reserve(TRAIN_POOL + BARRIER_POOL + BEAM_POOL + TUNNEL_POOL);
-  pickups.reserve(COIN_SLOTS + CHEST_POOL);
+vr::Node3D* RunScene::node_of(const Obstacle& o) const {
+  const std::vector<vr::Node3D*>& list = models(o.kind);
+  return o.model >= 0 && static_cast<size_t>(o.model) < list.size() ? list[static_cast<size_t>(o.model)] : nullptr;
 }
 
 void RunScene::_coin_write(int slot, double dz) {
   if (!coin_mm || slot < 0 || slot >= coin_mm->instance_count()) return;
-  const CoinSlot& s = coin_slots[static_cast<size_t>(slot)];
-  vr::mat4 m(1.0f);
-  if (s.used) {
-    m = glm::translate(m, at(s.x, s.y, s.z + dz));
-    m = glm::rotate(m, static_cast<float>(s.rot), vr::vec3(0, 1, 0));
-  } else {
-    m = glm::translate(m, vr::vec3(0.0f, -60.0f, 0.0f));
-    m = glm::scale(m, vr::vec3(0.0f));
+  const CoinSlot& c = sim_.state().coin_slots[static_cast<size_t>(slot)];
+  vr::mat4 m = HIDDEN_COIN;
+  if (c.used) {
+    m = glm::translate(vr::mat4(1.0f), at(c.x, c.y, c.z + dz));
+    m = glm::rotate(m, static_cast<float>(c.rot), vr::vec3(0, 1, 0));
   }
   coin_mm->set_instance_transform(slot, m);
+  coin_drawn_[static_cast<size_t>(slot)] = c.used;
 }
 
-vr::Node3D* RunScene::_take_model(ObstacleKind kind) {
-  std::vector<vr::Node3D*>& stack = pool.of(kind);
-  if (stack.empty()) return nullptr;
-  vr::Node3D* n = stack.back();
-  stack.pop_back();
-  n->show();
-  return n;
-}
-
-double RunScene::_closest_meeting(double z, double f, const Obstacle& o) {
-  // Both move toward the runner at their own share of the run speed until the first of
-  // them reaches the recycle line; in metres of world travel s their gap changes
-  // linearly, so its smallest size is at either end or zero in between.
-  const double fo = o.fast ? FAST_TRAIN_FACTOR : 1.0;
-  const double travel = std::max(0.0, std::min((RECYCLE_Z - z) / f, (RECYCLE_Z - o.z) / fo));
-  const double d0 = z - o.z, d1 = d0 + (f - fo) * travel;
-  if ((d0 <= 0.0) != (d1 <= 0.0)) return 0.0;
-  return std::min(std::fabs(d0), std::fabs(d1));
-}
-
-bool RunScene::_would_meet(ObstacleKind kind, int lane, double z, double len, bool fast) const {
-  if (kind == ObstacleKind::Tunnel) return false;  // over every lane, through which trains run
-  const double f = fast ? FAST_TRAIN_FACTOR : 1.0;
-  for (const Obstacle& o : obstacles) {
-    if (o.lane != lane || o.kind == ObstacleKind::Tunnel) continue;
-    if (_closest_meeting(z, f, o) < (len + o.len) / 2.0 + SPAWN_CLEARANCE) return true;
+void RunScene::_place_models(double back) {
+  // Whatever the rules have out shows at its place (`back` metres behind it for a frame
+  // drawn before the step's end); the rest waits hidden, or under the ground while the
+  // pools are primed.
+  const RunState& s = sim_.state();
+  ShownModels out{};
+  for (const Obstacle& o : s.obstacles) {
+    vr::Node3D* n = node_of(o);
+    if (!n) continue;
+    out[static_cast<size_t>(o.kind)][static_cast<size_t>(o.model)] = true;
+    n->show();
+    const double x = o.kind == ObstacleKind::Tunnel ? 0.0 : lane_x(o.lane);
+    n->set_position(at(x, 0.0, o.z - back * (o.fast ? FAST_TRAIN_FACTOR : 1.0)));
   }
-  return false;
-}
-
-bool RunScene::_coin_in_train(int lane, double z, double y) const {
-  if (y >= ROOF_H - ROOF_CATCH) return false;  // a coin over a roof is meant to be there
-  for (const Obstacle& o : obstacles) {
-    if (o.kind != ObstacleKind::Train || o.lane != lane) continue;
-    if (_closest_meeting(z, 1.0, o) < o.len / 2.0 + SPAWN_CLEARANCE) return true;
-  }
-  return false;
-}
-
-void RunScene::_release_coins_in(const Obstacle& train) {
-  // Coins laid earlier where a new train will run would sit inside its body.
-  size_t kept = 0;
-  for (const Pickup& k : pickups) {
-    const bool inside = k.kind == PickupKind::Coin && !k.got && k.lane == train.lane && k.y < ROOF_H - ROOF_CATCH &&
-                        _closest_meeting(k.z, 1.0, train) < train.len / 2.0 + SPAWN_CLEARANCE;
-    if (!inside) {
-      pickups[kept++] = k;
+  for (const Pickup& k : s.pickups) {
+    if (k.got) continue;
+    if (k.kind == PickupKind::Coin) {
+      _coin_write(k.model, -back);
       continue;
     }
-    coin_slots[static_cast<size_t>(k.slot)].used = false;
-    _coin_write(k.slot);
-    pool.coin.push_back(k.slot);
+    if (k.model < 0 || static_cast<size_t>(k.model) >= chest_models_.size()) continue;
+    vr::Node3D* n = chest_models_[static_cast<size_t>(k.model)];
+    out[OBSTACLE_KINDS][static_cast<size_t>(k.model)] = true;
+    n->show();
+    n->set_position(at(lane_x(k.lane), CHEST_PLACE_Y, k.z - back));
+    vr::vec3 r = n->rotation();
+    r.y = s.chest_turn[static_cast<size_t>(k.model)];
+    n->set_rotation(r);
   }
-  pickups.resize(kept);
+  for (int slot = 0; slot < COIN_SLOTS; ++slot)
+    if (coin_drawn_[static_cast<size_t>(slot)] && !s.coin_slots[static_cast<size_t>(slot)].used) _coin_write(slot);
+  if (prime_frames_ > 0) return;
+  for (size_t kind = 0; kind <= OBSTACLE_KINDS; ++kind) {
+    const std::vector<vr::Node3D*>& list = kind < OBSTACLE_KINDS ? models_[kind] : chest_models_;
+    for (size_t m = 0; m < list.size(); ++m)
+      if (!out[kind][m]) list[m]->hide();
+  }
 }
 
-void RunScene::_place_obstacle(ObstacleKind kind, int lane, double z, double len, double roof, bool fast) {
-  if (_would_meet(kind, lane, z, len, fast)) {
-    // A fast train that would run into what lies ahead of it runs at the world's speed;
-    // anything else moves a little further off, or is left out.
-    if (fast && !_would_meet(kind, lane, z, len, false)) {
-      fast = false;
-      ++spawns_slowed;
-    } else {
-      bool placed = false;
-      for (double shift = SPAWN_SHIFT_STEP; shift <= SPAWN_SHIFT_MAX + 1e-9 && !placed; shift += SPAWN_SHIFT_STEP)
-        if (!_would_meet(kind, lane, z - shift, len, fast)) {
-          z -= shift;
-          placed = true;
-        }
-      if (!placed) {
-        ++spawns_skipped;
-        return;
+void RunScene::_prime_pools() {
+  // The first frames draw every pooled model once, deep under the track where the
+  // ground hides it, so that no model is first uploaded in the middle of the run.
+  const bool first = prime_frames_ == PRIME_FRAMES;
+  --prime_frames_;
+  const Pools& pool = sim_.state().pool;
+  auto prime = [&](const std::vector<vr::Node3D*>& list, const auto& free) {
+    for (auto m : free) {
+      vr::Node3D* n = list[static_cast<size_t>(m)];
+      if (first) {
+        n->set_position(at(0.0, PRIME_Y, PRIME_Z));
+        n->show();
+      } else if (prime_frames_ == 0) {
+        n->hide();
       }
-      ++spawns_shifted;
     }
-  }
-  vr::Node3D* n = _take_model(kind);
-  if (!n) return;  // an empty pool skips the piece
-  n->set_position(at(kind == ObstacleKind::Tunnel ? 0.0 : lane_x(lane), 0.0, z));
-  obstacles.push_back(Obstacle{n, lane, z, len, kind, roof, fast});
-  if (kind == ObstacleKind::Train) _release_coins_in(obstacles.back());
-}
-
-void RunScene::_spawn_train(int lane, double z, bool fast) {
-  _place_obstacle(ObstacleKind::Train, lane, z, TRAIN_BASE_LEN, ROOF_H, fast);
-}
-
-void RunScene::_spawn_barrier(int lane, double z) {
-  _place_obstacle(ObstacleKind::Barrier, lane, z, BARRIER_LEN, BARRIER_ROOF, false);
-}
-
-void RunScene::_spawn_beam(int lane, double z) { _place_obstacle(ObstacleKind::Beam, lane, z, BEAM_LEN, BEAM_ROOF, false); }
-
-void RunScene::_spawn_tunnel(double z) { _place_obstacle(ObstacleKind::Tunnel, -1, z, TUNNEL_LEN, TUNNEL_ROOF, false); }
-
-void RunScene::_spawn_chest(int lane, double z) {
-  if (pool.chest.empty()) return;
-  vr::Node3D* n = pool.chest.back();
-  pool.chest.pop_back();
-  n->show();
-  n->set_position(at(lane_x(lane), CHEST_PLACE_Y, z));
-  pickups.push_back(Pickup{PickupKind::Chest, -1, n, lane, z, CHEST_Y, false});
-}
-
-void RunScene::_spawn_coin_line(int lane, double z, int count, bool high) {
-  const double y = high ? HIGH_COIN_Y : COIN_Y;
-  for (int i = 0; i < count; ++i) {
-    if (pool.coin.empty()) return;  // out of slots: the rest of the line is dropped
-    if (_coin_in_train(lane, z - COIN_SPACING * i, y)) continue;
-    const int slot = pool.coin.back();
-    pool.coin.pop_back();
-    CoinSlot& s = coin_slots[static_cast<size_t>(slot)];
-    s.used = true;
-    s.x = lane_x(lane);
-    s.y = y;
-    s.z = z - COIN_SPACING * i;  // the slot keeps its last turn
-    _coin_write(slot);
-    pickups.push_back(Pickup{PickupKind::Coin, slot, nullptr, lane, s.z, y, false});
-  }
-}
-
-void RunScene::_next_pattern(double z) {
-  switch (vr::randi(6)) {
-    case 0: {
-      const int l = static_cast<int>(vr::randi(3));
-      _spawn_train(l, z, false);
-      _spawn_coin_line((l + 1) % 3, z - 2.0, 5);
-      break;
-    }
-    case 1:
-      _spawn_train(0, z, true);
-      _spawn_coin_line(1, z - 1.0, 6);
-      _spawn_barrier(2, z - 6.0);
-      break;
-    case 2:
-      _spawn_barrier(static_cast<int>(vr::randi(3)), z);
-      _spawn_coin_line(1, z - 4.0, 4, true);
-      break;
-    case 3:
-      _spawn_beam(static_cast<int>(vr::randi(3)), z);
-      _spawn_coin_line(2, z - 3.0, 4);
-      break;
-    case 4:
-      _spawn_train(2, z, false);
-      _spawn_chest(1, z - 8.0);
-      break;
-    default:
-      _spawn_coin_line(0, z, 6);
-      _spawn_coin_line(2, z, 6);
-      _spawn_barrier(1, z - 5.0);
-      break;
-  }
-}
-
-void RunScene::_fill_obstacles() {
-  while (spawn_cursor > SPAWN_HORIZON) {
-    _next_pattern(spawn_cursor);
-    spawn_cursor -= PATTERN_GAP;
-  }
-}
-
-void RunScene::_spawn_step(double dt) {
-  spawn_cursor += speed * dt;
-  tunnel_dist += speed * dt;
-  if (tunnel_dist > TUNNEL_INTERVAL) {
-    tunnel_dist = 0.0;  // the overshoot is dropped
-    _spawn_tunnel(TUNNEL_Z);
-    _spawn_coin_line(1, -238.0, 6);
-    _spawn_coin_line(0, -214.0, 5);
-  }
-  _fill_obstacles();
-}
-
-void RunScene::_clear_placed() {
-  for (const Obstacle& o : obstacles) {
-    o.node->hide();
-    pool.of(o.kind).push_back(o.node);
-  }
-  obstacles.clear();
-  for (const Pickup& p : pickups) {
-    if (p.kind == PickupKind::Coin) {
-      coin_slots[static_cast<size_t>(p.slot)].used = false;
-      _coin_write(p.slot);
-      pool.coin.push_back(p.slot);
-    } else if (!p.got) {
-      p.node->hide();
-      pool.chest.push_back(p.node);
-    }
-  }
-  pickups.clear();
+  };
+  prime(models(ObstacleKind::Train), pool.train);
+  prime(models(ObstacleKind::Barrier), pool.barrier);
+  prime(models(ObstacleKind::Beam), pool.beam);
+  prime(models(ObstacleKind::Tunnel), pool.tunnel);
+  prime(chest_models_, pool.chest);
 }
 
 }  // namespace game

@@ -1,42 +1,45 @@
 #pragma once
-// The records of a run's placed objects and the pools they come from. A pool is a
-// stack: placing takes the last element, giving back appends.
+// The records of a run's placed objects and the pools they come from, as plain data.
+// A pooled model is known by its number within its kind (the view keeps the model
+// itself); a pool is a stack of those numbers: placing takes the last, giving back
+// appends.
 
-#include <vector>
+#include <cstdint>
 
-#include "engine/scene/node3d.h"
+#include "game/run/fixed_list.h"
+#include "game/run/run_constants.h"
 
 namespace game {
 
-enum class ObstacleKind { Train, Barrier, Beam, Tunnel };
-enum class PickupKind { Coin, Chest };
+enum class ObstacleKind : uint8_t { Train, Barrier, Beam, Tunnel };
+enum class PickupKind : uint8_t { Coin, Chest };
+inline constexpr int OBSTACLE_KINDS = 4;
 
 const char* kind_name(ObstacleKind k);
 const char* kind_name(PickupKind k);
 
-// One placed obstacle; its pool is its kind's.
+// One placed obstacle; its model comes from its kind's pool.
 struct Obstacle {
-  vr::Node3D* node = nullptr;
-  int lane = -1;  // -1: spans every lane (tunnel)
+  ObstacleKind kind = ObstacleKind::Train;
+  int8_t lane = -1;  // -1: spans every lane (tunnel)
+  int8_t model = -1;
+  bool fast = false;
   double z = 0.0;
   double len = 0.0;
-  ObstacleKind kind = ObstacleKind::Train;
   double roof = 0.0;  // standing and hit height; only a train's is used
-  bool fast = false;
 };
 
-// One placed pickup: a coin lives in a slot of the coin multimesh, a chest is a model.
+// One placed pickup: a coin lives in a slot of the coin instances, a chest is a model.
 struct Pickup {
   PickupKind kind = PickupKind::Coin;
-  int slot = -1;
-  vr::Node3D* node = nullptr;
-  int lane = 1;
+  int8_t lane = 1;
+  bool got = false;
+  int16_t model = -1;  // the coin's slot or the chest's model
   double z = 0.0;
   double y = 0.0;
-  bool got = false;
 };
 
-// The state of one coin instance; an unused slot draws nothing.
+// The state of one coin slot; an unused slot draws nothing.
 struct CoinSlot {
   bool used = false;
   double x = 0.0, y = 0.0, z = 0.0;
@@ -44,10 +47,19 @@ struct CoinSlot {
 };
 
 struct Pools {
-  std::vector<vr::Node3D*> train, barrier, beam, tunnel, chest;
-  std::vector<int> coin;  // free coin slot numbers
+  FixedList<int8_t, TRAIN_POOL> train;
+  FixedList<int8_t, BARRIER_POOL> barrier;
+  FixedList<int8_t, BEAM_POOL> beam;
+  FixedList<int8_t, TUNNEL_POOL> tunnel;
+  FixedList<int8_t, CHEST_POOL> chest;
+  FixedList<int16_t, COIN_SLOTS> coin;  // free coin slot numbers
 
-  std::vector<vr::Node3D*>& of(ObstacleKind k);
+  // A free model of an obstacle kind (-1 when none is left), and one given back.
+  int take(ObstacleKind k);
+  void give_back(ObstacleKind k, int model);
 };
+
+inline constexpr size_t MAX_OBSTACLES = TRAIN_POOL + BARRIER_POOL + BEAM_POOL + TUNNEL_POOL;
+inline constexpr size_t MAX_PICKUPS = COIN_SLOTS + CHEST_POOL;
 
 }  // namespace game

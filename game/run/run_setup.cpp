@@ -1,11 +1,14 @@
 // Set-up of a run: atmosphere, the fixed stage, the runner, the camera, the chasers,
-// the pools and the first patterns, in that order, with the progress lines.
+// the pooled models and the rules with their first patterns, in that order, with the
+// progress lines.
 
 #include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/render/visual_instance.h"
+#include "game/run/replay.h"
 #include "game/run/run_scene.h"
 
 namespace game {
@@ -48,7 +51,10 @@ RunScene::RunScene(RunKit kit, const GameData& data) : vr::Node3D("RunScene"), k
   line_.reserve(160);
 }
 
-RunScene::~RunScene() = default;
+RunScene::~RunScene() {
+  // A run left before its end (home from the pause, a retry) is kept as it stood.
+  if (recorder_) recorder_->finish(sim_);
+}
 
 void RunScene::_say(const std::string& line) {
   vr::out_line(line);
@@ -83,13 +89,25 @@ void RunScene::setup() {
   _print_counts();
   t0 = Clock::now();
   _say("R8 fill");
-  _fill_obstacles();
+  // The rules draw from their own generator from here on; the program's gives its seed.
+  if (!has_seed_) seed_ = vr::rand_bits();
+  sim_ = RunSim(RunSetup{seed_, has_board_});
+  if (!kit_.switches.record_dir.empty()) record_into(kit_.switches.record_dir);
+  _place_models(0.0);
   _say("R9 done");
   setup_times_.pools += ms_since(t0);
 
   t0 = Clock::now();
   _merge_figures();
   setup_times_.actors += ms_since(t0);
+}
+
+void RunScene::record_into(const std::string& dir) {
+  Replay header;
+  header.seed = sim_.setup().seed;
+  header.map = data_.map_id();
+  header.board = has_board_ ? data_.equipped_id("boards") : "none";
+  recorder_ = std::make_unique<ReplayRecorder>(dir, std::move(header));
 }
 
 void RunScene::_apply_camera_switches() {
@@ -129,7 +147,7 @@ void RunScene::_build_stage() {
   // it is moved (less than a period) it still covers z -220 to 40 (the platform -120).
   auto strip = [this](const char* name, double period, double covered) {
     auto* group = world->add<vr::Node3D>(name);
-    stage.push_back(StageStrip{group, period});
+    stage_.push_back(StageStrip{group, period});
     const double len = period * std::ceil((covered + period) / period);
     return std::pair<vr::Node3D*, float>(group, static_cast<float>(STAGE_END - len));
   };
@@ -145,7 +163,7 @@ void RunScene::_build_stage() {
   _say("R5 platform");
   auto [platform, platform_from] = strip("platform", PLATFORM_PERIOD, STAGE_END - PLATFORM_FAR);
   kit_.build_platform(*platform, -1, platform_from, STAGE_END);
-  for (const StageStrip& s : stage) kit_.batch(*s.node);
+  for (const StageStrip& s : stage_) kit_.batch(*s.node);
   _say("R6 player");
 }
 
@@ -193,7 +211,7 @@ void RunScene::_build_chasers() {
   _say("R7 cops");
   cops = add_child(_make_chaser());
   // The chasers stand at their follow spots from the start instead of inside the runner.
-  cops->set_position(vr::vec3(static_cast<float>(COP_SIDE), 0.0f, static_cast<float>(cop_z)));
+  cops->set_position(vr::vec3(static_cast<float>(COP_SIDE), 0.0f, static_cast<float>(COP_Z)));
   _say("R7b dog");
   if (!kit_.switches.no_dog) {
     std::unique_ptr<vr::Node3D> d = kit_.make_dog();

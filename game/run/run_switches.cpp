@@ -26,6 +26,7 @@ RunSwitches RunSwitches::read() {
   s.cop_prim = vr::Switches::env("VZ_COPPRIM").has_value();
   s.no_dog = vr::Switches::env("VZ_NODOG").has_value();
   s.no_merge = vr::Switches::env("VZ_NOMERGE").has_value();
+  s.record_dir = vr::Switches::value("--record").value_or("");
   s.rig = RigSwitches::read();
   s.world = WorldSwitches::read();
   return s;

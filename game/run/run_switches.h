@@ -17,6 +17,7 @@ struct RunSwitches {
   bool cop_prim = false;  // VZ_COPPRIM: the chaser is a procedural guard
   bool no_dog = false;    // VZ_NODOG: no chase dog
   bool no_merge = false;  // VZ_NOMERGE: procedural figures keep their separate pieces
+  std::string record_dir;  // --record=DIR: every run writes its replay there
   RigSwitches rig;        // the figures the run builds
   WorldSwitches world;    // the stage it builds
 

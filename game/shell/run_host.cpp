@@ -29,11 +29,11 @@ void RunHost::start(RunKind /*kind*/) {
   run_->board_changed.connect([this](BoardState s, int secs) {
     if (on_board) on_board(s, secs);
   });
-  if (on_board) on_board(run_->board_state, 0);
+  if (on_board) on_board(run_->state().board, 0);
   RunScene* self = run_;
   run_->finished.connect([this, self](int64_t score, int64_t coins, double distance, int64_t chests) {
     if (run_ != self || !on_finished) return;
-    on_finished(RunOutcome{score, coins, chests, distance, self->jumps, self->roof_distance});
+    on_finished(RunOutcome{score, coins, chests, distance, self->state().jumps, self->state().roof_distance});
   });
 }
 
@@ -43,14 +43,14 @@ void RunHost::discard() {
   run_ = nullptr;
 }
 
-bool RunHost::alive() const { return run_ && run_->alive; }
+bool RunHost::alive() const { return run_ && run_->state().alive; }
 
 void RunHost::set_paused(bool on) {
-  if (run_) run_->paused = on;
+  if (run_) run_->set_paused(on);
 }
 
 void RunHost::open_gate() {
-  if (run_) run_->started = true;
+  if (run_) run_->start();
 }
 
 void RunHost::set_shadows(bool on) {

@@ -23,7 +23,7 @@ constexpr float DT = 1.0f / 60.0f;
 // Keeps the runner alive without changing anything else: an obstacle about to reach
 // the runner is moved out of every lane; it scrolls and recycles as usual.
 void clear_the_way(RunScene& r) {
-  for (Obstacle& o : r.obstacles)
+  for (Obstacle& o : r.stage_sim().edit().obstacles)
     if (o.z > -12.0) o.lane = -1;
 }
 
@@ -37,9 +37,9 @@ TEST_CASE("600 drawn running frames with two avatars on screen allocate nothing"
   vr::App app;
   REQUIRE(app.init(vr_test::hidden_window(144, 256)));
 
-  vr::seed_random(21);
   GameData data;
   auto* run = app.tree().root()->add<RunScene>(RunKit::standard(), data);
+  run->set_seed(21);
   run->setup();
   REQUIRE(dynamic_cast<RbActor*>(run->player));
   REQUIRE(dynamic_cast<RbActor*>(run->cop_rig));
@@ -77,9 +77,9 @@ TEST_CASE("600 drawn running frames with two avatars on screen allocate nothing"
     if (vr_test::alloc_count.load() > 0 && frames_with < 8) first_frames.append(" ").append(std::to_string(i));
     frames_with += vr_test::alloc_count.load() > 0;
   }
-  MESSAGE("allocations=" << total << " in " << frames_with << " frames (" << first_frames << " ); distance=" << run->distance);
-  CHECK(run->alive);
-  CHECK(run->distance > 100.0);
+  MESSAGE("allocations=" << total << " in " << frames_with << " frames (" << first_frames << " ); distance=" << run->state().distance);
+  CHECK(run->state().alive);
+  CHECK(run->state().distance > 100.0);
   CHECK(step_line_frames <= 2);
   CHECK(total == 0);
 }

@@ -52,13 +52,12 @@ struct Lit {
 
   void start(const std::string& map) {
     if (run) app.tree().root()->remove_child(run);
-    vr::seed_random(21);
     data.equipped.set("map", map);
     run = app.tree().root()->add<RunScene>(RunKit::standard(), data);
+    run->set_seed(21);
     run->setup();
-    run->_clear_placed();
-    run->spawn_cursor = -1e9;
-    run->tunnel_dist = -1e9;
+    run->stage_sim().clear_placed();
+    run->stage_sim().hold_spawning();
   }
 
   Frame draw(int frames = 2) {
@@ -119,8 +118,8 @@ TEST_CASE("each map lights a run with its own sky, ambient and sun, and the sun 
     CAPTURE(map.id);
     lit.start(map.id);
     RunScene& run = *lit.run;
-    run._spawn_train(2, -16.0, false);
-    REQUIRE(!run.obstacles.empty());
+    run.stage_sim().spawn_train(2, -16.0, false);
+    REQUIRE(!run.state().obstacles.empty());
     const Frame on = lit.draw();
     REQUIRE(lit.app.save_png(dir + "/" + map.id + ".png"));
     CHECK(lit.app.renderer().stats().shadow_draw_calls > 0);
@@ -141,7 +140,7 @@ TEST_CASE("each map lights a run with its own sky, ambient and sun, and the sun 
       }
     // The train: the strip of ground beside its long side that its body shades, as far
     // out as the sun's slant carries the roof's edge.
-    const vr::Aabb box = world_box(*run.obstacles.front().node);
+    const vr::Aabb box = world_box(*run.node_of(run.state().obstacles.front()));
     const vec3 d = run.sun->direction();
     const float reach = box.max.y * std::abs(d.x) / std::max(-d.y, 0.05f);
     const float edge = d.x < 0 ? box.min.x : box.max.x, out = d.x < 0 ? -1.0f : 1.0f;
@@ -196,7 +195,7 @@ TEST_CASE("a tunnel ahead is a dark mouth with daylight at its far end") {
   lit.start("station_dusk");
   RunScene& run = *lit.run;
   constexpr float CENTRE = -64.0f;  // the near sleeve's mouth 27 m ahead of the runner
-  run._spawn_tunnel(CENTRE);
+  run.stage_sim().spawn_tunnel(CENTRE);
   const Frame f = lit.draw();
   REQUIRE(lit.app.save_png(vr_test::binary_dir() + "/shots/run_light/tunnel_approach.png"));
 

@@ -29,10 +29,12 @@ TEST_CASE("a scripted run, drawn") {
   REQUIRE(app.init(vr_test::hidden_window(360, 640)));
   REQUIRE(app.renderer().ready());
 
-  vr::seed_random(12);
   GameData data;
   auto* run = app.tree().root()->add<RunScene>(RunKit::standard(), data);
+  run->set_seed(12);
   run->setup();
+  RunSim& sim = run->stage_sim();
+  const RunState& st = run->state();
   bool finished = false;
   run->finished.connect([&](int64_t, int64_t, double, int64_t) { finished = true; });
 
@@ -45,48 +47,47 @@ TEST_CASE("a scripted run, drawn") {
       case 30:
         // The gate opens; from here on only the scripted pieces come.
         app.inject(vr::InputEvent::key_event(vr::Key::Right, true));
-        run->_clear_placed();
-        run->spawn_cursor = -1e9;
-        run->tunnel_dist = -1e9;
-        run->_spawn_coin_line(2, -2.0, 4);
-        run->_spawn_chest(1, -70.0);
-        run->_spawn_coin_line(0, -40.0, 8, true);
+        sim.clear_placed();
+        sim.hold_spawning();
+        sim.spawn_coin_line(2, -2.0, 4);
+        sim.spawn_chest(1, -70.0);
+        sim.spawn_coin_line(0, -40.0, 8, true);
         break;
       case 75:
-        run->_spawn_train(2, -13.0, false);
+        sim.spawn_train(2, -13.0, false);
         app.inject(vr::InputEvent::key_event(vr::Key::Up, true));
         break;
       case 160:
         app.inject(vr::InputEvent::key_event(vr::Key::Left, true));
         break;
       case 220:
-        run->_spawn_beam(1, -6.0);
+        sim.spawn_beam(1, -6.0);
         app.inject(vr::InputEvent::key_event(vr::Key::Down, true));
         break;
       case 280:
-        run->_spawn_barrier(1, -10.0);
-        run->_spawn_train(0, -40.0, false);
+        sim.spawn_barrier(1, -10.0);
+        sim.spawn_train(0, -40.0, false);
         break;
       default:
         break;
     }
     app.step_frames(1, DT);
-    rode_roof = rode_roof || run->on_roof;
-    if (f > 220 && f < 260 && run->roll_t > 0.0 && run->alive) rolled_under_beam = true;
-    if (crash_frame < 0 && !run->alive) crash_frame = f;
+    rode_roof = rode_roof || st.on_roof;
+    if (f > 220 && f < 260 && st.roll_t > 0.0 && st.alive) rolled_under_beam = true;
+    if (crash_frame < 0 && !st.alive) crash_frame = f;
     if (f % 30 == 0) {
       char name[64];
       std::snprintf(name, sizeof name, "/frame_%03d.png", f);
       CHECK(app.save_png(dir + name));
       const vr::RenderStats& s = app.renderer().stats();
       MESSAGE("frame " << f << " draws=" << s.draw_calls << " tris=" << s.triangles << " shadow_draws="
-                       << s.shadow_draw_calls << " lane=" << run->lane << " py=" << run->py << " alive=" << run->alive);
+                       << s.shadow_draw_calls << " lane=" << st.lane << " py=" << st.py << " alive=" << st.alive);
     }
   }
   CHECK(rode_roof);
   CHECK(rolled_under_beam);
   CHECK(crash_frame > 280);
-  CHECK(run->coins >= 4);
+  CHECK(st.coins >= 4);
   CHECK(finished);
 }
 
@@ -102,13 +103,12 @@ struct DrawnRun {
   DrawnRun() {
     vr::set_data_root(vr_test::binary_dir());
     REQUIRE(app.init(vr_test::hidden_window(108, 192)));
-    vr::seed_random(5);
     run = app.tree().root()->add<RunScene>(RunKit::standard(), data);
+    run->set_seed(5);
     run->setup();
-    run->_clear_placed();
-    run->spawn_cursor = -1e9;
-    run->tunnel_dist = -1e9;
-    run->started = true;
+    run->stage_sim().clear_placed();
+    run->stage_sim().hold_spawning();
+    run->start();
   }
   vr::Rgba8Image frame() {
     vr::Rgba8Image img;
@@ -135,7 +135,7 @@ int changed_pixels(const vr::Rgba8Image& a, const vr::Rgba8Image& b, float x0, f
 
 TEST_CASE("the stage streams past: two frames half a second apart differ along the track") {
   DrawnRun r;
-  r.run->distance = 800.0;  // about 22.6 m/s
+  r.run->stage_sim().edit().distance = 800.0;  // about 22.6 m/s
   for (vr::Node3D* n : {static_cast<vr::Node3D*>(r.run->player), r.run->cops, r.run->dog}) n->hide();
   r.app.step_frames(30, DT);  // past the camera's ease
   const vr::Rgba8Image a = r.frame();
@@ -154,23 +154,24 @@ TEST_CASE("the guard shows beside the runner in every lane, trains or not") {
   // (who animate) are hidden, the stage and the trains are put back each time.
   r.run->player->hide();
   r.run->dog->hide();
-  const double d = r.run->distance;
+  RunState& st = r.run->stage_sim().edit();
+  const double d = st.distance;
   auto frame_at_rest = [&] {
-    r.run->distance = d;
-    for (Obstacle& o : r.run->obstacles) o.z = 0.0;
+    st.distance = d;
+    for (Obstacle& o : st.obstacles) o.z = 0.0;
     r.app.step_frames(1, DT);
     return r.frame();
   };
   for (int lane = 0; lane < 3; ++lane) {
     CAPTURE(lane);
-    r.run->_clear_placed();
-    r.run->lane = lane;
-    r.run->px = lane_x(lane);
+    r.run->stage_sim().clear_placed();
+    st.lane = lane;
+    st.px = lane_x(lane);
     // Trains alongside in every other lane, held level with the guard.
     for (int other = 0; other < 3; ++other)
-      if (other != lane) r.run->_spawn_train(other, 0.0, false);
+      if (other != lane) r.run->stage_sim().spawn_train(other, 0.0, false);
     for (int i = 0; i < 30; ++i) frame_at_rest();
-    REQUIRE(r.run->alive);
+    REQUIRE(st.alive);
     const vr::Rgba8Image with = frame_at_rest();
     r.run->cops->hide();
     const vr::Rgba8Image without = frame_at_rest();

@@ -1,5 +1,6 @@
 // The board: one ride a run, the first crash of a ride breaks the board instead of
-// ending the run, and without a board nothing of it exists.
+// ending the run, and without a board nothing of it exists; its key, its double tap and
+// its model on screen.
 
 #include <doctest/doctest.h>
 
@@ -8,6 +9,12 @@
 using namespace run_test;
 
 namespace {
+
+// A barrier right at the runner's feet in its lane.
+void crash(SimRun& r) {
+  r.sim.spawn_barrier(r.sim.state().lane, 0.0);
+  r.step();
+}
 
 struct BoardRun {
   std::shared_ptr<KitLog> log = std::make_shared<KitLog>();
@@ -18,13 +25,14 @@ struct BoardRun {
 
   explicit BoardRun(const std::string& board) {
     vr::set_data_root(vr_test::binary_dir());
-    vr::seed_random(7);
     data.equipped.set("board", board);
     run = tree.root()->add<RunScene>(stand_in_kit(log), data);
+    run->set_seed(7);
     run->setup();
-    run->_clear_placed();
+    quiet(*run);
     run->board_changed.connect([this](BoardState s, int) { states.push_back(s); });
   }
+  BoardState board() const { return run->state().board; }
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) tree.step(1.0f / 60.0f);
   }
@@ -37,33 +45,49 @@ struct BoardRun {
     tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, at));
     step();
   }
-  // A barrier right at the runner's feet in its lane.
-  void crash() {
-    run->_spawn_barrier(run->lane, 0.0);
-    step();
-  }
 };
 
 }  // namespace
 
-TEST_CASE("without a board the first crash ends the run, and B does nothing") {
-  BoardRun r("none");
-  CHECK(r.run->board_state == BoardState::None);
-  CHECK(r.run->board == nullptr);
-  r.press(vr::Key::B);
-  CHECK(r.run->board_state == BoardState::None);
-  CHECK_FALSE(r.run->started);
-  r.run->started = true;
-  r.crash();
-  CHECK_FALSE(r.run->alive);
+TEST_CASE("the board's rules: one ride, a broken board takes one crash, then the blinking, then the end") {
+  SimRun none = SimRun::clean();
+  none.give(Command::Board);
+  CHECK(none.sim.state().board == BoardState::None);
+  crash(none);
+  CHECK_FALSE(none.sim.state().alive);
+
+  SimRun r = SimRun::clean(true);
+  REQUIRE(r.sim.state().board == BoardState::Ready);
+  r.give(Command::Board);
+  REQUIRE(r.sim.state().board == BoardState::Riding);
+  crash(r);
+  CHECK(r.sim.state().alive);
+  CHECK(r.sim.state().board == BoardState::Broken);
+  crash(r);  // blinking: nothing hits
+  CHECK(r.sim.state().alive);
+  r.sim.clear_placed();
+  r.step(static_cast<int>(BOARD_BLINK_SECONDS * 60) + 2);
+  CHECK(r.sim.state().board == BoardState::Spent);
+  r.give(Command::Board);  // one ride a run
+  CHECK(r.sim.state().board == BoardState::Spent);
+  crash(r);
+  CHECK_FALSE(r.sim.state().alive);
+
+  // A ride that runs out leaves the next crash to end the run; each whole second said once.
+  SimRun t = SimRun::clean(true);
+  t.give(Command::Board);
+  t.step(static_cast<int>(BOARD_RIDE_SECONDS * 60) + 2);
+  CHECK(t.sim.state().board == BoardState::Spent);
+  CHECK(t.count(EventKind::Board) == static_cast<int>(BOARD_RIDE_SECONDS) + 1);
+  crash(t);
+  CHECK_FALSE(t.sim.state().alive);
 }
 
-TEST_CASE("riding, the first crash breaks the board; after the blinking the next one ends the run") {
+TEST_CASE("the ride starts from B, the pad's Y or a double tap, and its model shows while riding") {
   // 0: the B key, 1: a double tap, 2: the pad's Y.
   for (const int how : {0, 1, 2}) {
     CAPTURE(how);
     BoardRun r("wood");
-    REQUIRE(r.run->board_state == BoardState::Ready);
     REQUIRE(r.run->board);
     CHECK_FALSE(r.run->board->visible());
     if (how == 1) {
@@ -71,56 +95,39 @@ TEST_CASE("riding, the first crash breaks the board; after the blinking the next
       r.tap(vr::vec2(360, 700));
     } else {
       r.press(vr::Key::PadX);  // a free button: no ride
-      CHECK(r.run->board_state == BoardState::Ready);
+      CHECK(r.board() == BoardState::Ready);
       r.press(how == 0 ? vr::Key::B : vr::Key::PadY);
     }
-    REQUIRE(r.run->board_state == BoardState::Riding);
-    CHECK(r.run->started);
+    REQUIRE(r.board() == BoardState::Riding);
+    CHECK(r.run->state().started);
     CHECK(r.run->board->visible());
-    r.crash();
-    CHECK(r.run->alive);
-    CHECK(r.run->board_state == BoardState::Broken);
+    r.run->stage_sim().spawn_barrier(1, 0.0);
+    r.step();
+    CHECK(r.board() == BoardState::Broken);
     CHECK_FALSE(r.run->board->visible());
-    // Blinking: nothing hits.
-    r.crash();
-    CHECK(r.run->alive);
-    r.run->_clear_placed();
-    r.step(int(BOARD_BLINK_SECONDS * 60) + 2);
-    CHECK(r.run->board_state == BoardState::Spent);
-    CHECK(r.run->player->visible());
-    r.press(vr::Key::B);  // one ride a run
-    CHECK(r.run->board_state == BoardState::Spent);
-    r.crash();
-    CHECK_FALSE(r.run->alive);
+    CHECK(r.states.front() == BoardState::Riding);
+    CHECK(r.states.back() == BoardState::Broken);
   }
+  BoardRun none("none");
+  CHECK(none.run->board == nullptr);
+  none.press(vr::Key::B);
+  CHECK_FALSE(none.run->state().started);
 }
 
 TEST_CASE("two quick swipes are no double tap; two slow taps neither") {
   BoardRun r("neon");
-  r.run->started = true;
+  r.run->start();
   for (int i = 0; i < 2; ++i) {
     r.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 0, vr::vec2(360, 900)));
     r.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, vr::vec2(360, 780), vr::vec2(0, -120)));
     r.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, vr::vec2(360, 780)));
     r.step();
   }
-  CHECK(r.run->board_state == BoardState::Ready);
+  CHECK(r.board() == BoardState::Ready);
   r.tap(vr::vec2(200, 700));
   r.step(int(BOARD_DOUBLE_TAP * 60) + 3);
   r.tap(vr::vec2(200, 700));
-  CHECK(r.run->board_state == BoardState::Ready);
+  CHECK(r.board() == BoardState::Ready);
   r.tap(vr::vec2(200, 700));  // quick after the last one: a double tap
-  CHECK(r.run->board_state == BoardState::Riding);
-}
-
-TEST_CASE("a ride that ends without a crash leaves the next crash to end the run") {
-  BoardRun r("gold");
-  r.press(vr::Key::B);
-  r.step(int(BOARD_RIDE_SECONDS * 60) + 2);
-  CHECK(r.run->board_state == BoardState::Spent);
-  CHECK_FALSE(r.run->board->visible());
-  CHECK(r.states.front() == BoardState::Riding);
-  CHECK(r.states.back() == BoardState::Spent);
-  r.crash();
-  CHECK_FALSE(r.run->alive);
+  CHECK(r.board() == BoardState::Riding);
 }

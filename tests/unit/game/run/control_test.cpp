@@ -1,5 +1,5 @@
-// The runner's control: the start gate, speed and camera, keys and swipes, jumps,
-// rolls, roofs and pausing.
+// The drawn run's set-up and control: what set-up builds and prints, the gate's pose, the
+// camera, and the keys and swipes that become the rules' commands.
 
 #include <doctest/doctest.h>
 
@@ -43,6 +43,12 @@ TEST_CASE("set-up prints its steps in order and builds every part") {
   CHECK(f.run->dog->position() == vr::vec3(-0.55f, 0.05f, 1.6f));
   CHECK(f.run->cam->is_current());
   CHECK(f.run->environment->environment->ambient_energy == doctest::Approx(1.4));
+  // Every model the rules place shows, where they place it; the rest waits hidden.
+  for (const Obstacle& o : f.state().obstacles) {
+    CHECK(f.run->node_of(o)->visible());
+    CHECK(f.run->node_of(o)->position().z == static_cast<float>(o.z));
+  }
+  for (int8_t m : f.state().pool.barrier) CHECK_FALSE(f.run->models(ObstacleKind::Barrier)[static_cast<size_t>(m)]->visible());
   CHECK(f.run->environment->environment->white == doctest::Approx(2.2));
   CHECK(f.run->fill_light->shadow == false);
   CHECK(f.log->merges == 0);  // an avatar runner: nothing is merged
@@ -62,7 +68,7 @@ TEST_CASE("switches change the runner, the guard, the dog, merging and the camer
     CHECK(f.run->dog == nullptr);
     f.start();
     f.step(3);  // a run without a dog still runs
-    CHECK(f.run->distance > 0.0);
+    CHECK(f.state().distance > 0.0);
   }
   SUBCASE("a procedural runner merges runner, guard and dog unless told not to") {
     for (int nomerge = 0; nomerge < 2; ++nomerge) {
@@ -73,6 +79,7 @@ TEST_CASE("switches change the runner, the guard, the dog, merging and the camer
       RunKit kit = stand_in_kit(log);
       kit.switches.no_merge = nomerge != 0;
       auto* r = tree.root()->add<RunScene>(std::move(kit), data);
+      r->set_seed(1);
       r->setup();
       CHECK(log->merges == (nomerge ? 0 : 3));
     }
@@ -85,61 +92,49 @@ TEST_CASE("switches change the runner, the guard, the dog, merging and the camer
     f.start();
     f.step(30);  // past the camera's ease from the gate
     CHECK(f.run->cam->position().z == doctest::Approx(12.0));
-    CHECK(f.run->cam->fov == doctest::Approx(70.0 + 0.15 * (f.run->speed - START_SPEED)));
+    CHECK(f.run->cam->fov == doctest::Approx(70.0 + 0.15 * (f.state().speed - START_SPEED)));
   }
 }
 
-TEST_CASE("behind the start gate the runner runs in place until the first command") {
+TEST_CASE("behind the start gate the runner runs in place, and the first command opens it") {
   RunFixture f;
-  const double z0 = f.run->obstacles.front().z;
   f.step(30);
-  CHECK_FALSE(f.run->started);
-  CHECK(f.run->distance == 0.0);
+  CHECK_FALSE(f.state().started);
   CHECK(f.huds.empty());
   CHECK(f.runner().state() == "run");
   CHECK(f.runner().last_speed == doctest::Approx(6.0));
   CHECK(f.run->cam->position() == vr::vec3(0.0f, 2.5f, 5.4f));
   CHECK(f.run->cops->position() == vr::vec3(2.3f, 0.0f, 1.35f));
   CHECK(f.log->dog_cycles == 0);
-  CHECK(f.run->obstacles.front().z == z0);
-
-  // A move against the edge still opens the gate.
-  f.run->lane = 0;
   f.key(vr::Key::Left);
-  CHECK(f.run->started);
-  CHECK(f.run->lane == 0);
-  CHECK(f.run->distance > 0.0);
+  CHECK(f.state().started);
+  CHECK(f.state().distance > 0.0);
   CHECK(f.huds.size() == 1);
 }
 
 TEST_CASE("the FRAME line comes every 60th updated frame") {
   RunFixture f;
   f.step(120);
-  f.run->paused = true;
+  f.run->set_paused(true);
   f.step(60);  // paused frames are not counted
   std::vector<std::string> frames;
   for (const auto& l : f.run->lines())
     if (l.rfind("FRAME ", 0) == 0) frames.push_back(l);
   REQUIRE(frames.size() == 2);
-  CHECK(frames[0] == "FRAME 60 d=0 obs=" + std::to_string(f.run->obstacles.size()) +
-                         " pick=" + std::to_string(f.run->pickups.size()) + " lane=1");
+  CHECK(frames[0] == "FRAME 60 d=0 obs=" + std::to_string(f.state().obstacles.size()) +
+                         " pick=" + std::to_string(f.state().pickups.size()) + " lane=1");
   CHECK(frames[1].rfind("FRAME 120 d=0", 0) == 0);
 }
 
-TEST_CASE("speed follows the distance up to the cap and the field of view follows the speed") {
-  struct Row {
-    double distance, speed, fov;
-  };
-  for (Row row : {Row{0, 13.0, 62.0}, Row{500, 19.0, 62.9}, Row{1500, 31.0, 64.7}, Row{2400, 31.0, 64.7}}) {
-    CAPTURE(row.distance);
+TEST_CASE("the field of view follows the speed") {
+  for (auto [distance, fov] : {std::pair{0.0, 62.0}, std::pair{500.0, 62.9}, std::pair{1500.0, 64.7}}) {
+    CAPTURE(distance);
     RunFixture f;
     quiet(*f.run);
     f.start();
-    f.run->distance = row.distance;
+    f.sim().edit().distance = distance;
     f.step();
-    CHECK(f.run->speed == doctest::Approx(row.speed));
-    CHECK(f.run->distance == doctest::Approx(row.distance + row.speed * DT));
-    CHECK(f.run->cam->fov == doctest::Approx(row.fov));
+    CHECK(f.run->cam->fov == doctest::Approx(fov));
   }
 }
 
@@ -155,23 +150,24 @@ TEST_CASE("keys give commands on presses and auto-repeats") {
       {vr::Key::Right, false, 2, false, false}, {vr::Key::D, true, 2, false, false},
       {vr::Key::Up, false, 1, true, false},   {vr::Key::W, true, 1, true, false},
       {vr::Key::Down, false, 1, false, true}, {vr::Key::S, true, 1, false, true},
+      {vr::Key::PadA, false, 1, true, false}, {vr::Key::PadB, false, 1, false, true},
   };
   for (const Row& row : rows) {
     CAPTURE(static_cast<int>(row.key));
     RunFixture f;
     quiet(*f.run);
     f.key(row.key, row.echo);
-    CHECK(f.run->started);
-    CHECK(f.run->lane == row.lane);
-    CHECK(f.run->jumps == (row.jumped ? 1 : 0));
-    CHECK((f.run->vy > 0.0) == row.jumped);
-    CHECK((f.run->roll_t > 0.0) == row.rolled);
+    CHECK(f.state().started);
+    CHECK(f.state().lane == row.lane);
+    CHECK(f.state().jumps == (row.jumped ? 1 : 0));
+    CHECK((f.state().vy > 0.0) == row.jumped);
+    CHECK((f.state().roll_t > 0.0) == row.rolled);
   }
   RunFixture f;
   f.tree.push_input(vr::InputEvent::key_event(vr::Key::Left, false));  // a release
   f.tree.push_input(vr::InputEvent::key_event(vr::Key::Space, true));  // not a run key
   f.step();
-  CHECK_FALSE(f.run->started);
+  CHECK_FALSE(f.state().started);
 }
 
 TEST_CASE("a swipe longer than 46 pixels gives one command by its direction") {
@@ -191,10 +187,10 @@ TEST_CASE("a swipe longer than 46 pixels gives one command by its direction") {
     RunFixture f;
     quiet(*f.run);
     drag(f, {300, 600}, vr::vec2(300, 600) + row.d);
-    CHECK(f.run->lane == row.lane);
-    CHECK(f.run->jumps == row.jumps);
-    CHECK((f.run->roll_t > 0.0) == row.rolled);
-    CHECK(f.run->started == (row.lane != 1 || row.jumps || row.rolled));
+    CHECK(f.state().lane == row.lane);
+    CHECK(f.state().jumps == row.jumps);
+    CHECK((f.state().roll_t > 0.0) == row.rolled);
+    CHECK(f.state().started == (row.lane != 1 || row.jumps || row.rolled));
   }
 }
 
@@ -204,109 +200,27 @@ TEST_CASE("swipes follow one finger and one touch gives one command however long
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 0, {100, 600}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 1, {300, 600}));  // another finger
   f.step();
-  CHECK(f.run->lane == 1);
+  CHECK(f.state().lane == 1);
   // One drag to the left in long pieces, then upward: only the first piece counts.
   for (float x : {40.0f, 20.0f, -20.0f, -80.0f}) f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {x, 600}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {-80, 400}));
   f.step();
-  CHECK(f.run->lane == 0);
-  CHECK(f.run->jumps == 0);
+  CHECK(f.state().lane == 0);
+  CHECK(f.state().jumps == 0);
   // A new touch gives its own command.
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, {-80, 400}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 0, {300, 600}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {400, 600}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 0, {500, 600}));
   f.step();
-  CHECK(f.run->lane == 1);
-  // A new finger takes over; releasing it ends the swipe.
+  CHECK(f.state().lane == 1);
+  // A new finger takes over; once it lets go, its drags give nothing.
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchPress, 2, {300, 300}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, {0, 0}));
-  f.step();
-  CHECK(f.run->swipe_id == 2);
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 2, {300, 300}));
   f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchDrag, 2, {400, 300}));
   f.step();
-  CHECK(f.run->swipe_id == -1);
-  CHECK(f.run->lane == 1);
-}
-
-TEST_CASE("jumps, rolls and their interplay") {
-  RunFixture f;
-  quiet(*f.run);
-  SUBCASE("a jump in the air counts but does not change the motion") {
-    f.key(vr::Key::Up);
-    f.step(5);
-    const double vy = f.run->vy;
-    f.run->_jump();
-    CHECK(f.run->jumps == 2);
-    CHECK(f.run->vy == vy);
-  }
-  SUBCASE("a jump during a roll ends the roll at once") {
-    f.key(vr::Key::Down);
-    CHECK(f.runner().state() == "hit");
-    f.key(vr::Key::Up);
-    CHECK(f.run->roll_t == 0.0);
-    CHECK(f.runner().jumps > 0);
-  }
-  SUBCASE("a roll in the air does nothing") {
-    f.key(vr::Key::Up);
-    f.key(vr::Key::Down);
-    CHECK(f.run->roll_t == 0.0);
-  }
-  SUBCASE("a roll lasts 0.62 s") {
-    f.key(vr::Key::Down);
-    f.step(35);  // 36 frames: 0.6 s
-    CHECK(f.run->roll_t > 0.0);
-    f.step(2);
-    CHECK(f.run->roll_t == 0.0);
-    CHECK(f.runner().state() == "run");
-  }
-  SUBCASE("a jump from flat ground takes about a second and is above 2.27 m from 0.33 to 0.67 s") {
-    f.key(vr::Key::Up);
-    double first = -1, last = -1, t = DT;
-    int frames = 1;
-    while (!f.run->grounded && frames < 200) {
-      if (f.run->py >= 2.27) {
-        if (first < 0) first = t;
-        last = t;
-      }
-      f.step();
-      t += DT;
-      ++frames;
-    }
-    CHECK(first == doctest::Approx(0.33).epsilon(0.06));
-    CHECK(last == doctest::Approx(0.67).epsilon(0.04));
-    CHECK(t == doctest::Approx(1.0).epsilon(0.03));
-    CHECK(f.run->py == 0.0);
-  }
-}
-
-TEST_CASE("a jump onto a train roof lands at 2.45 and the runner falls off its end") {
-  RunFixture f;
-  quiet(*f.run);
-  f.start();
-  f.run->_spawn_train(1, -13.0, false);
-  f.run->_jump();
-  bool landed = false;
-  for (int i = 0; i < 60 && f.run->alive; ++i) {
-    f.step();
-    if (f.run->on_roof && f.run->grounded) {
-      landed = true;
-      break;
-    }
-  }
-  REQUIRE(f.run->alive);
-  REQUIRE(landed);
-  CHECK(f.run->py == doctest::Approx(ROOF_H));
-  CHECK(f.runner().state() == "run");
-  // Riding the roof until the train's end passes: then a fall back to the ground.
-  while (f.run->on_roof && f.run->alive) f.step();
-  CHECK(f.run->alive);
-  CHECK(f.run->obstacles.front().z >= 7.6 - 0.5);
-  CHECK(f.run->roof_distance > 10.0);
-  f.step(60);
-  CHECK(f.run->py == 0.0);
-  CHECK(f.run->grounded);
+  CHECK(f.state().lane == 1);
 }
 
 TEST_CASE("while paused no key or swipe reaches the runner") {
@@ -316,8 +230,8 @@ TEST_CASE("while paused no key or swipe reaches the runner") {
     quiet(*f.run);
     if (gate_open) f.start();
     f.step();
-    f.run->paused = true;
-    const double d = f.run->distance;
+    f.run->set_paused(true);
+    const double d = f.state().distance;
     const size_t huds = f.huds.size();
     const vr::Key keys[] = {vr::Key::Left, vr::Key::Up, vr::Key::Right, vr::Key::Down, vr::Key::W};
     for (int i = 0; i < 20; ++i) {
@@ -328,30 +242,16 @@ TEST_CASE("while paused no key or swipe reaches the runner") {
       f.tree.push_input(vr::InputEvent::touch(vr::InputType::TouchRelease, 0, to));
       f.step();
     }
-    CHECK(f.run->jumps == 0);
-    CHECK(f.run->lane == 1);
-    CHECK(f.run->roll_t == 0.0);
-    CHECK(f.run->started == gate_open);
-    CHECK(f.run->distance == d);
+    CHECK(f.state().jumps == 0);
+    CHECK(f.state().lane == 1);
+    CHECK(f.state().roll_t == 0.0);
+    CHECK(f.state().started == gate_open);
+    CHECK(f.state().distance == d);
     CHECK(f.huds.size() == huds);
     // Resumed, the keys work again.
-    f.run->paused = false;
+    f.run->set_paused(false);
     f.key(vr::Key::Left);
-    CHECK(f.run->lane == 0);
-    CHECK(f.run->started);
+    CHECK(f.state().lane == 0);
+    CHECK(f.state().started);
   }
-}
-
-TEST_CASE("two quick lane changes move the target two lanes while the body still slides") {
-  RunFixture f;
-  quiet(*f.run);
-  f.run->lane = 0;
-  f.run->px = -2.6;
-  f.tree.push_input(vr::InputEvent::key_event(vr::Key::Right, true));
-  f.tree.push_input(vr::InputEvent::key_event(vr::Key::Right, true, true));
-  f.step();
-  CHECK(f.run->lane == 2);
-  CHECK(f.run->px == doctest::Approx(-2.6 + 5.2 * 11.0 / 60.0));
-  f.step(3);
-  CHECK(f.run->px < 0.5);
 }

@@ -14,12 +14,12 @@ using namespace run_test;
 
 TEST_CASE("a run built by the game's own builders") {
   vr::set_data_root(vr_test::binary_dir());
-  vr::seed_random(9);
   vr::SceneTree tree;
   GameData data;
   data.equipped.set("character", "lina");  // a procedural runner: figures are merged
   auto* run = tree.root()->add<RunScene>(RunKit::standard(), data);
   run->keep_lines(true);
+  run->set_seed(9);
   run->setup();
 
   REQUIRE(run->coin_mm->mesh);
@@ -27,11 +27,11 @@ TEST_CASE("a run built by the game's own builders") {
   CHECK(dynamic_cast<ChaseDog*>(run->dog));
   CHECK(run->world->child_count() > 0);
   // Placed models show, pooled ones wait hidden.
-  for (const Obstacle& o : run->obstacles) CHECK(o.node->visible());
-  for (vr::Node3D* n : run->pool.barrier) CHECK_FALSE(n->visible());
+  for (const Obstacle& o : run->state().obstacles) CHECK(run->node_of(o)->visible());
+  for (int8_t m : run->state().pool.barrier) CHECK_FALSE(run->models(ObstacleKind::Barrier)[static_cast<size_t>(m)]->visible());
   // Every model is batched: a chest keeps one mesh per distinct material, and casts
   // its shadow with one merged mesh.
-  for (vr::Node3D* n : run->pool.chest) {
+  for (vr::Node3D* n : run->chest_models()) {
     int drawn = 0, shadow_only = 0;
     for (const auto& c : n->children())
       if (auto* mi = dynamic_cast<vr::MeshInstance3D*>(c.get()))
@@ -49,9 +49,9 @@ TEST_CASE("a run built by the game's own builders") {
   CHECK(counted == 4);
   CHECK(run->lines().back() == "R9 done");
 
-  run->started = true;
-  for (int i = 0; i < 120 && run->alive; ++i) tree.step(DT);
-  CHECK(run->distance > 10.0);
+  run->start();
+  for (int i = 0; i < 120 && run->state().alive; ++i) tree.step(DT);
+  CHECK(run->state().distance > 10.0);
 }
 
 namespace {
@@ -91,12 +91,11 @@ void look_at_stage(const vr::Node& n, double z0, double z1, StageLook& out) {
 
 TEST_CASE("the stage streams past without a jump where its strips wrap round, at no extra draws") {
   vr::set_data_root(vr_test::binary_dir());
-  vr::seed_random(9);
   vr::SceneTree tree;
   GameData data;
   auto* run = tree.root()->add<RunScene>(RunKit::standard(), data);
   run->setup();
-  REQUIRE(run->stage.size() == 4);
+  REQUIRE(run->stage().size() == 4);
 
   // One batched surface per material over the whole stage, as when it stood still.
   StageLook still;
@@ -105,7 +104,7 @@ TEST_CASE("the stage streams past without a jump where its strips wrap round, at
 
   // Just before and just after each strip wraps: the same picture, a few millimetres on,
   // over all of it the camera can see.
-  for (const RunScene::StageStrip& s : run->stage) {
+  for (const RunScene::StageStrip& s : run->stage()) {
     CAPTURE(s.node->name());
     constexpr double E = 0.0033;
     const double before = 7.0 * s.period - E, after = 7.0 * s.period + E;

@@ -1,13 +1,12 @@
 #pragma once
-// A run on light stand-ins for the scenery and the characters, stepped at a fixed dt
-// with a seeded generator, so the run's own rules can be checked quickly.
+// The run's rules alone (SimRun), and a drawn run on light stand-ins for the scenery and
+// the characters (RunFixture), stepped at a fixed dt with a fixed seed.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/files.h"
-#include "engine/core/random.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/scene_tree.h"
 #include "game/data/game_data.h"
@@ -120,11 +119,43 @@ inline RunKit stand_in_kit(std::shared_ptr<KitLog> log) {
 constexpr float DT = 1.0f / 60.0f;
 
 // No obstacles, no pickups and nothing new for a long way.
-inline void quiet(RunScene& r) {
-  r._clear_placed();
-  r.spawn_cursor = -1e9;
-  r.tunnel_dist = -1e9;
+inline void quiet(RunSim& sim) {
+  sim.clear_placed();
+  sim.hold_spawning();
 }
+inline void quiet(RunScene& r) { quiet(r.stage_sim()); }
+
+// The rules alone: a seeded run, optionally with its first patterns, and its events.
+struct SimRun {
+  RunSim sim;
+  std::vector<Event> events;
+
+  explicit SimRun(uint64_t seed = 7, bool patterns = true, bool board = false)
+      : sim(RunSetup{seed, board, patterns}) {}
+  RunState& s() { return sim.edit(); }
+  // A started run with nothing placed and nothing new coming.
+  static SimRun clean(bool board = false) {
+    SimRun r(1, false, board);
+    r.sim.hold_spawning();
+    r.sim.command(Command::Start);
+    return r;
+  }
+  void give(Command c) { sim.command(c); }
+  void step(int n = 1) {
+    for (int i = 0; i < n; ++i)
+      for (const Event& e : sim.step()) events.push_back(e);
+  }
+  int count(EventKind k) const {
+    int n = 0;
+    for (const Event& e : events) n += e.kind == k;
+    return n;
+  }
+  const Obstacle* find(ObstacleKind k) const {
+    for (const Obstacle& o : sim.state().obstacles)
+      if (o.kind == k) return &o;
+    return nullptr;
+  }
+};
 
 struct RunFixture {
   std::shared_ptr<KitLog> log = std::make_shared<KitLog>();
@@ -136,13 +167,13 @@ struct RunFixture {
 
   explicit RunFixture(uint64_t seed = 7, bool fill = true, const RunSwitches& switches = {}) {
     vr::set_data_root(vr_test::binary_dir());
-    vr::seed_random(seed);
     RunKit kit = stand_in_kit(log);
     kit.switches = switches;
     run = tree.root()->add<RunScene>(std::move(kit), data);
     run->keep_lines(true);
+    run->set_seed(seed);
     run->setup();
-    if (!fill) run->_clear_placed();
+    if (!fill) run->stage_sim().clear_placed();
     run->hud_changed.connect([this](int64_t s, int64_t c, int64_t ch) { huds.push_back({s, c, ch}); });
     run->finished.connect([this](int64_t s, int64_t c, double d, int64_t ch) {
       finishes.push_back({tree.time(), {double(s), double(c), d, double(ch)}});
@@ -156,14 +187,11 @@ struct RunFixture {
     tree.push_input(vr::InputEvent::key_event(k, true, echo));
     step();
   }
-  // Opens the gate without a command (as the shell's autorun does).
-  void start() { run->started = true; }
+  // Opens the gate without a move (as the shell's autorun does).
+  void start() { run->start(); }
   ProbeActor& runner() const { return *static_cast<ProbeActor*>(run->player); }
-  const Obstacle* find_obstacle(ObstacleKind k) const {
-    for (const Obstacle& o : run->obstacles)
-      if (o.kind == k) return &o;
-    return nullptr;
-  }
+  const RunState& state() const { return run->state(); }
+  RunSim& sim() const { return run->stage_sim(); }
 };
 
 }  // namespace run_test

@@ -24,16 +24,16 @@ Jump jump_at(double fps) {
   quiet(*f.run);
   f.start();
   const float dt = static_cast<float>(1.0 / fps);
-  f.run->_jump();
-  const double d0 = f.run->distance;
-  const int64_t s0 = f.run->steps_taken;
+  f.run->give(Command::Jump);
+  const double d0 = f.state().distance;
+  const int64_t s0 = f.state().steps;
   Jump j;
-  for (int i = 0; i < 4 * fps && !(f.run->grounded && f.run->steps_taken > s0); ++i) {
+  for (int i = 0; i < 4 * fps && !(f.state().grounded && f.state().steps > s0); ++i) {
     f.step(1, dt);
-    j.apex = std::max(j.apex, f.run->py);
+    j.apex = std::max(j.apex, f.state().py);
   }
-  j.landed_at = f.run->distance - d0;
-  j.steps = f.run->steps_taken - s0;
+  j.landed_at = f.state().distance - d0;
+  j.steps = f.state().steps - s0;
   return j;
 }
 
@@ -59,16 +59,16 @@ TEST_CASE("a train roof is in reach at every frame rate") {
     quiet(*f.run);
     f.start();
     const float dt = static_cast<float>(1.0 / fps);
-    f.run->_spawn_train(1, -13.0, false);
-    f.run->_jump();
+    f.sim().spawn_train(1, -13.0, false);
+    f.run->give(Command::Jump);
     bool landed = false;
-    for (int i = 0; i < 2 * fps && f.run->alive && !landed; ++i) {
+    for (int i = 0; i < 2 * fps && f.state().alive && !landed; ++i) {
       f.step(1, dt);
-      landed = f.run->on_roof && f.run->grounded;
+      landed = f.state().on_roof && f.state().grounded;
     }
-    CHECK(f.run->alive);
+    CHECK(f.state().alive);
     CHECK(landed);
-    CHECK(f.run->py == doctest::Approx(ROOF_H));
+    CHECK(f.state().py == doctest::Approx(ROOF_H));
   }
 }
 
@@ -76,18 +76,19 @@ TEST_CASE("a drawn frame shows the runner between the last two steps") {
   RunFixture f;
   quiet(*f.run);
   f.start();
-  f.run->lane = 2;
+  f.run->give(Command::Right);
   const float dt = 1.0f / 144.0f;
   for (int i = 0; i < 20; ++i) {
     f.step(1, dt);
     const double shown = f.run->player->position().x;
-    CHECK(shown >= std::min(f.run->prev_px, f.run->px) - 1e-6);
-    CHECK(shown <= std::max(f.run->prev_px, f.run->px) + 1e-6);
+    CHECK(shown == doctest::Approx(f.run->shown().px).epsilon(1e-6));
+    CHECK(shown >= std::min(f.run->before_step().px, f.state().px) - 1e-6);
+    CHECK(shown <= std::max(f.run->before_step().px, f.state().px) + 1e-6);
   }
   // A long stall is cut at the cap: the run slows down instead of leaping.
-  const int64_t steps = f.run->steps_taken;
+  const int64_t steps = f.state().steps;
   f.step(1, 2.0f);
-  CHECK(f.run->steps_taken - steps == static_cast<int64_t>(std::lround(FRAME_TIME_CAP / PHYSICS_STEP)));
+  CHECK(f.state().steps - steps == static_cast<int64_t>(std::lround(FRAME_TIME_CAP / PHYSICS_STEP)));
 }
 
 TEST_CASE("the camera eases from the gate to its running pose and the start hint fades") {
@@ -128,11 +129,11 @@ TEST_CASE("touching the ground or a roof plays the landing sound once") {
   };
   f.step(10);
   CHECK(lands() == 0);  // running on never lands
-  f.run->_jump();
+  f.run->give(Command::Jump);
   f.step(30);
   CHECK(lands() == 0);
   f.step(40);
-  CHECK(f.run->grounded);
+  CHECK(f.state().grounded);
   CHECK(lands() == 1);
   game::Sfx::setup(nullptr);
 }
@@ -143,9 +144,9 @@ TEST_CASE("a crash: the runner staggers and falls, the camera shakes and settles
   f.start();
   f.step(30);
   const vr::vec3 cam_before = f.run->cam->position();
-  f.run->_spawn_barrier(1, 0.0);
+  f.sim().spawn_barrier(1, 0.0);
   f.step();
-  REQUIRE_FALSE(f.run->alive);
+  REQUIRE_FALSE(f.state().alive);
   CHECK(f.runner().state() == "hit");
   f.step(3);
   CHECK(glm::length(f.run->cam->position() - cam_before) > 0.005f);
@@ -160,11 +161,11 @@ TEST_CASE("under the pause overlay the figures hold still") {
   quiet(*f.run);
   f.start();
   f.step(5);
-  f.run->paused = true;
+  f.run->set_paused(true);
   f.step();
   CHECK_FALSE(f.run->player->can_process());
   CHECK_FALSE(f.run->cops->can_process());
-  f.run->paused = false;
+  f.run->set_paused(false);
   f.step();
   CHECK(f.run->player->can_process());
   CHECK(f.run->cop_rig->can_process());

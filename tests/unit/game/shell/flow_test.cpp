@@ -168,7 +168,7 @@ TEST_CASE("pause presses toggle the run through the guard, and say so") {
     CAPTURE(p.frames_before);
     s.step(p.frames_before);
     s.ui().pause_pressed.emit();
-    CHECK(run->paused == p.paused_after);
+    CHECK(run->state().paused == p.paused_after);
     CHECK(s.ui().pause->visible() == p.paused_after);
   }
   CHECK(s.count_lines("PAUSE toggled paused=") == 3);
@@ -182,7 +182,7 @@ TEST_CASE("losing focus pauses a live run once") {
   s.main->start_run();
   s.main->on_focus_lost();
   s.main->on_focus_lost();
-  CHECK(s.main->run()->paused);
+  CHECK(s.main->run()->state().paused);
   CHECK(s.ui().pause->visible());
   CHECK(s.count_lines("PAUSE toggled paused=true") == 1);
 }
@@ -230,7 +230,7 @@ TEST_CASE("a finished run is booked: coins, chests as normal, runs, best, saved"
   REQUIRE(s.main->run());
   CHECK(s.state() == GameState::RUN);
   CHECK_FALSE(s.lobby().root->visible());
-  s.main->run()->jumps = 4;
+  s.main->run()->stage_sim().edit().jumps = 4;
   s.main->run()->finished.emit(1234, 56, 321.5, 3);
   CHECK(s.data.gold == 156);
   CHECK(s.data.chest_count("normal") == 5);
@@ -253,24 +253,25 @@ TEST_CASE("pausing in the crash window leaves neither the overlay nor the flag t
   Shell s;
   s.enter_lobby();
   s.ui().play_pressed.emit();
-  s.main->run()->started = true;
+  s.main->run()->start();
   s.step(2);
-  s.main->run()->_die();
+  s.main->run()->stage_sim().spawn_barrier(s.main->run()->state().lane, 0.0);
+  s.step();
+  REQUIRE_FALSE(s.main->run()->state().alive);
   s.ui().pause_pressed.emit();  // II tapped while the guard closes in
   CHECK_FALSE(s.ui().pause->visible());
   s.step(60);  // the run ends on its own clock
   REQUIRE(s.ui().result->is_visible_in_tree());
   s.ui().retry_pressed.emit();
   CHECK_FALSE(s.ui().pause->visible());
-  CHECK_FALSE(s.main->run()->paused);
+  CHECK_FALSE(s.main->run()->state().paused);
 
-  // A run left paused some other way starts its successor unpaused and uncovered too.
-  s.main->run()->paused = true;
+  // A run whose overlay was left up some other way starts its successor uncovered too.
   s.ui().show_pause(true);
   s.main->run()->finished.emit(1, 0, 1.0, 0);
   s.ui().retry_pressed.emit();
   CHECK_FALSE(s.ui().pause->visible());
-  CHECK_FALSE(s.main->run()->paused);
+  CHECK_FALSE(s.main->run()->state().paused);
 }
 
 TEST_CASE("retry replaces the run without the lobby; home brings the lobby back") {
@@ -455,7 +456,7 @@ TEST_CASE("--autorun starts a run with its gate open, skipping splash and lobby"
   Shell s(opt);
   REQUIRE(s.main->run());
   CHECK(s.state() == GameState::RUN);
-  CHECK(s.main->run()->started);
+  CHECK(s.main->run()->state().started);
   CHECK_FALSE(s.lobby().root->visible());
   CHECK_FALSE(s.ui().splash->is_visible_in_tree());
 }

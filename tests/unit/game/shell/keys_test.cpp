@@ -26,7 +26,7 @@ std::string screen(const Shell& s) {
   if (s.state() == GameState::RESULT) return ui.result->visible() ? "result" : "result?";
   if (s.state() == GameState::RUN) {
     if (!s.main->run()) return "run?";
-    return s.main->run()->paused ? "paused" : "run";
+    return s.main->run()->state().paused ? "paused" : "run";
   }
   if (ui.shop->visible()) return "shop";
   if (ui.missions->visible()) return "missions";
@@ -77,13 +77,13 @@ TEST_CASE("Esc and P go through the pause guard") {
   s.wait_out_pause_guard();
   s.main->start_run();
   press(s, vr::Key::Escape);
-  CHECK(s.main->run()->paused);
+  CHECK(s.main->run()->state().paused);
   s.step(5);
   press(s, vr::Key::P);  // a bounce
-  CHECK(s.main->run()->paused);
+  CHECK(s.main->run()->state().paused);
   s.step(12);
   press(s, vr::Key::P);
-  CHECK_FALSE(s.main->run()->paused);
+  CHECK_FALSE(s.main->run()->state().paused);
 }
 
 TEST_CASE("yes on the quit question saves and quits; so does the window's close") {
@@ -154,7 +154,7 @@ TEST_CASE("a paused run takes no key or swipe: no jump is booked, the gate stays
   s.main->start_run();
   RunScene& run = *s.main->run();
   press(s, vr::Key::P);
-  REQUIRE(run.paused);
+  REQUIRE(run.state().paused);
   for (int i = 0; i < 20; ++i) {
     press(s, i % 2 ? vr::Key::Up : vr::Key::Left);
     s.touch(vr::InputType::TouchPress, vec2(360, 900));
@@ -162,10 +162,10 @@ TEST_CASE("a paused run takes no key or swipe: no jump is booked, the gate stays
     s.touch(vr::InputType::TouchRelease, vec2(360, 760));
     s.step();
   }
-  CHECK(run.jumps == 0);
-  CHECK(run.lane == 1);
-  CHECK_FALSE(run.started);
-  CHECK(run.paused);  // no stray press resumed it
+  CHECK(run.state().jumps == 0);
+  CHECK(run.state().lane == 1);
+  CHECK_FALSE(run.state().started);
+  CHECK(run.state().paused);  // no stray press resumed it
   run.finished.emit(0, 0, 0.0, 0);
   CHECK(s.data.missions.get("jump20").progress == 0);
 }
