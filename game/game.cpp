@@ -33,6 +33,9 @@ static const char* HELP_TEXT =
     "  --width=N --height=N window size of a capture mode or script (default 720 x 1280)\n"
     "  --script=FILE        play a file of inputs headless at 60 frames per second, then quit\n"
     "  --profiledir=DIR     where a script keeps its profile (default: a fresh folder, removed after)\n"
+    "  --record=DIR         every run played writes its replay (run_NNNNN.vrp) there\n"
+    "  --playback=FILE      play a replay with no window; print its RESULT line (--events: every event)\n"
+
     "\n"
     "Environment switches that change play:\n"
     "  VZ_MAP=<id>          the map to play on\n"

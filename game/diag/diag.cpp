@@ -10,6 +10,7 @@
 #include "game/diag/modes.h"
 #include "game/diag/rb_thumbs.h"
 #include "game/diag/run_probes.h"
+#include "game/diag/sim_modes.h"
 #include "game/shell/main_scene.h"
 #include "game/shell/render_quality.h"
 
@@ -94,6 +95,7 @@ const char* chosen_mode() {
 bool wanted() { return chosen_mode()[0] != '\0'; }
 
 std::optional<int> run_before_start() {
+  if (auto rc = run_rules_only()) return rc;
   const Choice c = choose();
   if (c.mode && c.mode->fn == nullptr) return run_rb_thumbs();
   return std::nullopt;

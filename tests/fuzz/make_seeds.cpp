@@ -1,6 +1,6 @@
-// Writes the fuzzers' starting corpora: real saves and models as the game makes them,
-// plus the hostile files the importer must refuse.
-//   make_seeds <save corpus folder> <glTF corpus folder>
+// Writes the fuzzers' starting corpora: real saves, models and replays as the game makes
+// them, plus the hostile files the importer must refuse.
+//   make_seeds <save corpus folder> <glTF corpus folder> <replay corpus folder>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "engine/render/skeleton.h"
 #include "engine/render/visual_instance.h"
 #include "game/data/game_data.h"
+#include "game/run/replay.h"
 #include "tests/support/gltf_fixtures.h"
 #include "tests/support/gltf_models.h"
 
@@ -40,6 +41,24 @@ void save_seeds(const fs::path& dir) {
   put(dir, "busy.json", vr::dump_json(busy.save_object()));
   put(dir, "odd_numbers.json", R"({"gold":1e300,"diamonds":-0.5,"runs":18446744073709551615,"missions":{"a":{"progress":2.5}}})");
   put(dir, "repeated_keys.json", R"({"missions":{"x":{"done":true},"x":{"progress":3}},"missions":{"y":{}}})");
+}
+
+// Replays as a run writes them: one left at the gate, one played a while and left, one
+// with a board and a pause.
+void replay_seeds(const fs::path& dir) {
+  game::Replay r;
+  r.seed = 12345;
+  r.map = "station_dusk";
+  put(dir, "gate.vrp", game::encode_replay(r));
+  r.commands = {{0, game::Command::Start}, {40, game::Command::Left}, {95, game::Command::Jump},
+                {180, game::Command::Roll}, {181, game::Command::Right}};
+  r.steps = 240;
+  put(dir, "played.vrp", game::encode_replay(r));
+  r.board = "wood";
+  r.commands = {{0, game::Command::Board}, {60, game::Command::Pause}, {60, game::Command::Resume},
+                {120, game::Command::Jump}};
+  r.steps = 200;
+  put(dir, "board.vrp", game::encode_replay(r));
 }
 
 // A small skinned, textured model as the game's exporter writes it.
@@ -100,14 +119,16 @@ void gltf_seeds(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_seeds <save corpus> <glTF corpus>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make_seeds <save corpus> <glTF corpus> <replay corpus>\n");
     return 2;
   }
-  const fs::path saves(argv[1]), models(argv[2]);
+  const fs::path saves(argv[1]), models(argv[2]), replays(argv[3]);
   fs::create_directories(saves);
   fs::create_directories(models);
+  fs::create_directories(replays);
   save_seeds(saves);
   gltf_seeds(models);
+  replay_seeds(replays);
   return 0;
 }

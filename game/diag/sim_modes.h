@@ -1,0 +1,16 @@
+#pragma once
+// The modes that play the run's rules alone, before any window or GL context exists:
+//
+//   vesko_run -- --playback=FILE [--events]
+//       plays a replay; prints its "RESULT ..." and "EVENTS ..." lines (with --events,
+//       an "EV ..." line for every event first). A replay that cannot be played is
+//       refused with one line on stderr and exit code 2.
+
+#include <optional>
+
+namespace game::diag {
+
+// The exit code of the chosen mode; nothing when neither switch is given.
+std::optional<int> run_rules_only();
+
+}  // namespace game::diag
