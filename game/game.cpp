@@ -35,7 +35,8 @@ static const char* HELP_TEXT =
     "  --profiledir=DIR     where a script keeps its profile (default: a fresh folder, removed after)\n"
     "  --record=DIR         every run played writes its replay (run_NNNNN.vrp) there\n"
     "  --playback=FILE      play a replay with no window; print its RESULT line (--events: every event)\n"
-
+    "  --simulate=N         N runs by a bot with no window; print one SIM line\n"
+    "     [--bot=perfect|casual|lane] [--seed=S] [--cap=METRES] [--map=ID]\n"
     "\n"
     "Environment switches that change play:\n"
     "  VZ_MAP=<id>          the map to play on\n"

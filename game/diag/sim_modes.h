@@ -1,6 +1,9 @@
 #pragma once
 // The modes that play the run's rules alone, before any window or GL context exists:
 //
+//   vesko_run -- --simulate=N [--bot=perfect|casual|lane] [--seed=S] [--map=NAME] [--cap=M]
+//       N runs by a bot; prints one "SIM runs=..." line (with --record=DIR, each run's
+//       replay goes there).
 //   vesko_run -- --playback=FILE [--events]
 //       plays a replay; prints its "RESULT ..." and "EVENTS ..." lines (with --events,
 //       an "EV ..." line for every event first). A replay that cannot be played is
