@@ -12,6 +12,7 @@
 #include "engine/render/visual_instance.h"
 #include "game/data/game_data.h"
 #include "game/run/replay.h"
+#include "game/run/share_code.h"
 #include "tests/support/gltf_fixtures.h"
 #include "tests/support/gltf_models.h"
 
@@ -43,8 +44,8 @@ void save_seeds(const fs::path& dir) {
   put(dir, "repeated_keys.json", R"({"missions":{"x":{"done":true},"x":{"progress":3}},"missions":{"y":{}}})");
 }
 
-// Replays as a run writes them: one left at the gate, one played a while and left, one
-// with a board and a pause.
+// Replays as a run writes them: one left at the gate, one played a while and left (also
+// as a shared run's code), one with a board and a pause.
 void replay_seeds(const fs::path& dir) {
   game::Replay r;
   r.seed = 12345;
@@ -54,6 +55,7 @@ void replay_seeds(const fs::path& dir) {
                 {180, game::Command::Roll}, {181, game::Command::Right}};
   r.steps = 240;
   put(dir, "played.vrp", game::encode_replay(r));
+  put(dir, "played.share", game::encode_share(r, 240));
   r.board = "wood";
   r.commands = {{0, game::Command::Board}, {60, game::Command::Pause}, {60, game::Command::Resume},
                 {120, game::Command::Jump}};
