@@ -470,6 +470,35 @@ async function main() {
     say("reloaded runs=" + kept);
     if (kept !== runs) fail(`the profile lost its runs over a reload (${runs} before, ${kept} after)`);
 
+    // 9. One simulation on both platforms: a replay the desktop build records (a bot's
+    // run, no window) plays in the page, rules alone, to the same event log and result.
+    await (async () => {
+      const desktop = path.join(ROOT, "build", "vesko_run");
+      if (!fs.existsSync(desktop)) return fail("no desktop build to record a replay with (" + desktop + ")");
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vesko-replay-"));
+      try {
+        execSync(`"${desktop}" -- --simulate=1 --bot=casual --seed=7 --record="${dir}"`, { stdio: "ignore" });
+        const file = path.join(dir, "run_00001.vrp");
+        const logOf = (text) => String(text).split("\n").filter((l) => /^(EV|RESULT|EVENTS) /.test(l));
+        const want = logOf(execSync(`"${desktop}" -- --playback="${file}" --events`));
+        const from = lines.length;
+        await page.evaluate((text) => {
+          Module.FS.writeFile("/replay.vrp", text);
+          Module.callMain(["--", "--playback=/replay.vrp", "--events"]);
+        }, fs.readFileSync(file, "utf8"));
+        await waitLine((l) => l.startsWith("EVENTS "), 60, from);
+        const got = logOf(lines.slice(from).join("\n"));
+        const differs = got.findIndex((l, i) => l !== want[i]);
+        say(`replay events=${want.length - 2} desktop ${want[want.length - 2] || "none"}`);
+        if (!want.length) fail("the desktop build played no replay");
+        else if (got.length !== want.length || differs >= 0)
+          fail(`the page's replay differs from the desktop's at line ${differs >= 0 ? differs : got.length}: ` +
+               `${got[differs] || "(missing)"} / ${want[differs] || "(missing)"}`);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    })();
+
     const wasm = sizes["vesko_run.wasm"] || 0, data = sizes["vesko_run.data"] || 0, js = sizes["vesko_run.js"] || 0;
     const mb = (n) => (n / 1048576).toFixed(2);
     say(`download_mb wasm=${mb(wasm)} data=${mb(data)} js=${mb(js)} total=${mb(wasm + data + js)}`);
