@@ -19,24 +19,24 @@ Tween& Tween::wait(float seconds) {
   return _add(std::move(s));
 }
 
-Tween& Tween::property(std::function<void(float)> setter, float from, float to, float seconds) {
+Tween& Tween::property(std::function<void(float)> setter, float from, float to, float seconds, Ease curve) {
   Step s;
   s.duration = std::max(0.0f, seconds);
-  s.apply = [setter = std::move(setter), from, to](float t) { setter(from + (to - from) * t); };
+  s.apply = [setter = std::move(setter), from, to, curve](float t) { setter(from + (to - from) * ease(curve, t)); };
   return _add(std::move(s));
 }
 
-Tween& Tween::property(std::function<void(vec3)> setter, vec3 from, vec3 to, float seconds) {
+Tween& Tween::property(std::function<void(vec3)> setter, vec3 from, vec3 to, float seconds, Ease curve) {
   Step s;
   s.duration = std::max(0.0f, seconds);
-  s.apply = [setter = std::move(setter), from, to](float t) { setter(from + (to - from) * t); };
+  s.apply = [setter = std::move(setter), from, to, curve](float t) { setter(from + (to - from) * ease(curve, t)); };
   return _add(std::move(s));
 }
 
-Tween& Tween::property(std::function<void(Color)> setter, Color from, Color to, float seconds) {
+Tween& Tween::property(std::function<void(Color)> setter, Color from, Color to, float seconds, Ease curve) {
   Step s;
   s.duration = std::max(0.0f, seconds);
-  s.apply = [setter = std::move(setter), from, to](float t) { setter(lerp(from, to, t)); };
+  s.apply = [setter = std::move(setter), from, to, curve](float t) { setter(lerp(from, to, ease(curve, t))); };
   return _add(std::move(s));
 }
 

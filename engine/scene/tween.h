@@ -1,6 +1,8 @@
 #pragma once
-// Tween: a sequence of steps on the game clock — waits, linear property changes and
+// Tween: a sequence of steps on the game clock — waits, eased property changes and
 // calls. Created by SceneTree::create_tween; the tree owns it and drops it when done.
+// Building one allocates its steps; for motion that starts often (a sheet, a button)
+// a Motion member (motion.h) moves the same way without touching the heap.
 
 #include <functional>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/scene/motion.h"
 
 namespace vr {
 
@@ -17,11 +20,13 @@ class Tween {
  public:
   // Waits `seconds` before the next step.
   Tween& wait(float seconds);
-  // Sets the property through `setter` from `from` to `to`, linearly over `seconds`
+  // Sets the property through `setter` from `from` to `to` over `seconds` along `curve`
   // (the last frame lands exactly on `to`).
-  Tween& property(std::function<void(float)> setter, float from, float to, float seconds);
-  Tween& property(std::function<void(vec3)> setter, vec3 from, vec3 to, float seconds);
-  Tween& property(std::function<void(Color)> setter, Color from, Color to, float seconds);
+  Tween& property(std::function<void(float)> setter, float from, float to, float seconds,
+                  Ease curve = Ease::Linear);
+  Tween& property(std::function<void(vec3)> setter, vec3 from, vec3 to, float seconds, Ease curve = Ease::Linear);
+  Tween& property(std::function<void(Color)> setter, Color from, Color to, float seconds,
+                  Ease curve = Ease::Linear);
   // Runs the next step at the same time as the previous one.
   Tween& parallel();
   Tween& call(std::function<void()> fn);

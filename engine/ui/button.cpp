@@ -4,6 +4,25 @@
 
 namespace vr {
 
+namespace {
+std::function<void()>& press_sound() {
+  static std::function<void()> sound;
+  return sound;
+}
+// Sinking is quick, so the finger feels it at once; the way back overshoots a little.
+constexpr float SINK_SECONDS = 0.06f, SPRING_SECONDS = 0.32f;
+// At full depth the box is this much smaller and this many pixels lower.
+constexpr float SINK_SHRINK = 0.045f, SINK_DROP = 2.0f;
+}  // namespace
+
+void Button::set_press_sound(std::function<void()> sound) { press_sound() = std::move(sound); }
+
+void Button::play_press_sound() {
+  if (press_sound()) press_sound()();
+}
+
+void Button::process(float dt) { press_.step(dt); }
+
 Button::Button(std::string text, std::string name) : Control(std::move(name)), text_(std::move(text)) {
   mouse_filter = MouseFilter::Stop;
 }
@@ -77,10 +96,13 @@ vec2 Button::content_minimum_size() const {
 
 void Button::draw(CanvasDrawList& list, float op) const {
   ButtonState s = state();
-  if (const StyleBoxPtr& box = style_for(s)) box->draw(list, global_position(), size(), op);
+  const float depth = press_.value();
+  const vec2 shrink = size() * (SINK_SHRINK * depth);
+  const vec2 at = global_position() + shrink * 0.5f + vec2(0.0f, SINK_DROP * depth);
+  if (const StyleBoxPtr& box = style_for(s)) box->draw(list, at, size() - shrink, op);
   if (text_.empty()) return;
   const TextLayout& l = _layout();
-  vec2 origin = global_position() + glm::round((size() - l.size) * 0.5f);
+  vec2 origin = glm::round(at + (size() - shrink - l.size) * 0.5f);
   draw_text_layout(list, l, origin, font_color_for(s), 0.0f, Color(0, 0, 0, 0), Color(0, 0, 0, 0), vec2(0.0f), 0.0f,
                    op);
 }
@@ -91,13 +113,22 @@ bool Button::gui_input(const InputEvent& e) {
   switch (e.type) {
     case InputType::TouchPress:
       held_ = inside_ = true;
+      press_.start(1.0f, SINK_SECONDS, Ease::OutQuad);
+      play_press_sound();
       break;
     case InputType::TouchDrag:
-      if (held_) inside_ = global_rect().has_point(e.position);
+      if (held_) {
+        const bool was_inside = inside_;
+        inside_ = global_rect().has_point(e.position);
+        if (inside_ != was_inside)
+          press_.start(inside_ ? 1.0f : 0.0f, inside_ ? SINK_SECONDS : SPRING_SECONDS,
+                       inside_ ? Ease::OutQuad : Ease::OutBack);
+      }
       break;
     case InputType::TouchRelease: {
       bool fire = held_ && global_rect().has_point(e.position);
       held_ = inside_ = false;
+      press_.start(0.0f, SPRING_SECONDS, Ease::OutBack);
       if (fire) pressed.emit();
       break;
     }
@@ -107,7 +138,10 @@ bool Button::gui_input(const InputEvent& e) {
   return true;
 }
 
-void Button::touch_cancelled() { held_ = inside_ = false; }
+void Button::touch_cancelled() {
+  held_ = inside_ = false;
+  press_.start(0.0f, SPRING_SECONDS, Ease::OutBack);
+}
 
 void Button::tap() {
   if (!disabled_) pressed.emit();

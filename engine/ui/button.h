@@ -3,10 +3,15 @@
 // disabled) and a `pressed` signal raised when a touch that began on the button ends on
 // it. A disabled button ignores taps (it still takes them, so nothing beneath reacts).
 // Buttons never take keyboard focus: keys always go on to the game.
+//
+// A press shows: the button sinks a little while held and springs back when let go,
+// and every press that lands on an enabled button calls the program's press sound.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/scene/motion.h"
 #include "engine/scene/signal.h"
 #include "engine/ui/label.h"
 #include "engine/ui/style_box.h"
@@ -51,6 +56,16 @@ class Button : public Control {
   // Runs the tap's action as if tapped (for scripted tours and tests); nothing when disabled.
   void tap();
 
+  // How far the button is pressed in, 0 (at rest) to 1, past 0 briefly as it springs back.
+  float press_depth() const { return press_.value(); }
+  void process(float dt) override;
+
+  // Called at every press that lands on an enabled button, whichever it is (the game
+  // plays its tap there); null plays nothing.
+  static void set_press_sound(std::function<void()> sound);
+  // Plays it (the other pressable controls share it).
+  static void play_press_sound();
+
  private:
   const TextLayout& _layout() const;
   std::string text_;
@@ -58,6 +73,7 @@ class Button : public Control {
   bool disabled_ = false;
   bool held_ = false;     // a touch began here and is still down
   bool inside_ = false;   // that touch is over the button
+  Motion press_;
   mutable TextLayout layout_;
   mutable const Font* layout_font_ = nullptr;
   mutable FontPtr layout_font_hold_;

@@ -174,7 +174,7 @@ void Control::layout_children() {
 }
 
 void Control::layout_tree(vec2 parent_global) {
-  global_position_ = parent_global + position_;
+  global_position_ = parent_global + position_ + translation;
   layout_children();
   vec2 inner = global_position_ + children_offset();
   for (const auto& c : children())

@@ -77,7 +77,13 @@ class Control : public Node {
   bool is_right_to_left() const;
 
   MouseFilter mouse_filter = MouseFilter::Stop;
+  // False: touches pass through this control and everything in it as if it were not
+  // there, while it still draws (a sheet on its way out).
+  bool input_enabled = true;
   float opacity = 1.0f;  // multiplies the alpha of this control and everything in it
+  // Drawn and hit-tested this far from where the layout puts it, with everything in it;
+  // the layout itself does not move (interface motion: slides, shakes, rises).
+  vec2 translation{0.0f};
   bool clip_contents = false;
   ThemePtr theme;
 

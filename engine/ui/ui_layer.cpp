@@ -63,7 +63,7 @@ void UiLayer::build(CanvasDrawList& list) {
 namespace {
 
 Control* hit(Control* c, vec2 p) {
-  if (!c->visible() || c->is_queued_for_deletion()) return nullptr;
+  if (!c->visible() || c->is_queued_for_deletion() || !c->input_enabled) return nullptr;
   bool inside = c->global_rect().has_point(p);
   if (c->clip_contents && !inside) return nullptr;
   for (size_t i = c->child_count(); i-- > 0;)

@@ -279,3 +279,48 @@ TEST_CASE("a hovered button freed under the mouse is let go without being touche
   move(s, vec2(600, 900));
   CHECK(s.ui.hovered_button() == nullptr);
 }
+
+TEST_CASE("a press sinks the button and plays the press sound; letting go springs it back past rest") {
+  Screen s;
+  int taps = 0, sounds = 0;
+  Button::set_press_sound([&] { ++sounds; });
+  Button* b = button_at(s.root, vec2(100, 100), vec2(200, 60), &taps);
+  s.touch(InputType::TouchPress, vec2(150, 130));
+  for (int i = 0; i < 5; ++i) s.tree.step(0.016f);
+  CHECK(b->press_depth() == doctest::Approx(1.0f));
+  CHECK(sounds == 1);
+  s.touch(InputType::TouchRelease, vec2(150, 130));
+  float lowest = 1.0f;
+  for (int i = 0; i < 30; ++i) {
+    s.tree.step(0.016f);
+    lowest = std::min(lowest, b->press_depth());
+  }
+  CHECK(taps == 1);
+  CHECK(lowest < -0.02f);  // the spring overshoots
+  CHECK(b->press_depth() == doctest::Approx(0.0f));
+  // A disabled button neither sinks nor sounds.
+  b->set_disabled(true);
+  s.tap(vec2(150, 130));
+  CHECK(sounds == 1);
+  CHECK(b->press_depth() == doctest::Approx(0.0f));
+  Button::set_press_sound(nullptr);
+}
+
+TEST_CASE("a control's translation moves where it is hit; one that takes no input lets touches through") {
+  Screen s;
+  int taps = 0;
+  auto* panel = s.root->add<Panel>();
+  panel->set_offsets(0, 0, 720, 400);
+  Button* b = button_at(panel, vec2(100, 100), vec2(200, 60), &taps);
+  panel->translation = vec2(0, 300);  // slid down, as a sheet on its way in
+  s.tap(vec2(150, 130));
+  CHECK(taps == 0);
+  CHECK(s.game->presses == 1);
+  s.tap(vec2(150, 430));
+  CHECK(taps == 1);
+  CHECK(b->global_position() == vec2(100, 400));
+  panel->input_enabled = false;  // on its way out
+  s.tap(vec2(150, 430));
+  CHECK(taps == 1);
+  CHECK(s.game->presses == 2);
+}
