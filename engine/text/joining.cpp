@@ -78,12 +78,15 @@ bool joins_preceding(std::string_view utf8, size_t at, size_t not_before) {
 }
 
 void mark_joined_glyphs(std::string_view utf8, std::vector<ShapedGlyph>& glyphs) {
+  auto is_space = [&](const ShapedGlyph& g) { return g.cluster < utf8.size() && utf8[g.cluster] == ' '; };
   for (size_t k = 0; k < glyphs.size(); ++k) {
     ShapedGlyph& g = glyphs[k];
     g.joins_next = false;
     g.same_word_next = false;
+    g.beside_space = is_space(g);
     if (k + 1 == glyphs.size()) break;
     const ShapedGlyph& next = glyphs[k + 1];
+    g.beside_space = g.beside_space || is_space(next);
     // Glyphs of one cluster (a letter and its marks) always stay together. Otherwise the
     // later of the two in reading order decides; in right-to-left runs that is the glyph
     // on the left.

@@ -145,7 +145,7 @@ std::vector<ShapedGlyph> shape_text(const Font& font, std::string_view given, Te
 }
 
 float spaced_advance(const Font& font, const ShapedGlyph& g, float scale) {
-  const float share = g.joins_next ? 0.0f : g.same_word_next ? IN_WORD_SPACING_SHARE : 1.0f;
+  const float share = g.joins_next || g.beside_space ? 0.0f : g.same_word_next ? IN_WORD_SPACING_SHARE : 1.0f;
   return g.advance * scale + share * font.glyph_spacing();
 }
 
@@ -228,13 +228,18 @@ void place_glyph(TextLayout& out, GlyphAtlas& atlas, const FontFace& face, uint3
 
 // One line of number-like text straight from the face's glyph table. It runs the same
 // arithmetic, in the same order, as the shaped path below, so the floats match exactly
-// (none of these characters joins, so each takes the glyph spacing).
+// (none of these characters joins, so each takes the glyph spacing unless it stands
+// beside a space).
 bool layout_numeric(const Font& font, std::string_view utf8, const TextLayoutOptions& o, TextLayout& out) {
   if (o.wrap_width > 0.0f || !is_numeric_run(utf8)) return false;
   const NumericGlyphs& table = numeric_glyphs(font);
   if (!table.usable) return false;
+  auto spacing = [&](size_t i) {
+    const bool beside_space = utf8[i] == ' ' || (i + 1 < utf8.size() && utf8[i + 1] == ' ');
+    return beside_space ? 0.0f : font.glyph_spacing();
+  };
   float w = 0.0f;
-  for (size_t i = 0; i < utf8.size(); ++i) w += table.advance_at(utf8, i) * out.scale + font.glyph_spacing();
+  for (size_t i = 0; i < utf8.size(); ++i) w += table.advance_at(utf8, i) * out.scale + spacing(i);
   out.line_widths.push_back(w);
   out.size = vec2(w, out.line_height);
   float x = line_start(o, o.box_width > 0.0f ? o.box_width : w, w);
@@ -243,7 +248,7 @@ bool layout_numeric(const Font& font, std::string_view utf8, const TextLayoutOpt
   for (size_t i = 0; i < utf8.size(); ++i) {
     place_glyph(out, atlas, *table.face, table.index[static_cast<size_t>(NumericGlyphs::slot(utf8[i]))], vec2(0.0f), x,
                 baseline);
-    x += table.advance_at(utf8, i) * out.scale + font.glyph_spacing();
+    x += table.advance_at(utf8, i) * out.scale + spacing(i);
   }
   return true;
 }

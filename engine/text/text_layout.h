@@ -26,13 +26,17 @@ struct ShapedGlyph {
   // The next glyph is an unjoined Arabic letter of the same word (after a letter such as
   // ا or ر): only a little of the spacing goes there, so the gap never reads as a space.
   bool same_word_next = false;
+  // It is a space or the glyph after it is: the spacing spaces letters, not words, so a
+  // word gap keeps its own width.
+  bool beside_space = false;
 };
 
 // Share of the glyph spacing that goes between unjoined Arabic letters of one word.
 constexpr float IN_WORD_SPACING_SHARE = 1.0f / 3.0f;
 
 // Pen advance after a glyph at `scale`, with the font's glyph spacing unless the glyph
-// joins the next one (a third of it before an unjoined letter of the same Arabic word).
+// joins the next one or stands beside a space (a third of it before an unjoined letter
+// of the same Arabic word).
 float spaced_advance(const Font& font, const ShapedGlyph& g, float scale);
 
 // The base direction a run of text is laid out in. Auto takes the first letter's (a

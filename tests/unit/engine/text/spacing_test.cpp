@@ -55,7 +55,7 @@ std::map<size_t, float> shift_by_char(std::string_view text) {
 
 }  // namespace
 
-TEST_CASE("spacing keeps joined Arabic letters closed, barely opens unjoined ones, and opens word breaks") {
+TEST_CASE("spacing keeps joined Arabic letters closed, barely opens unjoined ones, and keeps word gaps") {
   REQUIRE(bold()->valid());
   const std::string text = "كراج القطارات";
   std::map<size_t, float> shift = shift_by_char(text);
@@ -73,7 +73,7 @@ TEST_CASE("spacing keeps joined Arabic letters closed, barely opens unjoined one
       {0, 1, 0.0f, "ك joins ر"},
       {1, 2, in_word, "ر does not join ا"},
       {2, 3, in_word, "ا does not join ج"},
-      {3, 5, 2.0f * SPACING, "the word break: either side of the space"},
+      {3, 5, 0.0f, "the word break keeps its own width: a spaced name reads no double space"},
       {5, 6, in_word, "ا does not join ل"},
       {6, 7, 0.0f, "ل joins ق"},
       {7, 8, 0.0f, "ق joins ط"},
@@ -90,32 +90,34 @@ TEST_CASE("spacing keeps joined Arabic letters closed, barely opens unjoined one
   }
 }
 
-TEST_CASE("Latin text keeps its spacing after every glyph") {
+TEST_CASE("Latin text keeps its spacing between letters, and the space its own width") {
   const std::string text = "VESKO RUN";
   std::map<size_t, float> shift = shift_by_char(text);
+  // Four gaps open before the space; the two beside it stay as they are.
+  const float expected[] = {0, 1, 2, 3, 4, 0, 4, 5, 6};
   for (size_t n : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u}) {
     CAPTURE(n);
-    CHECK(shift[byte_of(text, n)] == doctest::Approx(SPACING * static_cast<float>(n)));
+    CHECK(shift[byte_of(text, n)] == doctest::Approx(SPACING * expected[n]));
   }
 }
 
-TEST_CASE("a run's width grows by the spacing at every break outside a word, a share inside one, and once at its end") {
+TEST_CASE("a run's width grows by the spacing at every letter break outside a word, a share inside one, and once at its end") {
   struct Case {
     const char* text;
-    int spaced_gaps;   // full spacing
+    int spaced_gaps;   // full spacing (none beside a space)
     int in_word_gaps;  // unjoined letters of one Arabic word
     const char* what;
   };
   const Case cases[] = {
-      {"VESKO RUN", 9, 0, "Latin: every glyph"},
+      {"VESKO RUN", 7, 0, "Latin: every glyph but the two beside the space"},
       {"1,000", 5, 0, "digits: every glyph"},
       {"بيت", 1, 0, "one joined word"},
       {"بَيْت", 1, 0, "harakat do not break the join"},
       {"بـــت", 1, 0, "the tatweel joins"},
       {"دار", 1, 2, "right-joining letters join nothing after them"},
       {"لا", 1, 0, "the lam-alef ligature is one glyph"},
-      {"كراج 12", 4, 2, "Arabic beside digits"},
-      {"القطار الأحمر", 3, 4, "two words: only the break between them opens fully"},
+      {"كراج 12", 2, 2, "Arabic beside digits"},
+      {"القطار الأحمر", 1, 4, "two words: the break between them keeps its width"},
       {"ب\u200Cت", 3, 0, "a zero-width non-joiner keeps the letters apart"},
       {"ب\u200Dب", 1, 0, "a zero-width joiner joins them"},
   };
