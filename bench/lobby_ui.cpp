@@ -40,7 +40,7 @@ static void BM_LobbyUIBuild(benchmark::State& state) {
   benchmark::DoNotOptimize(ready);
   for (auto _ : state) {
     Layer l;
-    benchmark::DoNotOptimize(l.lobby->root);
+    benchmark::DoNotOptimize(l.lobby->root());
   }
 }
 BENCHMARK(BM_LobbyUIBuild)->Unit(benchmark::kMillisecond);
@@ -50,7 +50,7 @@ static void BM_LobbyUIShopTab(benchmark::State& state) {
   Layer l;
   l.lobby->show_shop(true, "outfits");
   for (auto _ : state) {
-    l.lobby->shop->select_tab("outfits");
+    l.lobby->show_shop(true, "outfits");
     l.tree.step(0.016f);
   }
 }

@@ -51,24 +51,24 @@ int launchtest(Capture& c) {
   c.frames(10);
   report("start", m.flow().state() == GameState::SPLASH);
   report("enter", steps::enter_lobby(c) && m.flow().state() == GameState::LOBBY);
-  const bool shop_open = c.tap(m.ui()->lobby->shop_tile, "shop") && m.ui()->shop->is_visible_in_tree();
+  const bool shop_open = c.tap(m.ui()->element("tile_shop"), "shop") && m.ui()->showing("shop");
   c.frames(4);
   c.shot("lt_shop");
   report("shop", shop_open);
-  report("shop_close", c.tap(m.ui()->shop->close_button, "shop_close") && !m.ui()->shop->is_visible_in_tree());
+  report("shop_close", c.tap(m.ui()->element("shop_close"), "shop_close") && !m.ui()->showing("shop"));
   report("play", steps::play(c) && m.flow().state() == GameState::RUN && !m.run()->state().started);
   report("swipe", steps::open_gate(c));
   c.frames(20);
   c.shot("lt_run");
   // The pause guard is 250 ms of wall time; the headless frames run faster than that.
-  report("pause", c.tap(m.ui()->hud->pause_button, "pause") && m.run() && m.run()->state().paused);
+  report("pause", c.tap(m.ui()->element("pause"), "pause") && m.run() && m.run()->state().paused);
   c.frames(4);
   c.shot("lt_pause");
   const double d_paused = m.run() ? m.run()->state().distance : 0.0;
   c.frames(10);
   report("paused_still", m.run() && m.run()->state().distance == d_paused);
   c.wait_for([&] { return !m.flow().pause_guarded(); }, 10 * SECOND, false);
-  report("resume", c.tap(m.ui()->hud->pause_button, "pause") && m.run() && !m.run()->state().paused);
+  report("resume", c.tap(m.ui()->element("pause"), "pause") && m.run() && !m.run()->state().paused);
   const int64_t runs_before = m.data().runs;
   report("death", steps::until_result(c) && m.run() && !m.run()->state().alive && m.data().runs == runs_before + 1);
   c.shot("lt_result");
@@ -96,11 +96,9 @@ int buttonsweep(Capture& c) {
   };
   // Every screen on its own (a screen inside another with its holder), the shop on
   // every tab, the lobby with its kiosk prompt up.
-  for (Screen* screen : ui->screens()) {
-    ui->hide_screens();
-    for (vr::Node* n = screen->parent(); n && n != ui->root; n = n->parent())
-      if (auto* holder = dynamic_cast<Screen*>(n)) holder->show_screen(true);
-    const std::string id = screen->id();
+  for (std::string_view screen_id : ui->screen_ids()) {
+    const std::string id(screen_id);
+    ui->show_alone(id);
     if (id == "shop") {
       for (const Record& tab : m.data().SHOP_TABS) {
         ui->show_shop(true, tab.text("id"));
@@ -108,10 +106,7 @@ int buttonsweep(Capture& c) {
       }
       continue;
     }
-    if (id == "result")
-      ui->show_result(true, 1234, 12, 1, 2000);
-    else
-      screen->show_screen(true);
+    if (id == "result") ui->show_result(true, 1234, 12, 1, 2000);
     if (id == "lobby") ui->set_prompt("outfits", "kiosk");
     sweep(id);
     if (id == "lobby") ui->set_prompt("", "");

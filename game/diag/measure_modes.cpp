@@ -150,7 +150,7 @@ int perf(Capture& c) {
     if (no_lights)
       for (vr::OmniLight3D* l : m.lobby().lights) l->hide();
     if (no_shadow) set_shadows(m, false);
-    if (no_ui && m.ui() && m.ui()->root) m.ui()->root->hide();
+    if (no_ui && m.ui() && m.ui()->root()) m.ui()->root()->hide();
   };
   auto* clock = c.app().tree().root()->add<FrameClock>(c.app());
   if (!steps::enter_lobby(c)) return 1;
@@ -161,7 +161,7 @@ int perf(Capture& c) {
   c.drawn(secs * SECOND);
   clock->recording = false;
   print_frame_stats("PERF", "lobby", *clock);
-  if (m.ui() && m.ui()->root) m.ui()->root->show();
+  if (m.ui() && m.ui()->root()) m.ui()->root()->show();
   if (!steps::play(c) || !steps::open_gate(c)) return 1;
   apply();
   c.frames(10);
@@ -188,9 +188,9 @@ int drawcalls(Capture& c) {
   report("splash");
   if (!steps::enter_lobby(c)) return 1;
   report("lobby");
-  c.tap(m.ui()->lobby->shop_tile, "shop");
+  c.tap(m.ui()->element("tile_shop"), "shop");
   report("shop");
-  c.tap(m.ui()->shop->close_button, "shop_close");
+  c.tap(m.ui()->element("shop_close"), "shop_close");
   if (!steps::play(c)) return 1;
   report("gate");
   steps::open_gate(c);

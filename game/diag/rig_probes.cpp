@@ -77,13 +77,13 @@ void each_mesh(vr::Node& n, Fn&& fn) {
 class Stage {
  public:
   explicit Stage(Capture& c) : c_(c), m_(c.main()) {
-    if (m_.ui() && m_.ui()->root) m_.ui()->root->hide();
+    if (m_.ui() && m_.ui()->root()) m_.ui()->root()->hide();
     if (lobby_.hero) lobby_.hero->hide();
     if (lobby_.contact_disc) lobby_.contact_disc->hide();
   }
   ~Stage() {
     for (ActorBase* a : figures_) a->queue_free();
-    if (m_.ui() && m_.ui()->root) m_.ui()->root->show();
+    if (m_.ui() && m_.ui()->root()) m_.ui()->root()->show();
     if (lobby_.hero) lobby_.hero->show();
     if (lobby_.contact_disc) lobby_.contact_disc->show();
   }

@@ -34,7 +34,7 @@ std::string vec_text(vr::vec3 v) {
 }
 
 void hide_interface(Main& m, bool hidden) {
-  if (m.ui() && m.ui()->root) m.ui()->root->set_visible(!hidden);
+  if (m.ui() && m.ui()->root()) m.ui()->root()->set_visible(!hidden);
 }
 
 }  // namespace

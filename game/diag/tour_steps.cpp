@@ -12,18 +12,13 @@ namespace game::steps {
 namespace {
 
 constexpr int FRAMES_PER_SECOND = 60;
-// The result screen's buttons, as the player reads them.
-const char* RETRY_TEXT = "عاود";
-const char* HOME_TEXT = "الرئيسية";
-
-bool shown(const vr::Control* c) { return c && c->is_visible_in_tree(); }
 
 }  // namespace
 
 bool enter_lobby(Capture& c) {
   Main& m = c.main();
   if (m.flow().state() == GameState::LOBBY) return true;
-  if (!m.ui() || !c.tap(m.ui()->splash->enter_button, "enter")) return false;
+  if (!m.ui() || !c.tap(m.ui()->element("enter"), "enter")) return false;
   // The flight lasts 2.8 s; a little slack for the taps' own frames.
   if (!c.wait_for([&] { return m.flow().state() == GameState::LOBBY; }, 4 * FRAMES_PER_SECOND, false)) return false;
   c.frames(2);
@@ -32,7 +27,7 @@ bool enter_lobby(Capture& c) {
 
 bool play(Capture& c) {
   Main& m = c.main();
-  if (!m.ui() || !c.tap(m.ui()->lobby->play_button, "play")) return false;
+  if (!m.ui() || !c.tap(m.ui()->element("play"), "play")) return false;
   return c.wait_for([&] { return m.flow().state() == GameState::RUN && m.run(); }, 30);
 }
 
@@ -43,7 +38,7 @@ bool open_gate(Capture& c) {
   return m.run() && m.run()->state().started;
 }
 
-bool showing_result(Capture& c) { return c.main().ui() && shown(c.main().ui()->result); }
+bool showing_result(Capture& c) { return c.main().ui() && c.main().ui()->showing("result"); }
 
 bool until_result(Capture& c, int max_seconds) {
   if (!c.wait_for([&] { return showing_result(c); }, max_seconds * FRAMES_PER_SECOND, false)) return false;
@@ -53,12 +48,12 @@ bool until_result(Capture& c, int max_seconds) {
 
 bool retry(Capture& c) {
   LobbyUI* ui = c.main().ui();
-  return ui && ui->result && c.tap(Capture::find_button(*ui->result, RETRY_TEXT), "retry");
+  return ui && ui->showing("result") && c.tap(ui->element("retry"), "retry");
 }
 
 bool home(Capture& c) {
   LobbyUI* ui = c.main().ui();
-  if (!ui || !ui->result || !c.tap(Capture::find_button(*ui->result, HOME_TEXT), "home")) return false;
+  if (!ui || !ui->showing("result") || !c.tap(ui->element("home"), "home")) return false;
   return c.main().flow().state() == GameState::LOBBY;
 }
 
@@ -74,8 +69,9 @@ std::string state_words(Capture& c) {
          " d=" + std::to_string(static_cast<long long>(r.distance)) + " jumps=" + std::to_string(r.jumps);
   }
   if (ui) {
-    s += std::string(" splash=") + flag(shown(ui->splash)) + " lobby=" + flag(shown(ui->lobby)) +
-         " shop=" + flag(shown(ui->shop)) + " hud=" + flag(shown(ui->hud)) + " result=" + flag(shown(ui->result));
+    s += std::string(" splash=") + flag(ui->showing("splash")) + " lobby=" + flag(ui->showing("lobby")) +
+         " shop=" + flag(ui->showing("shop")) + " hud=" + flag(ui->showing("hud")) +
+         " result=" + flag(ui->showing("result"));
   }
   const GameData& d = m.data();
   s += " gold=" + std::to_string(d.gold) + " runs=" + std::to_string(d.runs) +

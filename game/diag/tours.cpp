@@ -48,13 +48,12 @@ class Tour {
 
 vr::Control* tile(Capture& c, const char* id) {
   LobbyUI* ui = c.main().ui();
-  return ui && ui->lobby ? ui->lobby->tile(id) : nullptr;
+  return ui ? ui->element(std::string("tile_") + id) : nullptr;
 }
 
 bool open_one_chest(Capture& c) {
   LobbyUI* ui = c.main().ui();
-  if (!ui || !ui->chests) return false;
-  return c.tap(ui->chests->open_button, "chest_open");
+  return ui && c.tap(ui->element("chest_open"), "chest_open");
 }
 
 int64_t all_chests(const GameData& d) {
@@ -77,9 +76,9 @@ void stage_sample_progress(GameData& d) {
 // Taps the first claim button ("Take") of the missions panel.
 bool claim_first(Capture& c) {
   LobbyUI* ui = c.main().ui();
-  if (!ui || !ui->missions->rows) return false;
+  if (!ui || !ui->element("mission_rows")) return false;
   std::vector<vr::Button*> buttons;
-  Capture::visible_buttons(*ui->missions->rows, buttons);
+  Capture::visible_buttons(*ui->element("mission_rows"), buttons);
   for (vr::Button* b : buttons)
     if (b->name() == "Take") return c.tap(b, "claim");
   vr::out_line("TAPFAIL claim none");
@@ -124,10 +123,10 @@ int default_tour(Capture& c) {
   t.shot("kiosks");
   m.roam().free_camera();
   c.frames(40);
-  t.step("shop", m.ui() && c.tap(m.ui()->lobby->shop_tile, "shop"));
+  t.step("shop", m.ui() && c.tap(m.ui()->element("tile_shop"), "shop"));
   c.frames(10);
   t.shot("shop");
-  t.step("shop_close", m.ui() && c.tap(m.ui()->shop->close_button, "shop_close"));
+  t.step("shop_close", m.ui() && c.tap(m.ui()->element("shop_close"), "shop_close"));
   t.step("play", steps::play(c));
   t.step("gate", steps::open_gate(c));
   c.frames(40);
@@ -146,7 +145,7 @@ int e2e1(Capture& c) {
   t.step("enter", steps::enter_lobby(c));
   c.frames(10);
   t.shot("e2e1_lobby");
-  t.step("missions", c.tap(tile(c, "missions"), "missions_tile") && m.ui()->missions->is_visible_in_tree());
+  t.step("missions", c.tap(tile(c, "missions"), "missions_tile") && m.ui()->showing("missions"));
   c.frames(4);
   t.shot("e2e1_missions");
   return t.finish();
@@ -165,7 +164,7 @@ int e2e2(Capture& c) {
   t.shot("e2e2_result");
   t.step("home", steps::home(c));
   c.frames(4);
-  t.step("chests", c.tap(tile(c, "chests"), "chests_tile") && m.ui()->chests->is_visible_in_tree());
+  t.step("chests", c.tap(tile(c, "chests"), "chests_tile") && m.ui()->showing("chests"));
   t.step("open", open_one_chest(c));
   c.frames(4);
   t.shot("e2e2_chest");
@@ -206,10 +205,10 @@ int e2e(Capture& c) {
   t.step("enter", steps::enter_lobby(c));
   c.frames(10);
   t.shot("e2e_lobby");
-  t.step("shop", c.tap(m.ui()->lobby->shop_tile, "shop"));
+  t.step("shop", c.tap(m.ui()->element("tile_shop"), "shop"));
   c.frames(6);
   t.shot("e2e_shop");
-  t.step("shop_close", c.tap(m.ui()->shop->close_button, "shop_close"));
+  t.step("shop_close", c.tap(m.ui()->element("shop_close"), "shop_close"));
   t.step("play", steps::play(c));
   c.frames(10);
   t.shot("e2e_gate");
@@ -301,7 +300,7 @@ int screens(Capture& c) {
   const int64_t gold = d.gold;
   d.gold = 0;
   ui->show_shop(true, "characters");
-  ui->shop->on_card("characters", "phantom");
+  if (vr::Button* buy = ui->card_button("phantom")) buy->tap();
   d.gold = gold;
   c.frames(4);
   t.shot("screens_toast");
@@ -330,11 +329,11 @@ int screens(Capture& c) {
   t.step("gate", steps::open_gate(c));
   c.frames(30);
   t.shot("screens_run");
-  t.step("pause", c.tap(ui->hud->pause_button, "pause") && m.run() && m.run()->state().paused);
+  t.step("pause", c.tap(ui->element("pause"), "pause") && m.run() && m.run()->state().paused);
   c.frames(4);
   t.shot("screens_pause");
   c.wait_for([&] { return !m.flow().pause_guarded(); }, 10 * 60, false);
-  t.step("resume", c.tap(ui->hud->pause_button, "pause") && m.run() && !m.run()->state().paused);
+  t.step("resume", c.tap(ui->element("pause"), "pause") && m.run() && !m.run()->state().paused);
   t.step("result", steps::until_result(c));
   t.shot("screens_result");
   return t.finish();
@@ -345,10 +344,10 @@ int bigshot(Capture& c) {
   Main& m = c.main();
   t.step("enter", steps::enter_lobby(c));
   // A photo of the hall: no overlay.
-  if (m.ui() && m.ui()->root) m.ui()->root->hide();
+  if (m.ui() && m.ui()->root()) m.ui()->root()->hide();
   c.frames(30);
   t.shot("bigshot");
-  if (m.ui() && m.ui()->root) m.ui()->root->show();
+  if (m.ui() && m.ui()->root()) m.ui()->root()->show();
   return t.finish();
 }
 

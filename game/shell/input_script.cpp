@@ -80,17 +80,8 @@ void InputScript::_tap_at(float x, float y) {
 vr::Control* InputScript::_field(const std::string& name) const {
   LobbyUI* ui = main_.ui();
   if (!ui) return nullptr;
-  const std::map<std::string, vr::Control*> fields = {
-      {"enter", ui->splash->enter_button},
-      {"play", ui->lobby->play_button},
-      {"shop", ui->lobby->shop_tile},
-      {"shop_close", ui->shop->close_button},
-      {"prompt", ui->lobby->prompt_btn},
-      {"pause", ui->hud->pause_button},
-      {"gear", ui->lobby->gear_button},
-  };
-  auto it = fields.find(name);
-  return it == fields.end() ? nullptr : it->second;
+  // The script's names for the layer's own ("shop" is the lobby's shop tile).
+  return ui->element(name == "shop" ? "tile_shop" : name);
 }
 
 vr::Control* InputScript::_button_showing(const std::string& text) const {
@@ -121,7 +112,7 @@ bool InputScript::_command(const std::string& line) {
   if (cmd == "until_result") {
     int max = 3600;
     in >> max;
-    auto showing = [&] { return main_.ui() && main_.ui()->result && main_.ui()->result->is_visible_in_tree(); };
+    auto showing = [&] { return main_.ui() && main_.ui()->showing("result"); };
     for (int i = 0; i < max && !showing(); ++i) _frames(1);
     if (showing()) _frames(2);  // let the screen lay out before it is tapped
     return showing();
@@ -206,8 +197,13 @@ bool InputScript::_command(const std::string& line) {
   if (cmd == "buy") {  // what a tap on the item's shop card does
     std::string cat, id;
     in >> cat >> id;
-    if (!main_.ui() || !main_.data().table(cat).has(id)) return false;
-    main_.ui()->shop->on_card(cat, id);
+    LobbyUI* ui = main_.ui();
+    if (!ui || !main_.data().table(cat).has(id)) return false;
+    ui->show_shop(true, cat);
+    vr::Button* action = ui->card_button(id);
+    if (!action) return false;
+    action->tap();
+    ui->show_shop(false);
     return main_.data().equipped_id(cat) == id;
   }
   if (cmd == "close") {  // the window's close button

@@ -16,7 +16,8 @@
 //   walk_to X Z [MAX]        steer the hero with the touch stick until it is within
 //                            0.3 m of (X, Z) in the hall
 //   gold N                   the profile's gold becomes N (tests buy with it)
-//   buy CAT ID               tap the item's shop card: buy when needed, then equip
+//   buy CAT ID               open the shop on CAT and tap the item's card (buy when needed,
+//                            then equip), then close the shop
 //   draw on|off              draw every frame (off by default: frames are stepped and
 //                            the interface laid out, but nothing is drawn until a shot)
 //   shot PATH                draw one frame and save it as PNG

@@ -15,7 +15,7 @@ void Main::setup_splash_first() {
   pending_pieces_ = _world_pieces();
   next_piece_ = 0;
   loading_ = true;
-  if (ui_) ui_->splash->show_progress(0.0f);
+  if (ui_) ui_->show_loading(0.0f);
 }
 
 void Main::_load_next_piece() {
@@ -29,7 +29,7 @@ void Main::_load_next_piece() {
     pending_pieces_[next_piece_++]();
     // The last share of the bar is the world's first frame.
     const float done = static_cast<float>(next_piece_) / static_cast<float>(pending_pieces_.size() + 1);
-    if (ui_) ui_->splash->show_progress(done);
+    if (ui_) ui_->show_loading(done);
     return;
   }
   loading_ = false;

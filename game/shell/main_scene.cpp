@@ -74,7 +74,7 @@ void Main::_show_world() {
   lobby_.cam->show();
   world_ready_ = true;
   _print_probes();
-  if (ui_) ui_->splash->show_progress(1.0f);
+  if (ui_) ui_->show_loading(1.0f);
 
   if (switches_.autorun) {
     start_run();

@@ -4,8 +4,18 @@
 #include <cstdio>
 
 #include "engine/scene/scene_tree.h"
+#include "game/ui/chest_screen.h"
+#include "game/ui/hud_screen.h"
 #include "game/ui/lobby_kit.h"
+#include "game/ui/lobby_screen.h"
 #include "game/ui/lobby_widgets.h"
+#include "game/ui/missions_screen.h"
+#include "game/ui/pause_screen.h"
+#include "game/ui/quit_screen.h"
+#include "game/ui/result_screen.h"
+#include "game/ui/settings_screen.h"
+#include "game/ui/shop_screen.h"
+#include "game/ui/splash_screen.h"
 
 namespace game {
 
@@ -32,53 +42,147 @@ void LobbyUI::build() {
   r->theme->default_font_size = 26;
   // Every row of every screen reads from the right, as Arabic does.
   r->layout_direction = vr::LayoutDirection::RightToLeft;
-  root = put(this, std::move(r));
+  root_ = put(this, std::move(r));
+  name_element("root", root_);
 
   _build_vignette();
-  lobby = _add<LobbyScreen>(root);
-  shop = _add<ShopScreen>(root);
-  splash = _add<SplashScreen>(root);
+  lobby_ = _add<LobbyScreen>(root_);
+  shop_ = _add<ShopScreen>(root_);
+  splash_ = _add<SplashScreen>(root_);
   _build_stick();
-  hud = _add<HudScreen>(root);
+  hud_ = _add<HudScreen>(root_);
   // The pause overlay lives inside the HUD, under the pause button that ends it.
-  pause = hud->pause;
-  screens_.push_back(pause);
-  result = _add<ResultScreen>(root);
-  missions = _add<MissionsScreen>(root);
-  chests = _add<ChestScreen>(root);
-  settings = _add<SettingsScreen>(root);
-  quit = _add<QuitScreen>(root);
+  pause_ = hud_->pause();
+  screens_.push_back(pause_);
+  result_ = _add<ResultScreen>(root_);
+  missions_ = _add<MissionsScreen>(root_);
+  chests_ = _add<ChestScreen>(root_);
+  settings_ = _add<SettingsScreen>(root_);
+  quit_ = _add<QuitScreen>(root_);
   _build_fps_corner();
-  shop->hide();
+  shop_->start_hidden();
 
   // Every change to the profile may have moved the currencies.
   profile_changed.connect([this](ProfileChange what) {
-    lobby->refresh_currency();
+    lobby_->refresh_currency();
     if (what == ProfileChange::SETTINGS) refresh_fps_corner();
   });
 }
 
+void LobbyUI::name_element(std::string name, vr::Control* element) {
+  for (auto& e : elements_)
+    if (e.first == name) {
+      e.second = element;
+      return;
+    }
+  elements_.emplace_back(std::move(name), element);
+}
+
+vr::Control* LobbyUI::element(std::string_view name) const {
+  for (const auto& e : elements_)
+    if (e.first == name) return e.second;
+  return nullptr;
+}
+
+vr::Button* LobbyUI::card_button(std::string_view item_id) const {
+  vr::Control* cards = element("cards");
+  if (!cards) return nullptr;
+  for (const auto& c : cards->children())
+    if (!c->is_queued_for_deletion() && c->meta_string("id") == item_id) return c->find_child_as<vr::Button>("Action");
+  return nullptr;
+}
+
+Screen* LobbyUI::_screen(std::string_view id) const {
+  for (Screen* s : screens_)
+    if (id == s->id()) return s;
+  return nullptr;
+}
+
+bool LobbyUI::showing(std::string_view id) const {
+  const Screen* s = _screen(id);
+  return s && s->showing();
+}
+
 void LobbyUI::hide_screens() {
-  for (Screen* s : screens_) s->show_screen(false);
+  for (Screen* s : screens_) s->show_now(false);
+}
+
+std::vector<std::string_view> LobbyUI::screen_ids() const {
+  std::vector<std::string_view> ids;
+  for (const Screen* s : screens_) ids.emplace_back(s->id());
+  return ids;
+}
+
+bool LobbyUI::show_alone(std::string_view id) {
+  Screen* s = _screen(id);
+  if (!s) return false;
+  hide_screens();
+  for (vr::Node* n = s->parent(); n && n != root_; n = n->parent())
+    if (auto* holder = dynamic_cast<Screen*>(n)) holder->show_now(true);
+  s->show_now(true);
+  return true;
+}
+
+void LobbyUI::show_splash(bool on) {
+  if (splash_) splash_->show_screen(on);
+}
+
+void LobbyUI::show_loading(float fraction) {
+  if (splash_) splash_->show_progress(fraction);
+}
+
+void LobbyUI::show_lobby(bool on) {
+  if (lobby_) lobby_->show_screen(on);
 }
 
 void LobbyUI::show_shop(bool on, const std::string& tab) {
-  if (!shop) return;
-  if (on)
-    shop->open_tab(tab);
-  else
-    shop->show_screen(false);
+  if (!shop_) return;
+  if (on) {
+    shop_->open_tab(tab);
+    lobby_->refresh_currency();
+  } else {
+    shop_->show_screen(false);
+  }
+}
+
+const std::string& LobbyUI::shop_tab() const {
+  static const std::string none;
+  return shop_ ? shop_->tab() : none;
+}
+
+void LobbyUI::show_hud(bool on) {
+  if (hud_) hud_->show_screen(on);
+}
+
+void LobbyUI::show_pause(bool on) {
+  if (pause_) pause_->show_screen(on);
 }
 
 void LobbyUI::show_result(bool on, int64_t score, int64_t coins, int64_t chest_count, int64_t best) {
-  if (!result) return;
-  if (on) result->set_numbers(score, coins, chest_count, best);
-  result->show_screen(on);
+  if (!result_) return;
+  if (on) result_->set_numbers(score, coins, chest_count, best);
+  result_->show_screen(on);
+}
+
+void LobbyUI::show_missions(bool on) {
+  if (missions_) missions_->show_screen(on);
+}
+
+void LobbyUI::show_chest_panel(bool on) {
+  if (chests_) chests_->show_screen(on);
+}
+
+void LobbyUI::show_settings(bool on) {
+  if (settings_) settings_->show_screen(on);
+}
+
+void LobbyUI::show_quit(bool on) {
+  if (quit_) quit_->show_screen(on);
 }
 
 bool LobbyUI::covers_lobby() const {
   for (const Screen* s : screens_)
-    if (s->is_sheet() && s->visible()) return true;
+    if (s->is_sheet() && s->showing()) return true;
   return false;
 }
 
@@ -86,7 +190,7 @@ bool LobbyUI::close_top_sheet() {
   // Later screens are drawn above earlier ones, so the last open sheet is on top.
   for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
     Screen* s = *it;
-    if (s->is_sheet() && s->visible()) {
+    if (s->is_sheet() && s->showing()) {
       s->show_screen(false);
       return true;
     }
@@ -95,19 +199,19 @@ bool LobbyUI::close_top_sheet() {
 }
 
 void LobbyUI::set_hud(int64_t score, int64_t coins, int64_t chest_count) {
-  if (hud) hud->set_numbers(score, coins, chest_count);
+  if (hud_) hud_->set_numbers(score, coins, chest_count);
 }
 
 void LobbyUI::set_board(BoardState state, int seconds) {
-  if (hud) hud->set_board(state, seconds);
+  if (hud_) hud_->set_board(state, seconds);
 }
 
 void LobbyUI::refresh_hero_plate() {
-  if (lobby) lobby->refresh_hero_plate();
+  if (lobby_) lobby_->refresh_hero_plate();
 }
 
 void LobbyUI::set_prompt(const std::string& kiosk_id, const std::string& title) {
-  if (lobby) lobby->set_prompt(kiosk_id, title);
+  if (lobby_) lobby_->set_prompt(kiosk_id, title);
 }
 
 void LobbyUI::_build_vignette() {
@@ -116,11 +220,11 @@ void LobbyUI::_build_vignette() {
   v->stops = {{0.0f, SHADE.with_alpha(0.0f)}, {1.0f, SHADE.with_alpha(0.92f)}};
   v->vertical = true;
   v->mouse_filter = MouseFilter::Ignore;
-  put(root, std::move(v));
+  put(root_, std::move(v));
 }
 
 void LobbyUI::toast(const std::string& text) {
-  if (!root) return;
+  if (!root_) return;
   // On a rounded backing in the kit's panel colour, so it reads over the bright hall;
   // it grows past the 320 x 40 box only for a long message.
   auto back = kit::panel(kit::PANEL.with_alpha(0.94f), 20, 1, Color(1, 1, 1, 0.12f));
@@ -132,7 +236,7 @@ void LobbyUI::toast(const std::string& text) {
   auto l = kit::label(text, 22, kit::WHITE, "bold");
   centre_text(*l);
   put(back.get(), std::move(l));
-  vr::Control* t = put(root, std::move(back));
+  vr::Control* t = put(root_, std::move(back));
   vr::SceneTree* tr = tree();
   if (!tr) return;  // outside a tree there is no clock; the toast simply stays
   // Runs on the game clock even while the run is paused, so no toast is left hanging.
@@ -164,16 +268,18 @@ void LobbyUI::_build_stick() {
   knob->style = knob_look;
   place(*knob, 0, 0, 0, 0, 48, 48, 48 + 84, 48 + 84);
   knob->mouse_filter = MouseFilter::Ignore;
-  stick_knob = put(base.get(), std::move(knob));
-  stick_base = put(root, std::move(base));
+  stick_knob_ = put(base.get(), std::move(knob));
+  stick_base_ = put(root_, std::move(base));
+  name_element("stick", stick_base_);
+  name_element("stick_knob", stick_knob_);
 }
 
 void LobbyUI::set_stick(vr::vec2 v, bool active) {
-  if (!stick_base || !stick_knob) return;
-  stick_base->set_visible(active);
+  if (!stick_base_ || !stick_knob_) return;
+  stick_base_->set_visible(active);
   if (!active) return;
   const vr::vec2 at = vr::vec2(48.0f) + 48.0f * v;
-  place(*stick_knob, 0, 0, 0, 0, at.x, at.y, at.x + 84, at.y + 84);
+  place(*stick_knob_, 0, 0, 0, 0, at.x, at.y, at.x + 84, at.y + 84);
 }
 
 // --- frames per second ---
@@ -184,16 +290,17 @@ void LobbyUI::_build_fps_corner() {
   // Top centre, above the lobby's title and the run's chips alike.
   place(*l, 0.5f, 0, 0.5f, 0, -80, 2, 80, 22);
   l->horizontal_alignment = vr::TextAlign::Center;
-  fps_lbl = put(root, std::move(l));
+  fps_lbl_ = put(root_, std::move(l));
+  name_element("fps", fps_lbl_);
   refresh_fps_corner();
 }
 
 void LobbyUI::refresh_fps_corner() {
-  if (fps_lbl) fps_lbl->set_visible(data_.settings.show_fps);
+  if (fps_lbl_) fps_lbl_->set_visible(data_.settings.show_fps);
 }
 
 void LobbyUI::process(float dt) {
-  if (!fps_lbl || !fps_lbl->visible()) return;
+  if (!fps_lbl_ || !fps_lbl_->visible()) return;
   fps_time_ += dt;
   ++fps_frames_;
   if (fps_time_ < 0.5f) return;
@@ -205,7 +312,7 @@ void LobbyUI::process(float dt) {
   fps_shown_ = fps;
   char buf[48];
   std::snprintf(buf, sizeof buf, "%d إطار/ث", fps);
-  fps_lbl->set_text(buf);
+  fps_lbl_->set_text(buf);
 }
 
 }  // namespace game

@@ -1,9 +1,10 @@
 #pragma once
 // LobbyUI: the game's single interface layer, drawn over the 3D view. It is built once
-// at start-up, owns the screens (see screens.h) in drawing order and routes between
-// them; beside them it keeps the few pieces that belong to no screen: the vignette, the
-// joystick, toasts and the frames-per-second corner. The shell shows and hides screens,
-// passes numbers in and listens to the events below.
+// at start-up, owns the screens in drawing order and routes between them; beside them
+// it keeps the few pieces that belong to no screen: the vignette, the joystick, toasts
+// and the frames-per-second corner. The shell shows and hides screens, passes numbers
+// in and listens to the events below. The screens themselves stay inside the layer:
+// scripts, tours and tests find the elements they tap and read by name (element()).
 //
 // Screens change the profile through GameData (which saves) and then raise
 // profile_changed with what changed: a shop category's gear, the missions, the chests or
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -25,14 +28,26 @@
 #include "game/data/game_data.h"
 #include "game/data/profile_change.h"
 #include "game/run/run_board.h"
-#include "game/ui/screens.h"
 
 namespace vr {
+class Button;
 class Control;
 class Label;
 }  // namespace vr
 
 namespace game {
+
+class Screen;
+class LobbyScreen;
+class ShopScreen;
+class SplashScreen;
+class HudScreen;
+class PauseScreen;
+class ResultScreen;
+class MissionsScreen;
+class ChestScreen;
+class SettingsScreen;
+class QuitScreen;
 
 class LobbyUI : public vr::Node {
  public:
@@ -52,40 +67,40 @@ class LobbyUI : public vr::Node {
   // Makes the whole layer; call once, after the layer is in the tree or before.
   void build();
 
-  // --- the screens, null before build ---
-  LobbyScreen* lobby = nullptr;
-  ShopScreen* shop = nullptr;
-  SplashScreen* splash = nullptr;
-  HudScreen* hud = nullptr;
-  PauseScreen* pause = nullptr;
-  ResultScreen* result = nullptr;
-  MissionsScreen* missions = nullptr;
-  ChestScreen* chests = nullptr;
-  SettingsScreen* settings = nullptr;
-  QuitScreen* quit = nullptr;
-  // Every screen in drawing order.
-  const std::vector<Screen*>& screens() const { return screens_; }
-  // Hides every screen.
-  void hide_screens();
-
   // --- routing ---
-  void show_splash(bool on) { _show(splash, on); }
-  void show_lobby(bool on) { _show(lobby, on); }
+  void show_splash(bool on);
+  // While the lobby's world loads behind the splash, its bar shows how far (0-1); 1
+  // brings the enter button back.
+  void show_loading(float fraction);
+  void show_lobby(bool on);
   // When showing, selects `tab` (the current tab for "") and rewrites the chips.
   void show_shop(bool on, const std::string& tab = "");
-  void show_hud(bool on) { _show(hud, on); }
-  void show_pause(bool on) { _show(pause, on); }
+  // The shop's tab: the one shown, or the one it opens on next ("characters" at first).
+  const std::string& shop_tab() const;
+  void show_hud(bool on);
+  void show_pause(bool on);
   void show_result(bool on, int64_t score = 0, int64_t coins = 0, int64_t chests = 0, int64_t best = 0);
-  void show_missions(bool on) { _show(missions, on); }
-  void show_chest_panel(bool on) { _show(chests, on); }
-  void show_settings(bool on) { _show(settings, on); }
-  void show_quit(bool on) { _show(quit, on); }
-  bool quit_open() const { return quit && quit->visible(); }
+  void show_missions(bool on);
+  void show_chest_panel(bool on);
+  void show_settings(bool on);
+  void show_quit(bool on);
+  bool quit_open() const { return showing("quit"); }
+  // True while the screen `id` is showing ("splash", "lobby", "shop", "hud", "pause",
+  // "result", "missions", "chests", "settings", "quit"); false for any other id. A
+  // screen on its way out no longer shows.
+  bool showing(std::string_view id) const;
   // True while a sheet or the question lies over the lobby (shop, missions, chests,
   // settings, quit): the hero then stands still whatever the keys and drags.
   bool covers_lobby() const;
   // Closes the topmost open sheet or the question; false when none was open.
   bool close_top_sheet();
+  // Hides every screen at once.
+  void hide_screens();
+  // The screens' ids in drawing order.
+  std::vector<std::string_view> screen_ids() const;
+  // Hides every screen, then shows `id` at once, with the screen that holds it (the
+  // pause overlay with the HUD); false for an unknown id.
+  bool show_alone(std::string_view id);
 
   // --- numbers the shell passes in ---
   void set_hud(int64_t score, int64_t coins, int64_t chests);
@@ -103,17 +118,38 @@ class LobbyUI : public vr::Node {
   // Shows or hides the frames-per-second corner by the settings.
   void refresh_fps_corner();
 
-  vr::Control* root = nullptr;
-  vr::Control* stick_base = nullptr;
-  vr::Control* stick_knob = nullptr;
-  vr::Label* fps_lbl = nullptr;
+  // --- finding elements (scripts, tours, tests) ---
+  // The element named `name`, null when there is none (or before build). Names:
+  //   splash   "enter", "loading_bar", "loading_fill"
+  //   lobby    "play", "gear", "prompt", "best", "gold", "diamonds", "plate_name",
+  //            "plate_sub", and the tiles "tile_shop", "tile_characters", "tile_outfits",
+  //            "tile_dances", "tile_trains", "tile_chests", "tile_missions"
+  //   shop     "shop_close", "tabs", "cards" (each card carries its item id as "id")
+  //   hud      "pause", "score", "coins", "chests", "board", "board_chip", "board_flash"
+  //   result   "retry", "home", "result_title", "result_score", "result_coins",
+  //            "result_chests", "result_best"
+  //   missions "mission_rows" (each row carries its mission id as "id")
+  //   chests   "chest_open", "chest_back", "chest_tier", "chest_reward", "chest_counts"
+  //   settings "setting_rows"
+  //   quit     "quit_yes", "quit_no"
+  //   layer    "root", "stick", "stick_knob", "fps"
+  //   and each sheet as "<screen id>_sheet" ("shop_sheet", "result_sheet", ...)
+  vr::Control* element(std::string_view name) const;
+  template <class T>
+  T* element_as(std::string_view name) const {
+    return dynamic_cast<T*>(element(name));
+  }
+  // The button of the shop's card for `item_id` on the tab shown; null when none.
+  vr::Button* card_button(std::string_view item_id) const;
+  // Screens name their elements here as they build them.
+  void name_element(std::string name, vr::Control* element);
 
+  // The layer's full-screen root (the capture modes hide it for a bare photo of the hall).
+  vr::Control* root() const { return root_; }
   GameData& data() const { return data_; }
 
  private:
-  void _show(Screen* s, bool on) {
-    if (s) s->show_screen(on);
-  }
+  Screen* _screen(std::string_view id) const;
   template <class S>
   S* _add(vr::Node* parent);
   void _build_vignette();
@@ -121,7 +157,22 @@ class LobbyUI : public vr::Node {
   void _build_fps_corner();
 
   GameData& data_;
-  std::vector<Screen*> screens_;
+  vr::Control* root_ = nullptr;
+  LobbyScreen* lobby_ = nullptr;
+  ShopScreen* shop_ = nullptr;
+  SplashScreen* splash_ = nullptr;
+  HudScreen* hud_ = nullptr;
+  PauseScreen* pause_ = nullptr;
+  ResultScreen* result_ = nullptr;
+  MissionsScreen* missions_ = nullptr;
+  ChestScreen* chests_ = nullptr;
+  SettingsScreen* settings_ = nullptr;
+  QuitScreen* quit_ = nullptr;
+  std::vector<Screen*> screens_;  // drawing order
+  std::vector<std::pair<std::string, vr::Control*>> elements_;
+  vr::Control* stick_base_ = nullptr;
+  vr::Control* stick_knob_ = nullptr;
+  vr::Label* fps_lbl_ = nullptr;
   bool built_ = false;
   float fps_time_ = 0.0f;
   int fps_frames_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/render/image.h"
 #include "game/ui/lobby_kit.h"
+#include "game/ui/lobby_ui.h"
 #include "game/ui/screen.h"
 
 namespace game {
@@ -135,7 +136,7 @@ vr::BoxContainer* bottom_sheet(Screen& screen, const std::string& title, const s
   if (close) *close = x;
   put(col, sheet_subtitle(subtitle));
   put(sheet.get(), std::move(margin));
-  put(&screen, std::move(sheet));
+  screen.ui().name_element(std::string(screen.id()) + "_sheet", put(&screen, std::move(sheet)));
   return col;
 }
 
@@ -146,7 +147,9 @@ vr::PanelContainer* centred_sheet(Screen& screen, const char* name, vr::vec2 siz
   sheet->style->padding = look.padding;
   place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2);
   sheet->grow_horizontal = sheet->grow_vertical = vr::Grow::Both;
-  return put(&screen, std::move(sheet));
+  vr::PanelContainer* at = put(&screen, std::move(sheet));
+  screen.ui().name_element(std::string(screen.id()) + "_sheet", at);
+  return at;
 }
 
 std::unique_ptr<vr::ScrollContainer> fading_scroll(const char* name, bool horizontal, float fade) {

@@ -68,8 +68,8 @@ struct LobbyScreens : RenderFixture {
 // The shop as drawn: the first tab right of the second, the first card at the row's
 // right edge, and one art height for portrait and picture cards alike.
 void check_shop_reads_from_the_right(LobbyScreens& s) {
-  auto* tab0 = s.lobby->shop->tabs_bar->control_at(0);
-  auto* tab1 = s.lobby->shop->tabs_bar->control_at(1);
+  auto* tab0 = s.lobby->element("tabs")->control_at(0);
+  auto* tab1 = s.lobby->element("tabs")->control_at(1);
   CHECK(tab0->global_rect().position.x > tab1->global_rect().end().x);
   // The selected (first) tab's gold shows near the sheet's right edge.
   Rect2 t0 = tab0->global_rect();
@@ -77,7 +77,7 @@ void check_shop_reads_from_the_right(LobbyScreens& s) {
   CHECK_MESSAGE(gold.r > 200, rgb_text(gold));
   CHECK(gold.b < 120);
 
-  auto* row = s.lobby->shop->cards;
+  auto* row = s.lobby->element("cards");
   REQUIRE(row->control_count() > 2);
   auto* scroll = row->parent_control();
   Rect2 first = row->control_at(0)->global_rect(), window = scroll->global_rect();
@@ -94,7 +94,7 @@ void render_all(int w, int h) {
   LobbyScreens s(w, h);
   s.shot("splash");
   // The enter button shows its gold fill beside the text.
-  Rect2 enter = s.lobby->splash->enter_button->global_rect();
+  Rect2 enter = s.lobby->element("enter")->global_rect();
   Rgb gold = s.canvas_at(enter.position + vec2(14, enter.size.y / 2));
   CHECK_MESSAGE(gold.r > 230, rgb_text(gold));
   CHECK(gold.b < 110);
@@ -106,7 +106,7 @@ void render_all(int w, int h) {
   // The header band is opaque and dark; the joystick knob is gold.
   Rgb band = s.canvas_at(vec2(8, 8));
   CHECK_MESSAGE(band.luma() < 60, rgb_text(band));
-  Rect2 knob = s.lobby->stick_knob->global_rect();
+  Rect2 knob = s.lobby->element("stick_knob")->global_rect();
   Rgb k = s.canvas_at(knob.position + knob.size * 0.5f);
   CHECK_MESSAGE(k.r > 180, rgb_text(k));
   CHECK(k.r > k.b + 60);
@@ -114,8 +114,11 @@ void render_all(int w, int h) {
   s.lobby->set_prompt("", "");
 
   // Rows read from the right: the first tile and the first tab sit right of the second.
-  CHECK(s.lobby->lobby->tiles[0]->global_rect().position.x > s.lobby->lobby->tiles[1]->global_rect().end().x);
-  CHECK(s.lobby->lobby->tiles[5]->global_rect().position.x > s.lobby->lobby->tiles[6]->global_rect().end().x);
+  auto left_of = [&](const char* a, const char* b) {
+    return s.lobby->element(a)->global_rect().position.x > s.lobby->element(b)->global_rect().end().x;
+  };
+  CHECK(left_of("tile_shop", "tile_characters"));
+  CHECK(left_of("tile_chests", "tile_missions"));
 
   for (const char* tab : {"characters", "outfits", "dances", "trains", "boards"}) {
     s.lobby->show_shop(true, tab);
@@ -157,13 +160,13 @@ void render_all(int w, int h) {
   // A toast reads on its dark backing over the bright backdrop.
   s.lobby->toast("ما عندكش ذهب كافي");
   s.shot("toast");
-  const vec2 centre = s.lobby->root->size() * 0.5f;
+  const vec2 centre = s.lobby->root()->size() * 0.5f;
   Rgb backing = s.canvas_at(centre + vec2(150, 0));
   Rgb backdrop = s.canvas_at(centre + vec2(0, 120));
   CAPTURE(rgb_text(backdrop));
   CHECK_MESSAGE(backing.luma() + 25 < backdrop.luma(), rgb_text(backing));
-  for (size_t i = s.lobby->root->child_count(); i-- > 0;)
-    if (s.lobby->root->child(i)->name() == "Toast") s.lobby->root->child(i)->hide();
+  for (size_t i = s.lobby->root()->child_count(); i-- > 0;)
+    if (s.lobby->root()->child(i)->name() == "Toast") s.lobby->root()->child(i)->hide();
 
   s.lobby->show_settings(true);
   s.shot("settings");
@@ -173,20 +176,20 @@ void render_all(int w, int h) {
   s.lobby->show_quit(false);
 
   s.lobby->show_chest_panel(true);
-  s.lobby->chests->show_reward(s.data.open_chest("legendary"));
+  s.lobby->element_as<Button>("chest_open")->tap();
   s.shot("chests");
   // The chest sheet keeps its 540 x 500: its gold border lies exactly there, and the
   // screen's dimmed backdrop right outside it.
-  auto* chest_sheet = s.lobby->chests->find_child_as<Control>("Sheet");
+  auto* chest_sheet = s.lobby->element("chests_sheet");
   REQUIRE(chest_sheet);
   CHECK(chest_sheet->size() == vec2(540, 500));
-  const vec2 mid = s.lobby->root->size() * 0.5f;
+  const vec2 mid = s.lobby->root()->size() * 0.5f;
   Rgb inside = s.canvas_at(vec2(mid.x - 200, mid.y + 250 - 1.5f));
   Rgb outside = s.canvas_at(vec2(mid.x - 200, mid.y + 250 + 3));
   CAPTURE(rgb_text(outside));
   CHECK_MESSAGE(inside.r > outside.r + 25, rgb_text(inside));
 
-  auto* result_sheet = s.lobby->result->find_child_as<Control>("Sheet");
+  auto* result_sheet = s.lobby->element("result_sheet");
   REQUIRE(result_sheet);
   CHECK(result_sheet->size() == vec2(580, 392));
 }
@@ -217,7 +220,7 @@ TEST_CASE("character cards with avatar thumbnails: the picture covers the art ar
   s.lobby->show_shop(true, "characters");
   s.shot("shop_characters_thumbs");
   // The third card is the first of the cast: its picture fills the art area to its edges.
-  auto* card = static_cast<Control*>(s.lobby->shop->cards->child(2));
+  auto* card = static_cast<Control*>(s.lobby->element("cards")->child(2));
   auto* thumb = card->find_child_as<TextureRect>("Thumbnail");
   REQUIRE(thumb);
   Rect2 r = thumb->global_rect();
@@ -237,8 +240,9 @@ TEST_CASE("the hero's shop card wears the equipped outfit, drawn once") {
   const std::string hero = s.data.equipped_id("characters");
   REQUIRE(s.data.rig_params(hero).has("avatar"));
   auto hero_card_art = [&]() -> Control* {
-    for (size_t i = 0; i < s.lobby->shop->cards->control_count(); ++i) {
-      Control* card = s.lobby->shop->cards->control_at(i);
+    Control* cards = s.lobby->element("cards");
+    for (size_t i = 0; i < cards->control_count(); ++i) {
+      Control* card = cards->control_at(i);
       if (card->visible() && card->meta_string("id") == hero) return card->find_child_as<Control>("Art");
     }
     return nullptr;
@@ -252,13 +256,14 @@ TEST_CASE("the hero's shop card wears the equipped outfit, drawn once") {
   // A coloured outfit: the hero's card shows it live; the same view serves every refill
   // until the outfit changes again.
   s.data.owned["outfits:neon"] = true;
-  s.lobby->shop->on_card("outfits", "neon");
+  s.lobby->show_shop(true, "outfits");
+  s.lobby->card_button("neon")->tap();
   s.lobby->show_shop(true, "characters");
   s.shot("shop_hero_neon");
   auto* first = hero_card_art()->find_child_as<Control>("HeroPortrait");
   REQUIRE(first);
-  s.lobby->shop->select_tab("trains");
-  s.lobby->shop->select_tab("characters");
+  s.lobby->show_shop(true, "trains");
+  s.lobby->show_shop(true, "characters");
   s.draw(1);
   CHECK(hero_card_art()->find_child_as<Control>("HeroPortrait") == first);
   // The portrait shows a figure, not an empty view.

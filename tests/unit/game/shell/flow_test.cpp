@@ -75,9 +75,9 @@ TEST_CASE("the splash-first start shows the splash alone, then builds the same w
   CHECK(w.hero == nullptr);
   CHECK_FALSE(w.root->visible());
   CHECK_FALSE(w.cam->visible());
-  CHECK(ui.splash->visible());
-  CHECK(ui.splash->loading_bar->visible());
-  CHECK_FALSE(ui.splash->enter_button->visible());
+  CHECK(ui.showing("splash"));
+  CHECK(ui.element("loading_bar")->visible());
+  CHECK_FALSE(ui.element("enter")->visible());
   ui.enter_pressed.emit();
   CHECK(s.state() == GameState::SPLASH);
 
@@ -85,14 +85,14 @@ TEST_CASE("the splash-first start shows the splash alone, then builds the same w
   s.step();
   CHECK(w.hero == nullptr);
   CHECK(w.kiosks.empty());
-  float last = ui.splash->loading_fill->anchor_left;
+  float last = ui.element("loading_fill")->anchor_left;
   int frames = 1;
   while (!m.world_ready() && frames < 20) {
     s.step();
     ++frames;
     if (!m.world_ready()) {
-      CHECK(ui.splash->loading_fill->anchor_left < last);
-      last = ui.splash->loading_fill->anchor_left;
+      CHECK(ui.element("loading_fill")->anchor_left < last);
+      last = ui.element("loading_fill")->anchor_left;
     }
   }
   REQUIRE(m.world_ready());
@@ -100,8 +100,8 @@ TEST_CASE("the splash-first start shows the splash alone, then builds the same w
   CHECK(w.root->visible());
   CHECK(w.cam->visible());
   CHECK(w.cam->is_current());
-  CHECK_FALSE(ui.splash->loading_bar->visible());
-  CHECK(ui.splash->enter_button->visible());
+  CHECK_FALSE(ui.element("loading_bar")->visible());
+  CHECK(ui.element("enter")->visible());
   // The same world as the start that builds it at once, probes included.
   CHECK(count_nodes(*w.root) == count_nodes(*whole.lobby().root));
   CHECK(w.kiosks.size() == 5);
@@ -111,7 +111,7 @@ TEST_CASE("the splash-first start shows the splash alone, then builds the same w
 
   ui.enter_pressed.emit();
   CHECK(s.state() == GameState::ENTERING);
-  CHECK_FALSE(ui.splash->is_visible_in_tree());
+  CHECK_FALSE(ui.showing("splash"));
 }
 
 TEST_CASE("the camera flight moves the lobby camera from its start to behind the hero") {
@@ -129,11 +129,11 @@ TEST_CASE("the camera flight moves the lobby camera from its start to behind the
   CHECK(s.hero().state() == "run");
   CHECK(s.hero().last_speed == doctest::Approx(3.2f));
   CHECK(s.hero().position() == m.roam().hero_pos());  // runs in place
-  CHECK_FALSE(s.ui().lobby->is_visible_in_tree());  // no overlay during the flight
+  CHECK_FALSE(s.ui().showing("lobby"));  // no overlay during the flight
 
   s.step(84);  // frame 168 = 2.8 s
   CHECK(s.state() == GameState::LOBBY);
-  CHECK(s.ui().lobby->is_visible_in_tree());
+  CHECK(s.ui().showing("lobby"));
   CHECK(cam.position().x == doctest::Approx(1.2f));
   CHECK(cam.position().y == doctest::Approx(0.636f + 2.25f));
   CHECK(cam.position().z == doctest::Approx(1.2f + 5.2f));
@@ -169,7 +169,7 @@ TEST_CASE("pause presses toggle the run through the guard, and say so") {
     s.step(p.frames_before);
     s.ui().pause_pressed.emit();
     CHECK(run->state().paused == p.paused_after);
-    CHECK(s.ui().pause->visible() == p.paused_after);
+    CHECK(s.ui().showing("pause") == p.paused_after);
   }
   CHECK(s.count_lines("PAUSE toggled paused=") == 3);
   CHECK(s.main->lines().back() == "PAUSE toggled paused=true");
@@ -183,7 +183,7 @@ TEST_CASE("losing focus pauses a live run once") {
   s.main->on_focus_lost();
   s.main->on_focus_lost();
   CHECK(s.main->run()->state().paused);
-  CHECK(s.ui().pause->visible());
+  CHECK(s.ui().showing("pause"));
   CHECK(s.count_lines("PAUSE toggled paused=true") == 1);
 }
 
@@ -205,7 +205,7 @@ TEST_CASE("one chest press opens the best tier there is") {
     s.data.chests.set("normal", c.normal);
     const int64_t gold = s.data.gold;
     const uint64_t sounds = game::Sfx::next_index();
-    s.ui().chests->open_one();
+    s.ui().element_as<vr::Button>("chest_open")->tap();
     if (*c.opened) {
       const int64_t before = std::string(c.opened) == "legendary" ? c.legendary
                              : std::string(c.opened) == "rare"    ? c.rare
@@ -239,7 +239,7 @@ TEST_CASE("a finished run is booked: coins, chests as normal, runs, best, saved"
   CHECK(s.data.missions.get("jump20").progress == 4);  // the run's jumps
   CHECK(s.state() == GameState::RESULT);
   CHECK(s.main->run());  // frozen behind the result
-  CHECK(s.ui().result->is_visible_in_tree());
+  CHECK(s.ui().showing("result"));
   auto text = vr::read_file(s.data.save_path());
   REQUIRE(text);
   auto saved_opt = vr::parse_json(*text);
@@ -259,18 +259,18 @@ TEST_CASE("pausing in the crash window leaves neither the overlay nor the flag t
   s.step();
   REQUIRE_FALSE(s.main->run()->state().alive);
   s.ui().pause_pressed.emit();  // II tapped while the guard closes in
-  CHECK_FALSE(s.ui().pause->visible());
+  CHECK_FALSE(s.ui().showing("pause"));
   s.step(60);  // the run ends on its own clock
-  REQUIRE(s.ui().result->is_visible_in_tree());
+  REQUIRE(s.ui().showing("result"));
   s.ui().retry_pressed.emit();
-  CHECK_FALSE(s.ui().pause->visible());
+  CHECK_FALSE(s.ui().showing("pause"));
   CHECK_FALSE(s.main->run()->state().paused);
 
   // A run whose overlay was left up some other way starts its successor uncovered too.
   s.ui().show_pause(true);
   s.main->run()->finished.emit(1, 0, 1.0, 0);
   s.ui().retry_pressed.emit();
-  CHECK_FALSE(s.ui().pause->visible());
+  CHECK_FALSE(s.ui().showing("pause"));
   CHECK_FALSE(s.main->run()->state().paused);
 }
 
@@ -458,7 +458,7 @@ TEST_CASE("--autorun starts a run with its gate open, skipping splash and lobby"
   CHECK(s.state() == GameState::RUN);
   CHECK(s.main->run()->state().started);
   CHECK_FALSE(s.lobby().root->visible());
-  CHECK_FALSE(s.ui().splash->is_visible_in_tree());
+  CHECK_FALSE(s.ui().showing("splash"));
 }
 
 TEST_CASE("the switches Main reads at start-up") {
@@ -499,7 +499,7 @@ TEST_CASE("a save that fails is told once with a toast; the next change saves ag
   s.enter_lobby();
   auto toasts = [&] {
     int n = 0;
-    for (const auto& c : s.ui().root->children()) n += c->name() == "Toast" && !c->is_queued_for_deletion();
+    for (const auto& c : s.ui().root()->children()) n += c->name() == "Toast" && !c->is_queued_for_deletion();
     return n;
   };
   REQUIRE(toasts() == 0);

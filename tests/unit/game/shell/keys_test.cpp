@@ -23,14 +23,14 @@ void press(Shell& s, vr::Key k) {
 std::string screen(const Shell& s) {
   const LobbyUI& ui = s.ui();
   if (ui.quit_open()) return "quit";
-  if (s.state() == GameState::RESULT) return ui.result->visible() ? "result" : "result?";
+  if (s.state() == GameState::RESULT) return ui.showing("result") ? "result" : "result?";
   if (s.state() == GameState::RUN) {
     if (!s.main->run()) return "run?";
     return s.main->run()->state().paused ? "paused" : "run";
   }
-  if (ui.shop->visible()) return "shop";
-  if (ui.missions->visible()) return "missions";
-  if (ui.settings->visible()) return "settings";
+  if (ui.showing("shop")) return "shop";
+  if (ui.showing("missions")) return "missions";
+  if (ui.showing("settings")) return "settings";
   return game_state_name(s.state());
 }
 

@@ -67,20 +67,20 @@ TEST_CASE("the stick shows while its finger drags and hides when it lets go") {
   s.touch(vr::InputType::TouchPress, PRESS, 2);
   s.touch(vr::InputType::TouchDrag, PRESS + vec2(42, 56), 2);
   s.step(1);
-  CHECK(s.ui().stick_base->is_visible_in_tree());
+  CHECK(s.ui().element("stick")->is_visible_in_tree());
   s.touch(vr::InputType::TouchRelease, PRESS, 2);
   s.step(1);
-  CHECK_FALSE(s.ui().stick_base->is_visible_in_tree());
+  CHECK_FALSE(s.ui().element("stick")->is_visible_in_tree());
   CHECK(s.main->roam().stick() == vec2(0));
 
   SUBCASE("a sheet opening under the finger lets the stick go") {
     s.touch(vr::InputType::TouchPress, PRESS);
     s.touch(vr::InputType::TouchDrag, PRESS + vec2(70, 0));
     s.step(1);
-    REQUIRE(s.ui().stick_base->is_visible_in_tree());
+    REQUIRE(s.ui().element("stick")->is_visible_in_tree());
     s.ui().show_shop(true);
     s.step(1);
-    CHECK_FALSE(s.ui().stick_base->is_visible_in_tree());
+    CHECK_FALSE(s.ui().element("stick")->is_visible_in_tree());
     CHECK(s.main->roam().stick_finger() == -1);
   }
 }
@@ -109,11 +109,11 @@ TEST_CASE("the prompt names the kiosk in reach and hides out of reach") {
   s.place(vec3(8.4f, 0.636f, -5.0f));  // 4.0 m from the outfit kiosk
   s.step(1);
   CHECK(s.main->roam().kiosk_in_reach().title == "متجر الأزياء");
-  CHECK(s.ui().lobby->prompt_btn->is_visible_in_tree());
+  CHECK(s.ui().element("prompt")->is_visible_in_tree());
   s.place(vec3(8.4f, 0.636f, -4.8f));  // 4.2 m: gone on the next frame
   s.step(1);
   CHECK(s.main->roam().kiosk_in_reach().title.empty());
-  CHECK_FALSE(s.ui().lobby->prompt_btn->is_visible_in_tree());
+  CHECK_FALSE(s.ui().element("prompt")->is_visible_in_tree());
   // The real hall's other kiosks carry their own titles.
   s.place(vec3(13.0f, 0.636f, -7.0f));
   s.step(1);

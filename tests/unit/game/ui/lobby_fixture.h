@@ -65,6 +65,15 @@ struct Lobby {
   ~Lobby() { vr::set_user_data_dir_override(""); }
 
   void step(float dt = 0.016f) { tree.step(dt); }
+  // The layer's named elements.
+  vr::Control* el(std::string_view name) const { return ui->element(name); }
+  vr::Label* label(std::string_view name) const { return ui->element_as<vr::Label>(name); }
+  vr::Button* button(std::string_view name) const { return ui->element_as<vr::Button>(name); }
+  // A label's text, "<none>" when there is no label of that name.
+  std::string text_of(std::string_view name) const {
+    const vr::Label* l = label(name);
+    return l ? l->text() : "<none>";
+  }
   void touch(vr::InputType t, vec2 p, vec2 rel = vec2(0.0f)) {
     tree.push_input(vr::InputEvent::touch(t, 0, p, rel));
     step();
@@ -129,7 +138,7 @@ inline bool shows_text(vr::Node* under, const std::string& text) {
 // The live cards of the shop, in row order.
 inline std::vector<vr::Control*> shop_cards(LobbyUI& ui) {
   std::vector<vr::Control*> out;
-  for (const auto& c : ui.shop->cards->children())
+  for (const auto& c : ui.element("cards")->children())
     if (c->visible() && !c->is_queued_for_deletion()) out.push_back(static_cast<vr::Control*>(c.get()));
   return out;
 }

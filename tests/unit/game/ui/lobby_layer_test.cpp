@@ -12,18 +12,19 @@ using namespace lobby_test;
 TEST_CASE("build: screens in their order, and what is visible right after") {
   Lobby l;
   LobbyUI& ui = *l.ui;
-  const vr::Node* expected[] = {ui.lobby,  ui.shop,           ui.splash,      ui.stick_base,
-                                ui.hud,    ui.result,         ui.missions, ui.chests,
-                                ui.settings, ui.quit, ui.fps_lbl};
-  REQUIRE(ui.root->child_count() == 12);
-  CHECK(dynamic_cast<vr::GradientRect*>(ui.root->child(0)) != nullptr);  // the vignette, first
-  for (size_t i = 0; i < 11; ++i) CHECK(ui.root->child(i + 1) == expected[i]);
-  CHECK(ui.lobby->visible());
-  CHECK(ui.splash->visible());
-  for (vr::Node* hidden : std::initializer_list<vr::Node*>{ui.shop, ui.stick_base, ui.hud, ui.result, ui.missions, ui.chests,
-                           ui.settings, ui.quit, ui.fps_lbl})
-    CHECK_FALSE(hidden->visible());
-  CHECK(ui.shop->tab_id == "characters");
+  const char* drawn[] = {"Vignette", "Lobby", "Shop",    "Splash",   "StickBase", "HUD",
+                         "Result",   "Missions", "Chests", "Settings", "Quit",      "FPS"};
+  REQUIRE(ui.root()->child_count() == std::size(drawn));
+  for (size_t i = 0; i < std::size(drawn); ++i) CHECK(ui.root()->child(i)->name() == drawn[i]);
+  CHECK(ui.screen_ids() == std::vector<std::string_view>{"lobby", "shop", "splash", "hud", "pause", "result",
+                                                           "missions", "chests", "settings", "quit"});
+  CHECK(ui.showing("lobby"));
+  CHECK(ui.showing("splash"));
+  for (const char* hidden : {"shop", "hud", "pause", "result", "missions", "chests", "settings", "quit"})
+    CHECK_FALSE(ui.showing(hidden));
+  CHECK_FALSE(l.el("stick")->visible());
+  CHECK_FALSE(l.el("fps")->visible());
+  CHECK(ui.shop_tab() == "characters");
 }
 
 TEST_CASE("enter and play raise their events; the splash dimmer swallows taps") {
@@ -32,13 +33,13 @@ TEST_CASE("enter and play raise their events; the splash dimmer swallows taps") 
   l.ui->enter_pressed.connect([&] { ++enters; });
   l.ui->play_pressed.connect([&] { ++plays; });
 
-  l.tap(l.ui->splash->enter_button);
+  l.tap(l.el("enter"));
   CHECK(enters == 1);
   l.tap(vec2(360, 600));  // the dimmed hall behind the splash
   CHECK(l.game->presses == 0);
 
   l.to_lobby();
-  l.tap(l.ui->lobby->play_button);
+  l.tap(l.el("play"));
   CHECK(plays == 1);
   CHECK(enters == 1);
 }
@@ -53,7 +54,7 @@ TEST_CASE("drags that start off the buttons reach the game; the result dimmer ta
     l.drag_from(vec2(360, 400));
     CHECK(l.game->presses == 1);
     l.layer.layout();
-    const vr::Control* sheet = l.ui->shop->find_child_as<vr::Control>("Sheet");
+    const vr::Control* sheet = l.el("shop_sheet");
     l.drag_from(vec2(60, sheet->global_position().y + 6));
     CHECK(l.game->presses == 2);
     CHECK(l.game->drags == 6);
@@ -63,7 +64,7 @@ TEST_CASE("drags that start off the buttons reach the game; the result dimmer ta
     l.ui->show_lobby(false);
     l.ui->show_hud(true);
     l.layer.layout();
-    l.drag_from(l.centre(l.ui->hud->score));
+    l.drag_from(l.centre(l.el("score")));
   }
   CHECK(l.game->presses == 1);
   CHECK(l.game->drags == 3);
@@ -93,14 +94,14 @@ TEST_CASE("hero plate: name and sub-line of the equipped character") {
   for (const auto& c : cases) {
     l.data.equipped.set("character", c.id);
     l.ui->refresh_hero_plate();
-    CHECK(l.ui->lobby->plate_name->text() == c.name);
-    CHECK(l.ui->lobby->plate_sub->text() == c.sub);
+    CHECK(l.text_of("plate_name") == c.name);
+    CHECK(l.text_of("plate_sub") == c.sub);
   }
   const std::string cast = l.data.cast_ids().back();
   l.data.equipped.set("character", cast);
   l.ui->refresh_hero_plate();
-  CHECK(l.ui->lobby->plate_name->text() == l.data.CHARACTERS.find(cast)->text("name"));
-  CHECK(l.ui->lobby->plate_sub->text() == "شخصية من عالم الفيسكو");
+  CHECK(l.text_of("plate_name") == l.data.CHARACTERS.find(cast)->text("name"));
+  CHECK(l.text_of("plate_sub") == "شخصية من عالم الفيسكو");
 }
 
 TEST_CASE("kiosk prompt: its text and where a tap on it leads") {
@@ -122,20 +123,20 @@ TEST_CASE("kiosk prompt: its text and where a tap on it leads") {
     l.ui->show_shop(false);
     l.ui->show_missions(false);
     l.ui->set_prompt(c.id, c.title);
-    REQUIRE(l.ui->lobby->prompt_btn->visible());
-    CHECK(l.ui->lobby->prompt_btn->text() == std::string("افتح ") + c.title);
-    l.tap(l.ui->lobby->prompt_btn);
+    REQUIRE(l.el("prompt")->visible());
+    CHECK(l.button("prompt")->text() == std::string("افتح ") + c.title);
+    l.tap(l.el("prompt"));
     if (*c.tab) {
-      CHECK(l.ui->shop->visible());
-      CHECK(l.ui->shop->tab_id == c.tab);
+      CHECK(l.ui->showing("shop"));
+      CHECK(l.ui->shop_tab() == c.tab);
     } else {
-      CHECK_FALSE(l.ui->shop->visible());
-      CHECK(l.ui->missions->visible());
-      CHECK_FALSE(shows_text(l.ui->root, "قريباً"));
+      CHECK_FALSE(l.ui->showing("shop"));
+      CHECK(l.ui->showing("missions"));
+      CHECK_FALSE(shows_text(l.ui->root(), "قريباً"));
     }
   }
   l.ui->set_prompt("", "");
-  CHECK_FALSE(l.ui->lobby->prompt_btn->visible());
+  CHECK_FALSE(l.el("prompt")->visible());
 }
 
 TEST_CASE("joystick: shown only while active, knob at (48, 48) + 48 v in the base") {
@@ -150,36 +151,36 @@ TEST_CASE("joystick: shown only while active, knob at (48, 48) + 48 v in the bas
   for (const auto& c : cases) {
     l.ui->set_stick(c.v, true);
     l.layer.layout();
-    CHECK(l.ui->stick_base->visible());
-    CHECK(l.ui->stick_knob->position().x == doctest::Approx(c.knob.x));
-    CHECK(l.ui->stick_knob->position().y == doctest::Approx(c.knob.y));
+    CHECK(l.el("stick")->visible());
+    CHECK(l.el("stick_knob")->position().x == doctest::Approx(c.knob.x));
+    CHECK(l.el("stick_knob")->position().y == doctest::Approx(c.knob.y));
   }
   l.ui->set_stick(vec2(0), false);
-  CHECK_FALSE(l.ui->stick_base->visible());
+  CHECK_FALSE(l.el("stick")->visible());
 
   // The base keeps its distance from the bottom on a taller canvas.
   l.ui->set_stick(vec2(0), true);
   l.layer.layout();
-  CHECK(l.ui->stick_base->global_position() == vec2(60, 980));
+  CHECK(l.el("stick")->global_position() == vec2(60, 980));
   l.layer.set_canvas_size(vec2(720, 1600));
   l.layer.layout();
-  CHECK(l.ui->stick_base->global_position() == vec2(60, 1300));
-  CHECK(l.ui->stick_base->size() == vec2(180, 180));
+  CHECK(l.el("stick")->global_position() == vec2(60, 1300));
+  CHECK(l.el("stick")->size() == vec2(180, 180));
 }
 
 TEST_CASE("the shop tile opens the tab last chosen") {
   Lobby l;
   l.to_lobby();
-  l.tap(l.ui->lobby->shop_tile);
-  CHECK(l.ui->shop->tab_id == "characters");
-  l.tap(l.ui->shop->close_button);
-  CHECK_FALSE(l.ui->shop->visible());
-  l.tap(l.ui->lobby->tile("trains"));
-  CHECK(l.ui->shop->tab_id == "trains");
-  l.tap(l.ui->shop->close_button);
-  l.tap(l.ui->lobby->shop_tile);
-  CHECK(l.ui->shop->visible());
-  CHECK(l.ui->shop->tab_id == "trains");
+  l.tap(l.el("tile_shop"));
+  CHECK(l.ui->shop_tab() == "characters");
+  l.tap(l.el("shop_close"));
+  CHECK_FALSE(l.ui->showing("shop"));
+  l.tap(l.el("tile_trains"));
+  CHECK(l.ui->shop_tab() == "trains");
+  l.tap(l.el("shop_close"));
+  l.tap(l.el("tile_shop"));
+  CHECK(l.ui->showing("shop"));
+  CHECK(l.ui->shop_tab() == "trains");
   CHECK(card_for(*l.ui, "red") != nullptr);
 }
 
@@ -187,7 +188,7 @@ TEST_CASE("toasts fade on their own schedules and are removed") {
   Lobby l;
   auto toasts = [&] {
     std::vector<vr::Control*> out;
-    for (const auto& c : l.ui->root->children())
+    for (const auto& c : l.ui->root()->children())
       if (c->name() == "Toast" && !c->is_queued_for_deletion()) out.push_back(static_cast<vr::Control*>(c.get()));
     return out;
   };
@@ -195,7 +196,7 @@ TEST_CASE("toasts fade on their own schedules and are removed") {
   for (int i = 0; i < 5; ++i) l.step(0.1f);  // 0.5 s
   l.ui->toast("الثاني");
   REQUIRE(toasts().size() == 2);
-  CHECK(toasts().back() == l.ui->root->child(l.ui->root->child_count() - 1));  // on top
+  CHECK(toasts().back() == l.ui->root()->child(l.ui->root()->child_count() - 1));  // on top
 
   for (int i = 0; i < 8; ++i) l.step(0.1f);  // 1.3 s: the first fades, the second is still opaque
   auto both = toasts();
@@ -223,14 +224,14 @@ TEST_CASE("toasts fade on their own schedules and are removed") {
 TEST_CASE("coming back to the lobby shows the new best and the coins earned") {
   Lobby l;
   l.to_lobby();
-  CHECK(l.ui->lobby->best_lbl->text() == "أفضل نتيجة  0");
+  CHECK(l.text_of("best") == "أفضل نتيجة  0");
   l.ui->show_lobby(false);
   l.data.best_score = 12500;
   l.data.gold = 340;
   l.ui->show_lobby(true);
-  CHECK(l.ui->lobby->best_lbl->text() == "أفضل نتيجة  12,500");
-  CHECK(l.ui->lobby->gold_lbl->text() == "340");
-  CHECK(l.ui->lobby->dia_lbl->text() == std::to_string(l.data.diamonds));
+  CHECK(l.text_of("best") == "أفضل نتيجة  12,500");
+  CHECK(l.text_of("gold") == "340");
+  CHECK(l.text_of("diamonds") == std::to_string(l.data.diamonds));
 }
 
 TEST_CASE("operations before the build do nothing and raise nothing") {
@@ -246,9 +247,10 @@ TEST_CASE("operations before the build do nothing and raise nothing") {
   ui->show_shop(true, "boards");
   ui->show_lobby(true);
   ui->hide_screens();
-  CHECK(ui->screens().empty());
+  CHECK(ui->screen_ids().empty());
+  CHECK(ui->element("play") == nullptr);
   ui->toast("قريباً");
   tree.step(0.016f);
-  CHECK(ui->root == nullptr);
+  CHECK(ui->root() == nullptr);
   CHECK(ui->child_count() == 0);
 }

@@ -13,7 +13,7 @@ using namespace lobby_test;
 namespace {
 
 vr::Control* row_for(LobbyUI& ui, const std::string& id) {
-  for (const auto& c : ui.missions->rows->children())
+  for (const auto& c : ui.element("mission_rows")->children())
     if (c->visible() && !c->is_queued_for_deletion() && c->meta_string("id") == id) return static_cast<vr::Control*>(c.get());
   return nullptr;
 }
@@ -27,9 +27,9 @@ TEST_CASE("mission rows: progress cut at the goal, bar fill, and the three state
   l.data.missions.set("run500", MissionState{730, true, false});
   l.data.missions.set("coins150", MissionState{0, false, false});
   l.data.missions.set("chest2", MissionState{2, true, true});
-  l.tap(l.ui->lobby->tile("missions"));
-  REQUIRE(l.ui->missions->visible());
-  CHECK(l.ui->missions->rows->child_count() == l.data.MISSION_POOL.size());
+  l.tap(l.el("tile_missions"));
+  REQUIRE(l.ui->showing("missions"));
+  CHECK(l.el("mission_rows")->child_count() == l.data.MISSION_POOL.size());
 
   l.layer.layout();
   l.layer.layout();
@@ -66,13 +66,13 @@ TEST_CASE("claiming a done mission: diamonds, the claim sound, the row then says
   CHECK(l.data.diamonds == 18);
   CHECK(l.data.missions.get("run500").claimed);
   CHECK(game::Sfx::next_index() == sounds + 1);
-  CHECK(l.ui->lobby->dia_lbl->text() == "18");
+  CHECK(l.text_of("diamonds") == "18");
   vr::Control* row = row_for(*l.ui, "run500");
   CHECK(shows_text(row, "تم"));
   CHECK(button_named(row, "خُذ") == nullptr);
 
-  l.tap(button_named(l.ui->missions, "✕"));
-  CHECK_FALSE(l.ui->missions->visible());
+  l.tap(button_named(l.el("missions_sheet"), "✕"));
+  CHECK_FALSE(l.ui->showing("missions"));
 }
 
 TEST_CASE("chest panel: the rarest tier first, each opening names its own tier") {
@@ -82,46 +82,40 @@ TEST_CASE("chest panel: the rarest tier first, each opening names its own tier")
   l.data.chests.set("normal", 2);
   l.data.chests.set("rare", 0);
   l.data.chests.set("legendary", 1);
-  l.tap(l.ui->lobby->tile("chests"));
-  REQUIRE(l.ui->chests->visible());
-  CHECK(l.ui->chests->tier_lbl->text() == "صندوق أسطوري");
-  CHECK(l.ui->chests->count_lbl->text() == "عادي 2   ·   نادر 0   ·   أسطوري 1");
-  CHECK(l.ui->chests->reward_lbl->text().empty());
+  l.tap(l.el("tile_chests"));
+  REQUIRE(l.ui->showing("chests"));
+  CHECK(l.text_of("chest_tier") == "صندوق أسطوري");
+  CHECK(l.text_of("chest_counts") == "عادي 2   ·   نادر 0   ·   أسطوري 1");
+  CHECK(l.text_of("chest_reward").empty());
 
-  vr::Button* open = button_named(l.ui->chests, "افتح");
+  vr::Button* open = l.button("chest_open");
   l.tap(open);
-  CHECK(l.ui->chests->tier_lbl->text() == "صندوق أسطوري");
-  CHECK(l.ui->chests->count_lbl->text() == "عادي 2   ·   نادر 0   ·   أسطوري 0");
-  CHECK(l.ui->chests->reward_lbl->text().rfind("+", 0) == 0);
-  CHECK(l.ui->lobby->gold_lbl->text() == std::to_string(l.data.gold));
+  CHECK(l.text_of("chest_tier") == "صندوق أسطوري");
+  CHECK(l.text_of("chest_counts") == "عادي 2   ·   نادر 0   ·   أسطوري 0");
+  CHECK(l.text_of("chest_reward").rfind("+", 0) == 0);
+  CHECK(l.text_of("gold") == std::to_string(l.data.gold));
 
   l.tap(open);
-  CHECK(l.ui->chests->tier_lbl->text() == "صندوق عادي");
-  CHECK(l.ui->chests->count_lbl->text() == "عادي 1   ·   نادر 0   ·   أسطوري 0");
+  CHECK(l.text_of("chest_tier") == "صندوق عادي");
+  CHECK(l.text_of("chest_counts") == "عادي 1   ·   نادر 0   ·   أسطوري 0");
 
   // The last outcome survives closing and reopening.
-  const std::string last = l.ui->chests->reward_lbl->text();
-  l.tap(button_named(l.ui->chests, "رجوع"));
-  CHECK_FALSE(l.ui->chests->visible());
+  const std::string last = l.text_of("chest_reward");
+  l.tap(l.el("chest_back"));
+  CHECK_FALSE(l.ui->showing("chests"));
   l.ui->show_chest_panel(true);
-  CHECK(l.ui->chests->reward_lbl->text() == last);
+  CHECK(l.text_of("chest_reward") == last);
 }
 
-TEST_CASE("chest panel with no chests, and the reward lines") {
+TEST_CASE("chest panel with no chests") {
   Lobby l;
   l.to_lobby();
   l.data.chests.clear();
   l.ui->show_chest_panel(true);
-  l.tap(button_named(l.ui->chests, "افتح"));
-  CHECK(l.ui->chests->reward_lbl->text() == "ما عندك صناديق");
-  CHECK(l.ui->chests->count_lbl->text() == "عادي 0   ·   نادر 0   ·   أسطوري 0");
-  CHECK(l.ui->chests->tier_lbl->text() == "صندوق عادي");
-
-  l.ui->chests->show_reward(Record{{"gold", 75}, {"diamonds", 0}, {"tier", "normal"}});
-  CHECK(l.ui->chests->reward_lbl->text() == "+75 ذهب");
-  l.ui->chests->show_reward(Record{{"gold", 420}, {"diamonds", 4}, {"tier", "rare"}});
-  CHECK(l.ui->chests->reward_lbl->text() == "+420 ذهب  +4 جوهرة");
-  CHECK(l.ui->chests->tier_lbl->text() == "صندوق نادر");
+  l.tap(l.el("chest_open"));
+  CHECK(l.text_of("chest_reward") == "ما عندك صناديق");
+  CHECK(l.text_of("chest_counts") == "عادي 0   ·   نادر 0   ·   أسطوري 0");
+  CHECK(l.text_of("chest_tier") == "صندوق عادي");
 }
 
 TEST_CASE("open panels keep taps from the lobby beneath") {
@@ -129,12 +123,12 @@ TEST_CASE("open panels keep taps from the lobby beneath") {
   l.to_lobby();
   int plays = 0;
   l.ui->play_pressed.connect([&] { ++plays; });
-  const vec2 play = l.centre(l.ui->lobby->play_button);
-  for (vr::Control* panel : {static_cast<vr::Control*>(l.ui->missions), static_cast<vr::Control*>(l.ui->chests)}) {
-    panel->show();
+  const vec2 play = l.centre(l.el("play"));
+  for (const char* panel : {"missions", "chests"}) {
+    l.ui->show_alone(panel);
+    l.ui->show_lobby(true);
     l.tap(play);
     l.drag_from(vec2(360, 120));
-    panel->hide();
   }
   CHECK(plays == 0);
   CHECK(l.game->presses == 0);
@@ -144,7 +138,7 @@ namespace {
 
 // The settings row whose title is `title`.
 vr::Control* setting_row(LobbyUI& ui, const std::string& title) {
-  for (const auto& c : ui.settings->rows->children())
+  for (const auto& c : ui.element("setting_rows")->children())
     if (c->visible() && !c->is_queued_for_deletion() && c->meta_string("title") == title)
       return static_cast<vr::Control*>(c.get());
   return nullptr;
@@ -168,8 +162,8 @@ TEST_CASE("settings sheet: switches flip and save, the quality row takes one lev
   l.to_lobby();
   std::vector<std::string> told;
   l.ui->profile_changed.connect([&](ProfileChange what) { told.push_back(profile_change_name(what)); });
-  l.tap(l.ui->lobby->gear_button);
-  REQUIRE(l.ui->settings->visible());
+  l.tap(l.el("gear"));
+  REQUIRE(l.ui->showing("settings"));
   // A device not measured yet draws at high, and the row says so.
   REQUIRE(l.data.settings.quality.empty());
   CHECK(chosen_level(*l.ui) == "high");

@@ -14,15 +14,15 @@ TEST_CASE("HUD readouts: the score grouped, coins and chests plain") {
   } cases[] = {{1234567, 1500, 3, "1,234,567", "1500", "3"}, {0, 0, 0, "0", "0", "0"}, {1000, 12, 1, "1,000", "12", "1"}};
   for (const auto& c : cases) {
     l.ui->set_hud(c.score, c.coins, c.chests);
-    CHECK(l.ui->hud->score->text() == c.s);
-    CHECK(l.ui->hud->coins->text() == c.c);
-    CHECK(l.ui->hud->chests->text() == c.h);
+    CHECK(l.text_of("score") == c.s);
+    CHECK(l.text_of("coins") == c.c);
+    CHECK(l.text_of("chests") == c.h);
   }
   // Showing the HUD again keeps the last values.
   l.ui->show_hud(true);
   l.ui->show_hud(false);
   l.ui->show_hud(true);
-  CHECK(l.ui->hud->score->text() == "1,000");
+  CHECK(l.text_of("score") == "1,000");
 }
 
 TEST_CASE("pause: every tap on II raises pause_pressed; only show_pause hides the overlay") {
@@ -33,26 +33,26 @@ TEST_CASE("pause: every tap on II raises pause_pressed; only show_pause hides th
   int presses = 0;
   l.ui->pause_pressed.connect([&] { ++presses; });
 
-  l.tap(l.ui->hud->pause_button);
+  l.tap(l.el("pause"));
   CHECK(presses == 1);
   l.ui->show_pause(true);
-  CHECK(l.ui->pause->visible());
+  CHECK(l.ui->showing("pause"));
 
-  l.tap(l.ui->hud->pause_button);  // above the overlay
+  l.tap(l.el("pause"));  // above the overlay
   CHECK(presses == 2);
-  CHECK(l.ui->pause->visible());
+  CHECK(l.ui->showing("pause"));
   // The overlay itself lets swipes through to the run.
   l.drag_from(vec2(360, 700));
   CHECK(l.game->presses == 1);
 
   l.ui->show_pause(false);
-  CHECK_FALSE(l.ui->pause->visible());
+  CHECK_FALSE(l.ui->showing("pause"));
 
   // Hiding the HUD hides the overlay with it but leaves its own state alone.
   l.ui->show_pause(true);
   l.ui->show_hud(false);
-  CHECK_FALSE(l.ui->pause->is_visible_in_tree());
-  CHECK(l.ui->pause->visible());
+  CHECK_FALSE(l.ui->showing("hud"));
+  CHECK(l.ui->showing("pause"));
 }
 
 TEST_CASE("result screen: score, counts, best line, and what a later showing rewrites") {
@@ -63,26 +63,26 @@ TEST_CASE("result screen: score, counts, best line, and what a later showing rew
   l.ui->show_lobby(false);
 
   l.ui->show_result(true, 999, 0, 0, 1000);
-  CHECK(l.ui->result->visible());
-  CHECK(l.ui->result->score->text() == "999");
-  CHECK(l.ui->result->best->text() == "أفضل نتيجة: 1,000");
-  CHECK(l.ui->result->coins->text() == "0");
-  CHECK(l.ui->result->chests->text() == "0");
-  const std::string title = l.ui->result->title->text();
+  CHECK(l.ui->showing("result"));
+  CHECK(l.text_of("result_score") == "999");
+  CHECK(l.text_of("result_best") == "أفضل نتيجة: 1,000");
+  CHECK(l.text_of("result_coins") == "0");
+  CHECK(l.text_of("result_chests") == "0");
+  const std::string title = l.text_of("result_title");
   CHECK(title == "أمسك بك البوليس");
 
-  l.tap(button_named(l.ui->result, "عاود"));
+  l.tap(l.el("retry"));
   CHECK(retries == 1);
-  l.tap(button_named(l.ui->result, "الرئيسية"));
+  l.tap(l.el("home"));
   CHECK(homes == 1);
 
   l.ui->show_result(false);
-  CHECK_FALSE(l.ui->result->visible());
-  CHECK(l.ui->result->score->text() == "999");  // kept while hidden
+  CHECK_FALSE(l.ui->showing("result"));
+  CHECK(l.text_of("result_score") == "999");  // kept while hidden
 
   l.ui->show_result(true, 1000, 42, 2, 1000);
-  CHECK(l.ui->result->score->text() == "1,000");
-  CHECK(l.ui->result->coins->text() == "42");
-  CHECK(l.ui->result->chests->text() == "2");
-  CHECK(l.ui->result->title->text() == title);
+  CHECK(l.text_of("result_score") == "1,000");
+  CHECK(l.text_of("result_coins") == "42");
+  CHECK(l.text_of("result_chests") == "2");
+  CHECK(l.text_of("result_title") == title);
 }

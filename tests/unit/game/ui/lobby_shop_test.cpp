@@ -32,7 +32,7 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
   SUBCASE("100 gold: a toast, nothing else changes") {
     l.data.gold = 100;
     l.tap(action_of(card_for(*l.ui, "street")));
-    CHECK(shows_text(l.ui->root, "ما عندكش ذهب كافي"));
+    CHECK(shows_text(l.ui->root(), "ما عندكش ذهب كافي"));
     CHECK(l.data.gold == 100);
     CHECK_FALSE(l.data.is_owned("outfits", "street"));
     CHECK(l.data.equipped_id("outfits") == "default");
@@ -48,7 +48,7 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
     CHECK(l.data.is_owned("outfits", "street"));
     CHECK(l.data.equipped_id("outfits") == "street");
     CHECK(gear == std::vector<std::string>{"outfits"});
-    CHECK(l.ui->lobby->gold_lbl->text() == "0");
+    CHECK(l.text_of("gold") == "0");
 
     CHECK(old_card_left);  // rebuilt, not updated
     vr::Control* bought = card_for(*l.ui, "street");
@@ -61,7 +61,7 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
     CHECK_FALSE(action_of(old)->disabled());
     l.step();
     CHECK(shop_cards(*l.ui).size() == l.data.OUTFITS.size());
-    CHECK(l.ui->shop->cards->child_count() == l.data.OUTFITS.size());  // the old ones are gone
+    CHECK(l.el("cards")->child_count() == l.data.OUTFITS.size());  // the old ones are gone
   }
 }
 
@@ -85,7 +85,7 @@ TEST_CASE("using an owned train raises profile_changed(\"trains\")") {
 TEST_CASE("swatches: outfit shirt colour or the plain blue, violet diamonds for dances") {
   Lobby l;
   auto swatch_of = [&](const char* tab, const char* id) {
-    l.ui->shop->select_tab(tab);
+    l.ui->show_shop(true, tab);
     return card_for(*l.ui, id)->find_child_as<vr::PanelContainer>("Swatch");
   };
   auto near = [](vr::Color a, vr::Color b) {
@@ -110,12 +110,12 @@ TEST_CASE("the shop reopens on the tab it was closed on, and marks that tab") {
   Lobby l;
   l.to_lobby();
   l.ui->show_shop(true, "boards");
-  l.tap(l.ui->shop->close_button);
+  l.tap(l.el("shop_close"));
   l.ui->show_shop(true);
-  CHECK(l.ui->shop->tab_id == "boards");
+  CHECK(l.ui->shop_tab() == "boards");
   CHECK(card_for(*l.ui, "wood") != nullptr);
   int selected = 0;
-  for (const auto& c : l.ui->shop->tabs_bar->children()) {
+  for (const auto& c : l.el("tabs")->children()) {
     auto* b = static_cast<vr::Button*>(c.get());
     const bool on = b->meta_string("tab") == "boards";
     selected += on;
@@ -123,8 +123,8 @@ TEST_CASE("the shop reopens on the tab it was closed on, and marks that tab") {
   }
   CHECK(selected == 1);
   // Tapping a tab button changes the tab.
-  l.tap(button_named(l.ui->shop->tabs_bar, "رقصات"));
-  CHECK(l.ui->shop->tab_id == "dances");
+  l.tap(button_named(l.el("tabs"), "رقصات"));
+  CHECK(l.ui->shop_tab() == "dances");
   CHECK(card_for(*l.ui, "hiphop") != nullptr);
 }
 
@@ -185,7 +185,7 @@ TEST_CASE("closing the shop lets its cards' pictures go; opening it again brings
   for (vr::Control* card : shop_cards(*l.ui))
     if (auto* pic = art_of(card)->find_child_as<vr::TextureRect>("Thumbnail")) pictures.push_back(pic->texture);
   REQUIRE(pictures.size() > 30);
-  l.tap(l.ui->shop->close_button);
+  l.tap(l.el("shop_close"));
   l.step();  // discarded cards go at the end of the frame
   int kept = 0;
   for (const auto& p : pictures) kept += !p.expired();
@@ -198,7 +198,7 @@ TEST_CASE("closing the shop lets its cards' pictures go; opening it again brings
 TEST_CASE("an unknown tab shows an empty row") {
   Lobby l;
   l.ui->show_shop(true, "hats");
-  CHECK(l.ui->shop->tab_id == "hats");
+  CHECK(l.ui->shop_tab() == "hats");
   CHECK(shop_cards(*l.ui).empty());
 }
 

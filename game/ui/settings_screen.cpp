@@ -1,5 +1,4 @@
-// The settings sheet (sound, shadows, frames per second, picture quality) behind the
-// header's gear, and the quit question.
+#include "game/ui/settings_screen.h"
 
 #include <string>
 
@@ -32,8 +31,8 @@ SettingsScreen::SettingsScreen(LobbyUI& ui) : Screen(ui, "Settings", MouseFilter
 
 void SettingsScreen::build() {
   vr::BoxContainer* col = bottom_sheet(*this, "الإعدادات", "اختر ما يناسب جهازك", {490, 10, 12}, MouseFilter::Stop);
-  rows = put(col, kit::vbox(10));
-  hide();
+  rows_ = named("setting_rows", put(col, kit::vbox(10)));
+  start_hidden();
 }
 
 namespace {
@@ -64,8 +63,8 @@ const QualityDef QUALITY_LEVELS[] = {{"high", "عالية"}, {"medium", "متو�
 }  // namespace
 
 void SettingsScreen::refresh() {
-  if (!rows) return;
-  discard_children(rows);
+  if (!rows_) return;
+  discard_children(rows_);
   for (const SettingDef& def : SETTING_DEFS) {
     const bool on = data().settings.*def.field;
     auto toggle = kit::button(on ? "تشغيل" : "إيقاف", 20, on ? "teal" : "ghost");
@@ -80,7 +79,7 @@ void SettingsScreen::refresh() {
       refresh();
       ui().profile_changed.emit(ProfileChange::SETTINGS);
     });
-    put(rows, setting_row(def.title, def.note, std::move(toggle)));
+    put(rows_, setting_row(def.title, def.note, std::move(toggle)));
   }
 
   // Picture quality: one of three; a device not measured yet shows the finest, which is
@@ -104,38 +103,7 @@ void SettingsScreen::refresh() {
     });
     put(choice.get(), std::move(b));
   }
-  put(rows, setting_row("جودة الصورة", "الأدنى أسرع على الأجهزة البطيئة", std::move(choice)));
-}
-
-// --- quit question ---
-
-QuitScreen::QuitScreen(LobbyUI& ui) : Screen(ui, "Quit", MouseFilter::Stop) {}
-
-void QuitScreen::build() {
-  vr::PanelContainer* box = centred_sheet(*this, "Question", vr::vec2(500, 192),
-                                          {Color(0.02f, 0.03f, 0.05f, 0.7f), Color(0.05f, 0.065f, 0.105f, 0.99f),
-                                           kit::GOLD.with_alpha(0.4f), vr::vec4(26, 22, 26, 24)});
-  auto col = kit::vbox(22);
-  auto title = kit::label("خروج؟", 40, kit::WHITE, "black");
-  centre_text(*title);
-  put(col.get(), std::move(title));
-
-  // "Yes" is read first, at the right.
-  auto row = kit::hbox(14);
-  auto yes = kit::button("نعم", 28, "primary");
-  yes->custom_minimum_size.y = 72;
-  yes->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
-  vr::Button* yb = put(row.get(), std::move(yes));
-  yb->pressed.connect([this] { ui().quit_confirmed.emit(); });
-  auto no = kit::button("لا", 28, "ghost");
-  no->custom_minimum_size.y = 72;
-  no->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
-  vr::Button* nb = put(row.get(), std::move(no));
-  nb->pressed.connect([this] { show_screen(false); });
-  put(col.get(), std::move(row));
-
-  put(box, std::move(col));
-  hide();
+  put(rows_, setting_row("جودة الصورة", "الأدنى أسرع على الأجهزة البطيئة", std::move(choice)));
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// The shop's sheet, tabs and cards.
+#include "game/ui/shop_screen.h"
 
 #include "engine/core/files.h"
 #include "game/rig/actor_base.h"
@@ -27,8 +27,10 @@ ShopScreen::ShopScreen(LobbyUI& ui) : Screen(ui, "Shop", MouseFilter::Pass) {}
 
 void ShopScreen::build() {
   // Neither the dimmer nor the sheet takes touches: a drag there still steers the hero.
+  vr::Button* close = nullptr;
   vr::BoxContainer* col = bottom_sheet(*this, "المتجر", "اشترِ الأزياء والرقصات والقطارات بالذهب الذي تجمعه في الجري",
-                                       {520, 0, 0}, MouseFilter::Pass, &close_button);
+                                       {520, 0, 0}, MouseFilter::Pass, &close);
+  named("shop_close", close);
 
   auto tabs = kit::hbox(8);
   for (const Record& t : data().SHOP_TABS) {
@@ -38,53 +40,51 @@ void ShopScreen::build() {
     b->set_meta("tab", t.text("id"));
     vr::Button* tab = put(tabs.get(), std::move(b));
     const std::string id = t.text("id");
-    tab->pressed.connect([this, id] { select_tab(id); });
+    tab->pressed.connect([this, id] { _select_tab(id); });
   }
-  tabs_bar = put(col, std::move(tabs));
+  tabs_bar_ = named("tabs", put(col, std::move(tabs)));
 
   auto scroll = fading_scroll("Cards", true, 44);
-  cards = put(scroll.get(), kit::hbox(12));
+  cards_ = named("cards", put(scroll.get(), kit::hbox(12)));
   put(col, std::move(scroll));
   // The first tab's cards exist from start-up on, portraits included.
-  select_tab(tab_id);
+  _select_tab(tab_id_);
 }
 
-void ShopScreen::refresh() { select_tab(tab_id); }
+void ShopScreen::refresh() { _select_tab(tab_id_); }
 
-void ShopScreen::show_screen(bool on) {
-  Screen::show_screen(on);
-  if (on || !cards) return;
+void ShopScreen::on_hidden() {
+  if (!cards_) return;
   _reclaim_hero_portrait();
-  discard_children(cards);
+  discard_children(cards_);
   thumbs_.clear();
 }
 
 void ShopScreen::open_tab(const std::string& tab) {
-  show();
-  select_tab(tab.empty() ? tab_id : tab);
-  ui().lobby->refresh_currency();
+  if (!tab.empty()) tab_id_ = tab;
+  show_screen(true);
 }
 
-void ShopScreen::select_tab(const std::string& id) {
-  tab_id = id;
-  if (!tabs_bar) return;
+void ShopScreen::_select_tab(const std::string& id) {
+  tab_id_ = id;
+  if (!tabs_bar_) return;
   const auto gold_box = kit::style(kit::GOLD, 16, 2, kit::GOLD.lightened(0.2f));
   const auto faint_box = kit::style(Color(1, 1, 1, 0.07f), 16, 2, Color(1, 1, 1, 0.1f));
-  for (const auto& c : tabs_bar->children()) {
+  for (const auto& c : tabs_bar_->children()) {
     auto* b = dynamic_cast<vr::Button*>(c.get());
     if (!b) continue;
     const bool selected = b->meta_string("tab") == id;
     b->style_normal = selected ? gold_box : faint_box;
     b->font_color = selected ? DARK_INK : kit::WHITE;
   }
-  fill_cards();
+  _fill_cards();
 }
 
-void ShopScreen::fill_cards() {
-  if (!cards) return;
+void ShopScreen::_fill_cards() {
+  if (!cards_) return;
   _reclaim_hero_portrait();
-  discard_children(cards);
-  for (const auto& e : data().table(tab_id)) put(cards, _card(tab_id, e.id, e.value));
+  discard_children(cards_);
+  for (const auto& e : data().table(tab_id_)) put(cards_, _card(tab_id_, e.id, e.value));
 }
 
 vr::TexturePtr ShopScreen::_thumbnail(const std::string& avatar) {
@@ -213,19 +213,19 @@ std::unique_ptr<vr::Control> ShopScreen::_card(const std::string& cat, const std
   action->custom_minimum_size.y = 48;
   action->set_disabled(!st.button_enabled);
   vr::Button* btn = put(col.get(), std::move(action));
-  btn->pressed.connect([this, cat, id] { on_card(cat, id); });
+  btn->pressed.connect([this, cat, id] { _on_card(cat, id); });
 
   put(card.get(), std::move(col));
   return card;
 }
 
-void ShopScreen::on_card(const std::string& cat, const std::string& id) {
+void ShopScreen::_on_card(const std::string& cat, const std::string& id) {
   if (!data().is_owned(cat, id) && !data().buy(cat, id)) {
     ui().toast("ما عندكش ذهب كافي");
     return;
   }
   data().equip(cat, id);
-  fill_cards();
+  _fill_cards();
   if (const auto change = gear_change(cat)) ui().profile_changed.emit(*change);
 }
 

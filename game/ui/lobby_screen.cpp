@@ -1,5 +1,4 @@
-// The screen base, the splash and the lobby overlay (currency chips, hero plate, play
-// button, tiles and the kiosk prompt).
+#include "game/ui/lobby_screen.h"
 
 #include <algorithm>
 #include <functional>
@@ -15,83 +14,6 @@ namespace game {
 using vr::Color;
 using vr::MouseFilter;
 
-Screen::Screen(LobbyUI& ui, const char* name, MouseFilter filter) : vr::Control(name), ui_(ui) {
-  set_anchors_and_offsets_preset(vr::Preset::FullRect);
-  mouse_filter = filter;
-}
-
-GameData& Screen::data() const { return ui_.data(); }
-
-void Screen::show_screen(bool on) {
-  if (on) refresh();
-  set_visible(on);
-}
-
-// --- splash ---
-
-SplashScreen::SplashScreen(LobbyUI& ui) : Screen(ui, "Splash", MouseFilter::Pass) {}
-
-void SplashScreen::build() {
-  put(this, dimmer(SHADE.with_alpha(0.45f), MouseFilter::Stop));
-
-  // Darkest at the very top, where the 3D hall's ceiling is busiest, clearing toward
-  // the middle so the hall shows through below the title.
-  auto strip = std::make_unique<vr::GradientRect>("TopStrip");
-  place(*strip, 0, 0, 1, 0, 0, 0, 0, 520);
-  strip->stops = {{0.0f, SHADE.with_alpha(0.92f)}, {1.0f, SHADE.with_alpha(0.0f)}};
-  strip->mouse_filter = MouseFilter::Ignore;
-  put(this, std::move(strip));
-
-  auto col = kit::vbox(4);
-  place(*col, 0, 0, 1, 0, 0, 96, 0, 96);
-  add_title_lines(col.get(), {30, 46, 78, 12, 0.5f, 6, 24, Color(0.04f, 0.05f, 0.09f, 0.95f),
-                              Color(0.88f, 0.92f, 0.99f)});
-  put(this, std::move(col));
-
-  auto bottom = kit::vbox(10);
-  place(*bottom, 0, 1, 1, 1, 34, -190, -34, -60);
-  // The loading bar holds the button's place until the hall stands behind it, and fills
-  // from the right, the way the screen reads.
-  auto bar = std::make_unique<vr::Control>("LoadingBar");
-  bar->custom_minimum_size.y = 84;
-  bar->mouse_filter = MouseFilter::Ignore;
-  auto track = std::make_unique<vr::Panel>("Track");
-  track->style = std::make_shared<vr::StyleBox>();
-  track->style->fill = Color(0.11f, 0.13f, 0.21f, 0.92f);
-  track->style->set_corner_radius_all(9);
-  track->style->set_border_width_all(2);
-  track->style->border_color = Color(0.17f, 0.21f, 0.32f);
-  place(*track, 0.1f, 0.5f, 0.9f, 0.5f, 0, -9, 0, 9);
-  track->mouse_filter = MouseFilter::Ignore;
-  auto fill = std::make_unique<vr::Panel>("Fill");
-  fill->style = std::make_shared<vr::StyleBox>();
-  fill->style->fill = kit::GOLD;
-  fill->style->set_corner_radius_all(9);
-  place(*fill, 1, 0, 1, 1, 0, 0, 0, 0);
-  fill->mouse_filter = MouseFilter::Ignore;
-  loading_fill = put(track.get(), std::move(fill));
-  put(bar.get(), std::move(track));
-  loading_bar = put(bottom.get(), std::move(bar));
-  loading_bar->hide();
-  auto enter = kit::button("اضغط للدخول", 34, "primary");
-  enter->custom_minimum_size.y = 84;
-  enter_button = put(bottom.get(), std::move(enter));
-  enter_button->pressed.connect([this] { ui().enter_pressed.emit(); });
-  auto note = kit::label("مجاني • يشتغل بلا إنترنت • للهاتف", 17, kit::MUTED);
-  centre_text(*note);
-  put(bottom.get(), std::move(note));
-  put(this, std::move(bottom));
-}
-
-void SplashScreen::show_progress(float fraction) {
-  if (!loading_bar || !enter_button) return;
-  const bool loading = fraction < 1.0f;
-  loading_bar->set_visible(loading);
-  enter_button->set_visible(!loading);
-  place(*loading_fill, 1.0f - std::clamp(fraction, 0.0f, 1.0f), 0, 1, 1, 0, 0, 0, 0);
-}
-
-// --- lobby overlay ---
 
 LobbyScreen::LobbyScreen(LobbyUI& ui) : Screen(ui, "Lobby", MouseFilter::Pass) {}
 
@@ -115,12 +37,12 @@ void LobbyScreen::build() {
   money->alignment = vr::BoxAlign::Center;
   vr::Control* gold_chip = put(money.get(), currency_chip(kit::icon_coin(), data().gold, COIN_ACCENT));
   vr::Control* dia_chip = put(money.get(), currency_chip(kit::icon_diamond(), data().diamonds, DIAMOND_ACCENT));
-  gold_lbl = first_label(gold_chip);
-  dia_lbl = first_label(dia_chip);
+  gold_lbl_ = named("gold", first_label(gold_chip));
+  dia_lbl_ = named("diamonds", first_label(dia_chip));
   put(head.get(), std::move(money));
   put(this, std::move(head));
-  gear_button = put(this, gear_button_widget());
-  gear_button->pressed.connect([this] { ui().show_settings(true); });
+  vr::Button* gear = named("gear", put(this, gear_button_widget()));
+  gear->pressed.connect([this] { ui().show_settings(true); });
 
   auto plate = kit::panel(Color(0.05f, 0.07f, 0.11f, 0.62f), 16, 1, kit::GOLD.with_alpha(0.35f));
   place(*plate, 0.5f, 0, 0.5f, 0, -132, 228, 132, 278);
@@ -129,10 +51,10 @@ void LobbyScreen::build() {
   lines->alignment = vr::BoxAlign::Center;
   auto name = kit::label("فيسكو", 26, kit::WHITE, "bold");
   centre_text(*name);
-  plate_name = put(lines.get(), std::move(name));
+  plate_name_ = named("plate_name", put(lines.get(), std::move(name)));
   auto sub = kit::label("البطل الأساسي", 16, kit::MUTED);
   centre_text(*sub);
-  plate_sub = put(lines.get(), std::move(sub));
+  plate_sub_ = named("plate_sub", put(lines.get(), std::move(sub)));
   put(plate.get(), std::move(lines));
   put(this, std::move(plate));
   refresh_hero_plate();
@@ -141,11 +63,11 @@ void LobbyScreen::build() {
   place(*block, 0, 1, 1, 1, 18, -268, -18, -22);
   auto best = kit::label("", 22, kit::WHITE, "bold");
   centre_text(*best);
-  best_lbl = put(block.get(), std::move(best));
+  best_lbl_ = named("best", put(block.get(), std::move(best)));
   refresh();
   auto play = kit::button("العب", 40, "primary");
   play->custom_minimum_size.y = 82;
-  play_button = put(block.get(), std::move(play));
+  vr::Button* play_button = named("play", put(block.get(), std::move(play)));
   play_button->pressed.connect([this] { ui().play_pressed.emit(); });
 
   struct TileDef {
@@ -168,8 +90,6 @@ void LobbyScreen::build() {
   auto row2_box = kit::hbox(8);
   row2_box->alignment = vr::BoxAlign::Center;
   vr::BoxContainer* row2 = put(block.get(), std::move(row2_box));
-  tiles.clear();
-  tile_ids.clear();
   for (const TileDef& d : defs) {
     auto t = kit::button(d.text, 19, "ghost");
     if (d.row == 1) {
@@ -180,10 +100,8 @@ void LobbyScreen::build() {
     }
     vr::Button* b = put(d.row == 1 ? row1 : row2, std::move(t));
     b->pressed.connect(d.open);
-    tiles.push_back(b);
-    tile_ids.emplace_back(d.id);
+    ui().name_element(std::string("tile_") + d.id, b);
   }
-  shop_tile = tiles[0];
   // The block's lines need a few pixels more than its 246; it grows upward so the tiles
   // keep their 22 pixels from the bottom edge, and the prompt moves up with its top.
   const float block_top = 22.0f + std::max(246.0f, block->minimum_size().y);
@@ -195,51 +113,45 @@ void LobbyScreen::build() {
   place(*prompt, 0.5f, 1, 0.5f, 1, -140, -prompt_bottom - 62, 140, -prompt_bottom);
   prompt->grow_horizontal = vr::Grow::Both;
   prompt->hide();
-  prompt_btn = put(this, std::move(prompt));
-  prompt_btn->pressed.connect([this] { on_prompt(); });
-}
-
-vr::Button* LobbyScreen::tile(const std::string& id) const {
-  for (size_t i = 0; i < tile_ids.size() && i < tiles.size(); ++i)
-    if (tile_ids[i] == id) return tiles[i];
-  return nullptr;
+  prompt_btn_ = named("prompt", put(this, std::move(prompt)));
+  prompt_btn_->pressed.connect([this] { _on_prompt(); });
 }
 
 void LobbyScreen::refresh() {
-  if (best_lbl) best_lbl->set_text("أفضل نتيجة  " + format_number(data().best_score));
+  if (best_lbl_) best_lbl_->set_text("أفضل نتيجة  " + format_number(data().best_score));
   refresh_currency();
 }
 
 void LobbyScreen::refresh_currency() {
-  if (gold_lbl) gold_lbl->set_text(std::to_string(data().gold));
-  if (dia_lbl) dia_lbl->set_text(std::to_string(data().diamonds));
+  if (gold_lbl_) gold_lbl_->set_text(std::to_string(data().gold));
+  if (dia_lbl_) dia_lbl_->set_text(std::to_string(data().diamonds));
 }
 
 void LobbyScreen::refresh_hero_plate() {
-  if (!plate_name || !plate_sub) return;
+  if (!plate_name_ || !plate_sub_) return;
   HeroPlateLines lines = hero_plate_lines(data());
-  plate_name->set_text(lines.name);
-  plate_sub->set_text(lines.sub);
+  plate_name_->set_text(lines.name);
+  plate_sub_->set_text(lines.sub);
 }
 
 void LobbyScreen::set_prompt(const std::string& kiosk_id, const std::string& title) {
-  if (!prompt_btn) return;
-  prompt_kiosk = title.empty() ? std::string() : kiosk_id;
+  if (!prompt_btn_) return;
+  prompt_kiosk_ = title.empty() ? std::string() : kiosk_id;
   if (title.empty()) {
-    prompt_btn->hide();
+    prompt_btn_->hide();
     return;
   }
   // Called every roaming frame: rewrite the text only when the kiosk changes.
   static constexpr std::string_view OPEN = "افتح ";
-  const std::string& shown = prompt_btn->text();
+  const std::string& shown = prompt_btn_->text();
   if (!(shown.size() == OPEN.size() + title.size() && shown.starts_with(OPEN) && shown.ends_with(title)))
-    prompt_btn->set_text(std::string(OPEN) + title);
-  prompt_btn->show();
+    prompt_btn_->set_text(std::string(OPEN) + title);
+  prompt_btn_->show();
 }
 
-void LobbyScreen::on_prompt() {
-  switch (kiosk_opens(data(), prompt_kiosk)) {
-    case KioskOpens::ShopTab: ui().show_shop(true, prompt_kiosk); break;
+void LobbyScreen::_on_prompt() {
+  switch (kiosk_opens(data(), prompt_kiosk_)) {
+    case KioskOpens::ShopTab: ui().show_shop(true, prompt_kiosk_); break;
     case KioskOpens::Missions: ui().show_missions(true); break;
     case KioskOpens::Nothing: ui().toast("قريباً"); break;
   }
