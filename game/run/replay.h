@@ -78,8 +78,11 @@ class ReplayRecorder {
  public:
   ReplayRecorder(std::string dir, Replay header);
   void add(const RunSim& sim, Command c);
-  // Writes the replay once (later calls do nothing); prints "RECORD <path>".
+  // Seals the replay once (later calls do nothing): its steps and how it ended. With a
+  // folder it is written there too ("RECORD <path>").
   void finish(const RunSim& sim);
+  // The commands so far; once finished, the whole replay.
+  const Replay& replay() const { return replay_; }
 
  private:
   std::string dir_;

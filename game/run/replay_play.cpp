@@ -72,6 +72,7 @@ void ReplayRecorder::finish(const RunSim& sim) {
   written_ = true;
   replay_.steps = sim.state().steps;
   replay_.finished = sim.state().finished;
+  if (dir_.empty()) return;
   if (!vr::make_dirs(dir_)) {
     vr::log_warn("record: cannot create " + dir_);
     return;

@@ -38,7 +38,9 @@
 
 namespace game {
 
+class GhostRun;
 class ReplayRecorder;
+struct Replay;
 
 class RunScene : public vr::Node3D {
  public:
@@ -75,6 +77,14 @@ class RunScene : public vr::Node3D {
   void set_frozen(bool on) { frozen_ = on; }
   // Writes a replay of this run into `dir` when it ends (or is removed unfinished).
   void record_into(const std::string& dir);
+  // The run's commands so far as a replay (every run keeps them; they become a ghost or
+  // a shared run when it ends).
+  const Replay& replay() const;
+  // An earlier run to race, drawn translucent beside the runner; before setup().
+  void set_ghost(std::unique_ptr<GhostRun> ghost);
+  const GhostRun* ghost() const { return ghost_.get(); }
+  // Whole metres the runner is ahead of the ghost (negative: behind), when they change.
+  vr::Signal<int> ghost_gap_changed;
 
   // Updated frames so far (the "FRAME" line's count).
   int64_t frame_count() const { return frame_count_; }
@@ -169,12 +179,23 @@ class RunScene : public vr::Node3D {
   void _prime_pools();
   void _fade_hint();
 
+  // the ghost (run_ghost_view.cpp)
+  void _build_ghost();
+  void _step_ghost();
+  void _place_ghost(double alpha, float dt);
+
   RunKit kit_;
   const GameData& data_;
   RunSim sim_{RunSetup{0, false, false}};  // the real one comes at set-up
   uint64_t seed_ = 0;
   bool has_seed_ = false;
   std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<GhostRun> ghost_;
+  ActorBase* ghost_actor_ = nullptr;
+  std::shared_ptr<vr::StandardMaterial> ghost_look_;
+  Shown ghost_prev_;
+  double ghost_fade_ = 0.0;
+  int ghost_gap_said_ = INT32_MIN;
   Footsteps steps_;
 
   std::array<std::vector<vr::Node3D*>, OBSTACLE_KINDS> models_;

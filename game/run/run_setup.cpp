@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/visual_instance.h"
+#include "game/run/ghost.h"
 #include "game/run/replay.h"
 #include "game/run/run_scene.h"
 
@@ -80,6 +81,7 @@ void RunScene::setup() {
   cam->set_position(vr::vec3(0.0f, 2.78f, 5.6f));
   cam->make_current();
   _build_chasers();
+  _build_ghost();
   _build_hint();
   setup_times_.actors = ms_since(t0);
 
@@ -92,7 +94,8 @@ void RunScene::setup() {
   // The rules draw from their own generator from here on; the program's gives its seed.
   if (!has_seed_) seed_ = vr::rand_bits();
   sim_ = RunSim(RunSetup{seed_, has_board_});
-  if (!kit_.switches.record_dir.empty()) record_into(kit_.switches.record_dir);
+  // Every run keeps its commands; only the developer switch writes them out as it goes.
+  record_into(kit_.switches.record_dir);
   _place_models(0.0);
   _say("R9 done");
   setup_times_.pools += ms_since(t0);
@@ -108,6 +111,11 @@ void RunScene::record_into(const std::string& dir) {
   header.map = data_.map_id();
   header.board = has_board_ ? data_.equipped_id("boards") : "none";
   recorder_ = std::make_unique<ReplayRecorder>(dir, std::move(header));
+}
+
+const Replay& RunScene::replay() const {
+  static const Replay NONE;
+  return recorder_ ? recorder_->replay() : NONE;
 }
 
 void RunScene::_apply_camera_switches() {

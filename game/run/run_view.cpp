@@ -85,6 +85,7 @@ void RunScene::_step() {
   const RunState& s = sim_.state();
   prev_ = Shown{s.px, s.py, s.distance};
   for (const Event& e : sim_.step()) _on_event(e);
+  _step_ghost();
 }
 
 void RunScene::_on_event(const Event& e) {
@@ -187,6 +188,7 @@ void RunScene::_present(double alpha, float dt) {
   // Obstacles and pickups stand where the last step put them; a frame shown before
   // that step's end sees them that much further back.
   _place_models((1.0 - alpha) * PHYSICS_STEP * s.speed);
+  _place_ghost(alpha, dt);
   _fade_hint();
 }
 
@@ -252,7 +254,8 @@ void RunScene::_crash_frame(float dt) {
 void RunScene::_hold_figures(bool hold) {
   figures_held_ = hold;
   const vr::ProcessMode mode = hold ? vr::ProcessMode::Disabled : vr::ProcessMode::Inherit;
-  for (vr::Node* n : {static_cast<vr::Node*>(player), static_cast<vr::Node*>(cops), static_cast<vr::Node*>(dog)})
+  for (vr::Node* n : {static_cast<vr::Node*>(player), static_cast<vr::Node*>(cops), static_cast<vr::Node*>(dog),
+                      static_cast<vr::Node*>(ghost_actor_)})
     if (n) n->set_process_mode(mode);
 }
 
