@@ -14,6 +14,10 @@ class Camera3D : public Node3D {
   // shows as much across as a view of this ratio would: a tall phone sees more above and
   // below, not less at the sides. 0 keeps the field as set.
   float min_aspect = 0.0f;
+  // Where the height a taller view gains goes: 0.5 splits it evenly above and below,
+  // 1 puts all of it below, so the top edge stays where a view of min_aspect has it (a
+  // tall phone then sees more ground, not more sky).
+  float tall_below = 0.5f;
   float near = 0.05f;
   float far = 4000.0f;
   uint32_t cull_layers = 0xffffffffu;
@@ -26,6 +30,11 @@ class Camera3D : public Node3D {
 
   // The vertical field of view, in radians, of a view of this width-to-height ratio.
   float fov_y(float aspect) const;
+  // The tangents of the view's edges above and below its axis (bottom negative); they
+  // differ when a tall view puts its added height below (tall_below).
+  void edge_tangents(float aspect, float& top, float& bottom) const;
+  // The centre of the view's field against its axis, in tangent units (0 when even).
+  float center_shift(float aspect) const;
   mat4 projection(float aspect) const;
   mat4 view() const { return glm::inverse(global_transform()); }
 

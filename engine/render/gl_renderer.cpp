@@ -684,6 +684,7 @@ void Renderer::Impl::render_view(Node* world, int w, int h, ViewTarget& target, 
     ci.camera_world = cam.global_transform();
     ci.aspect = opt.aspect;
     ci.fov_y = cam.fov_y(ci.aspect);
+    ci.center_shift = cam.center_shift(ci.aspect);
     ci.near = cam.near;
     ci.far = cam.far;
     ci.light_dir = l.direction();

@@ -11,7 +11,14 @@ static void slice_corners(const CascadeInput& in, float d0, float d1, vec3 out[8
   int k = 0;
   for (float d : {d0, d1})
     for (int sy = -1; sy <= 1; sy += 2)
-      for (int sx = -1; sx <= 1; sx += 2) out[k++] = transform_point(in.camera_world, vec3(sx * tx * d, sy * ty * d, -d));
+      for (int sx = -1; sx <= 1; sx += 2)
+        out[k++] = transform_point(in.camera_world, vec3(sx * tx * d, (sy * ty + in.center_shift) * d, -d));
+}
+
+// The view's projection between two depths.
+static mat4 slice_projection(const CascadeInput& in, float near, float far) {
+  const float ty = std::tan(in.fov_y * 0.5f), tx = ty * in.aspect;
+  return glm::frustum(-tx * near, tx * near, (in.center_shift - ty) * near, (in.center_shift + ty) * near, near, far);
 }
 
 void compute_cascades(const CascadeInput& in, CascadeSet& out) {
@@ -80,7 +87,7 @@ void compute_cascades(const CascadeInput& in, CascadeSet& out) {
     c.receivers.expand(c.receivers.min - vec3(pad));
     c.receivers.expand(c.receivers.max + vec3(pad));
     const float reach_near = std::max(near, start - 0.1f * (start - prev_start));
-    const mat4 slice_proj = glm::perspective(in.fov_y, in.aspect, std::max(1e-3f, reach_near - pad), end + pad);
+    const mat4 slice_proj = slice_projection(in, std::max(1e-3f, reach_near - pad), end + pad);
     c.slice = Frustum::from_matrix(slice_proj * glm::inverse(in.camera_world));
     // Widen the sides by the pad too: move every plane outward.
     for (vec4& pl : c.slice.planes) pl.w += pad * glm::length(vec3(pl));

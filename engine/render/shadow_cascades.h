@@ -35,6 +35,7 @@ struct CascadeInput {
   mat4 camera_world{1.0f};  // camera transform (looks along its local -z)
   float fov_y = 1.2f;       // radians
   float aspect = 1.0f;
+  float center_shift = 0.0f;  // the field's centre above its axis, in tangent units
   float near = 0.05f;
   float far = 100.0f;
   vec3 light_dir{0, -1, 0};  // the direction the light travels

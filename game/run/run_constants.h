@@ -44,6 +44,9 @@ inline constexpr double CAM_LOOK_Y_DEFAULT = 1.2;
 inline constexpr double CAM_LOOK_Z_DEFAULT = -4.0;
 inline constexpr double CAM_FOV_DEFAULT = 62.0;
 inline constexpr double CAM_FOV_PER_SPEED = 0.15;
+// A phone taller than 9:16 sees more around the runner: this share of the added
+// height goes below the view (more track), the rest above (sky).
+inline constexpr double CAM_TALL_BELOW = 0.85;
 // The camera's pose behind the start gate, and how long it takes to ease from there to
 // its running pose once the gate opens.
 inline constexpr double CAM_GATE_Y = 2.5;

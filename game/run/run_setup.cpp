@@ -78,6 +78,7 @@ void RunScene::setup() {
   cam->fov = 62.0f;
   // Framed for a 9:16 screen; taller phones keep the chasers at the sides in view.
   cam->min_aspect = 9.0f / 16.0f;
+  cam->tall_below = static_cast<float>(CAM_TALL_BELOW);
   cam->set_position(vr::vec3(0.0f, 2.78f, 5.6f));
   cam->make_current();
   _build_chasers();

@@ -63,6 +63,11 @@ class WorldKit {
   static constexpr float WALL_PERIOD = 48.0f;      // panels, pilasters, wall texture
   static constexpr float POLE_PERIOD = 16.0f;
   static constexpr float PLATFORM_PERIOD = 99.0f;  // furniture, columns, slab pieces
+  // The platform's edge toward the tracks, from the centre line: beyond the outer lane's
+  // sleepers (to 3.625) and trains (to 3.81). Its canopy starts further out, inside a
+  // tunnel's lining (the bore is 4.525 wide either side).
+  static constexpr float PLATFORM_EDGE = 3.95f;
+  static constexpr float CANOPY_EDGE = 4.6f;
   // A box cut along z into round(size.z / seg) pieces (at least one) sharing `material`.
   static std::unique_ptr<vr::Node3D> long_box(vr::vec3 size, vr::MaterialPtr material, vr::vec3 pos,
                                               float seg = 12.0f);

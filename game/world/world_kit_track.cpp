@@ -207,16 +207,20 @@ void WorldKit::build_poles(vr::Node3D& root, float z_from, float z_to) {
 void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_to, const WorldSwitches& sw) {
   float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
   float sd = side < 0 ? -1.0f : 1.0f;
+  // The furniture stands where it always has; the slab and the canopy keep clear of the
+  // outer lane (its rails, sleepers and trains) and of a tunnel's bore.
   float x = 5.3f * sd;
+  const float edge = PLATFORM_EDGE * sd;
 
   auto slab = texmat("pack:Concrete034/Color.jpg", 0.88f, 0.02f, vec2(2.0f, 12.0f / 2.6f),
                      "pack:Concrete034/NormalGL.jpg", 0.8f, Color(0.058f, 0.056f, 0.053f));
   if (sw.id_colours) make_flat(*slab, Color(1, 0, 0));
   // Slab pieces a whole fraction of the period long keep the concrete seamless when moved.
-  root.add_child(long_box(vec3(5.4f, 0.55f, len), slab, vec3(x, 0.28f, mid), PLATFORM_PERIOD / 8.0f));
-  root.add_child(box(vec3(0.35f, 0.06f, len), mc(Color(0.16f, 0.15f, 0.12f), 0.9f), vec3(x - 2.6f * sd, 0.56f, mid)));
+  // Its far side reaches in under the retaining wall.
+  root.add_child(long_box(vec3(5.4f, 0.55f, len), slab, vec3(edge + 2.7f * sd, 0.28f, mid), PLATFORM_PERIOD / 8.0f));
+  root.add_child(box(vec3(0.35f, 0.06f, len), mc(Color(0.16f, 0.15f, 0.12f), 0.9f), vec3(edge + 0.175f * sd, 0.56f, mid)));
   root.add_child(
-      box(vec3(0.3f, 0.035f, len), mc(Color(0.2f, 0.19f, 0.16f), 0.95f), vec3(x - 2.05f * sd, 0.565f, mid)));
+      box(vec3(0.3f, 0.035f, len), mc(Color(0.2f, 0.19f, 0.16f), 0.95f), vec3(edge + 0.55f * sd, 0.565f, mid)));
 
   auto wood = mc(Color(0.28f, 0.22f, 0.16f), 0.85f);
   auto metal = mc(Color(0.26f, 0.27f, 0.29f), 0.5f, 0.5f);
@@ -249,7 +253,10 @@ void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_
     c->set_position(vec3(x + 1.8f * sd, 1.9f, z));
     root.add_child(std::move(c));
   }
-  root.add_child(box(vec3(4.6f, 0.16f, len), mc(Color(0.24f, 0.26f, 0.3f), 0.7f, 0.3f), vec3(x + 0.4f * sd, 3.5f, mid)));
+  // The canopy's inner edge stays inside a tunnel's lining.
+  const float canopy_in = CANOPY_EDGE, canopy_out = 8.4f;
+  root.add_child(box(vec3(canopy_out - canopy_in, 0.16f, len), mc(Color(0.24f, 0.26f, 0.3f), 0.7f, 0.3f),
+                     vec3(0.5f * (canopy_in + canopy_out) * sd, 3.5f, mid)));
 }
 
 }  // namespace game

@@ -50,6 +50,24 @@ TEST_CASE("a camera with a least width keeps it on taller screens and its field 
   // The projection follows the widened field.
   const vr::mat4 p = cam.projection(0.45f);
   CHECK(p[1][1] == doctest::Approx(1.0f / std::tan(cam.fov_y(0.45f) * 0.5f)));
+
+  // Putting the gained height below keeps the top edge of the design ratio's view and
+  // shows the rest under it; the width across stays.
+  cam.tall_below = 1.0f;
+  float top = 0.0f, bottom = 0.0f;
+  cam.edge_tangents(0.45f, top, bottom);
+  CHECK(top == doctest::Approx(std::tan(set * 0.5f)));
+  CHECK(top - bottom == doctest::Approx(2.0f * std::tan(cam.fov_y(0.45f) * 0.5f)));
+  const vr::mat4 shifted = cam.projection(0.45f);
+  const auto ndc = [&](vr::vec3 p_view) {
+    const vr::vec4 c = shifted * vr::vec4(p_view, 1.0f);
+    return vr::vec2(c.x / c.w, c.y / c.w);
+  };
+  CHECK(ndc(vr::vec3(0.0f, top * 3.0f, -3.0f)).y == doctest::Approx(1.0f));
+  CHECK(ndc(vr::vec3(0.0f, bottom * 3.0f, -3.0f)).y == doctest::Approx(-1.0f));
+  CHECK(ndc(vr::vec3(across(0.45f) * 3.0f, 0.0f, -3.0f)).x == doctest::Approx(1.0f));
+  cam.edge_tangents(design, top, bottom);  // a view at the design ratio gains nothing
+  CHECK(top == doctest::Approx(-bottom));
 }
 
 TEST_CASE("the frustum keeps boxes in view and drops those outside one plane") {

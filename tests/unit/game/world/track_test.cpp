@@ -151,9 +151,16 @@ TEST_CASE("the left platform's extents and furniture") {
   auto slab = world_test::bounds_of(root, [](vr::MeshInstance3D& mi) {
     return std::abs(mi.mesh->aabb().size().x - 5.4f) < 1e-4f;
   });
-  CHECK(slab.min.x == doctest::Approx(-8.0f));
-  CHECK(slab.max.x == doctest::Approx(-2.6f));
+  // Clear of the outer lane: its sleepers (2.05 long) and its trains (1.21 either side).
+  CHECK(slab.max.x < WorldKit::LANES[0] - 1.21f);
+  CHECK(slab.max.x < WorldKit::LANES[0] - 2.05f / 2);
+  CHECK(slab.min.x <= -8.6f);  // reaches in under the retaining wall
   CHECK(slab.max.y == doctest::Approx(0.555f));
+  // The canopy ends inside a tunnel's lining rather than in its bore.
+  auto canopy = world_test::bounds_of(root, [](vr::MeshInstance3D& mi) {
+    return std::abs(mi.mesh->aabb().size().y - 0.16f) < 1e-4f && mi.mesh->aabb().size().z > 100.0f;
+  });
+  CHECK(canopy.max.x <= -4.525f);
   CHECK(slab.min.z == doctest::Approx(-120.0f));
 
   std::set<int> seat_x, bin_x, board_x;  // in centimetres
@@ -173,5 +180,5 @@ TEST_CASE("the left platform's extents and furniture") {
   vr::Node3D right;
   WorldKit::build_platform(right, 1, -10.0f, 10.0f);
   auto rs = world_test::bounds_of(right, [](vr::MeshInstance3D& mi) { return std::abs(mi.mesh->aabb().size().x - 5.4f) < 1e-4f; });
-  CHECK(rs.min.x == doctest::Approx(2.6f));
+  CHECK(rs.min.x == doctest::Approx(-slab.max.x));
 }
