@@ -189,6 +189,11 @@ MaterialPtr MaterialReader::material(int index, bool vertex_colors) {
       warnings_.push_back("material " + (gm.name.empty() ? std::to_string(index) : gm.name) +
                           " transforms its textures differently on one coordinate set; they all take the first transform");
     uv_sets_[index] = sets;
+  } else {
+    // A primitive without a material takes glTF's default: white, fully metallic and
+    // fully rough.
+    mat->metallic = 1.0f;
+    mat->roughness = 1.0f;
   }
   mat->vertex_color_albedo = vertex_colors;
   materials_[key] = mat;

@@ -119,7 +119,7 @@ struct Renderer::Impl {
   FrameBlock block{};
   CascadeSet cascades;
   std::vector<unsigned char> bone_staging;
-  std::vector<const Texture*> prepare_textures;  // kept for its capacity
+  std::vector<TextureCache::Use> prepare_textures;  // kept for its capacity
   size_t bone_slot = BONE_BLOCK_BYTES;
   StandardMaterial default_material;
 
@@ -500,7 +500,8 @@ void Renderer::Impl::bind_material_textures(const MaterialConstants& mc) {
   for (int t = 0; t < MT_COUNT; ++t) {
     if (!mc.textures[t]) continue;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(t));
-    glBindTexture(GL_TEXTURE_2D, gpu.textures().id(*mc.textures[t]));
+    const bool srgb = mc.srgb & mt_bit(static_cast<MaterialTexture>(t));
+    glBindTexture(GL_TEXTURE_2D, gpu.textures().id(*mc.textures[t], srgb));
     glBindSampler(static_cast<GLuint>(t), samplers[mc.samplers[t]]);
   }
 }
@@ -633,7 +634,9 @@ void Renderer::Impl::prepare_view(Node* world, const CollectOptions& opt, ViewTa
   // passes below would take them one at a time.
   prepare_textures.clear();
   for (const ListedMaterial& m : list.materials)
-    for (const Texture* t : m.constants.textures) prepare_textures.push_back(t);
+    for (int t = 0; t < MT_COUNT; ++t)
+      if (m.constants.textures[t])
+        prepare_textures.push_back({m.constants.textures[t], (m.constants.srgb & mt_bit(static_cast<MaterialTexture>(t))) != 0});
   gpu.textures().upload_all(prepare_textures);
   const RenderStats counted = stats;
   state.reset();

@@ -31,6 +31,24 @@ Rgba8Image xy_channels(const Rgba8Image& img) {
   return out;
 }
 
+// A picture of one or two channels as RGBA (grey, or grey and alpha), for the sRGB
+// copy, which only four channels have.
+Rgba8Image rgba_channels(const Rgba8Image& img) {
+  Rgba8Image out;
+  out.width = img.width;
+  out.height = img.height;
+  out.channels = 4;
+  const size_t n = static_cast<size_t>(img.width) * img.height;
+  const int ch = img.channels;
+  out.pixels.resize(n * 4);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t v = img.pixels[i * ch];
+    out.pixels[i * 4] = out.pixels[i * 4 + 1] = out.pixels[i * 4 + 2] = v;
+    out.pixels[i * 4 + 3] = ch == 2 ? img.pixels[i * 2 + 1] : 255;
+  }
+  return out;
+}
+
 GLuint make_1x1(const unsigned char rgba[4]) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -64,9 +82,9 @@ TextureCache::Entry& TextureCache::_get(const Texture& t) {
   return slots_[index];
 }
 
-void TextureCache::_upload(const Texture& t, Entry& e, int dropped) {
-  if (e.id == 0) glGenTextures(1, &e.id);
-  glBindTexture(GL_TEXTURE_2D, e.id);
+void TextureCache::_upload(const Texture& t, Copy& c, int dropped, bool srgb) {
+  if (c.id == 0) glGenTextures(1, &c.id);
+  glBindTexture(GL_TEXTURE_2D, c.id);
   const Image& img = t.image();
   // Left-out levels are halved here rather than uploaded and skipped, so the GPU never
   // holds them.
@@ -75,23 +93,26 @@ void TextureCache::_upload(const Texture& t, Entry& e, int dropped) {
   if (t.normal_map && px->channels == 4 && !px->empty()) {
     smaller = xy_channels(*px);
     px = &smaller;
+  } else if (srgb && px->channels != 4 && !px->empty()) {
+    smaller = rgba_channels(*px);
+    px = &smaller;
   }
   for (int i = 0; i < dropped && (px->width > 1 || px->height > 1); ++i) {
-    smaller = half_size(*px);
+    smaller = half_size(*px, srgb);
     px = &smaller;
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint rgba = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
   if (px->empty()) {
     // A normal map that cannot be read lies flat rather than leaning everything one way.
     const unsigned char white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.normal_map ? flat : white);
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.normal_map ? flat : white);
   } else if (px->channels == 1) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px->width, px->height, 0, GL_RED, GL_UNSIGNED_BYTE, px->pixels.data());
   } else if (px->channels == 2) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, px->width, px->height, 0, GL_RG, GL_UNSIGNED_BYTE, px->pixels.data());
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px->width, px->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 px->pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba, px->width, px->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px->pixels.data());
   }
   bool mips = t.mipmaps && !px->empty();
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
@@ -102,10 +123,15 @@ void TextureCache::_upload(const Texture& t, Entry& e, int dropped) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (mips && max_anisotropy() > 1.0f)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, max_anisotropy()));
-  e.version = t.version();
-  e.dropped = static_cast<uint8_t>(dropped);
+  c.version = t.version();
+  c.dropped = static_cast<uint8_t>(dropped);
   t.mark_gpu_resident(released_);
   t.release_pixels();
+}
+
+bool TextureCache::_due(const Texture& t, const Copy& c) const {
+  const int dropped = t.follows_texture_detail ? dropped_levels_ : 0;
+  return c.id == 0 || c.version != t.version() || c.dropped != dropped;
 }
 
 void TextureCache::set_texture_detail(int dropped_levels) { dropped_levels_ = std::clamp(dropped_levels, 0, 2); }
@@ -129,11 +155,11 @@ float TextureCache::max_anisotropy() {
   return anisotropy_;
 }
 
-unsigned TextureCache::id(const Texture& t) {
+unsigned TextureCache::id(const Texture& t, bool srgb) {
   if (t.kind() == TextureKind::GlyphAtlas) return glyph_atlas();
   if (t.kind() == TextureKind::RenderTarget) {
     const Entry* e = _find(t);
-    if (e && e->id != 0) return e->id;
+    if (e && e->plain.id != 0) return e->plain.id;
     if (clear_ == 0) {
       const unsigned char clear[4] = {0, 0, 0, 0};
       clear_ = make_1x1(clear);
@@ -141,24 +167,26 @@ unsigned TextureCache::id(const Texture& t) {
     return clear_;
   }
   Entry& e = _get(t);
+  Copy& c = srgb ? e.srgb : e.plain;
   const int dropped = t.follows_texture_detail ? dropped_levels_ : 0;
-  if (e.id != 0 && e.dropped != dropped) {
+  if (c.id != 0 && c.dropped != dropped) {
     // A copy of another size: a fresh texture, so the driver lets the old levels go.
-    glDeleteTextures(1, &e.id);
-    e.id = 0;
+    glDeleteTextures(1, &c.id);
+    c.id = 0;
   }
-  if (e.id == 0 || e.version != t.version() || e.dropped != dropped) _upload(t, e, dropped);
-  return e.id;
+  if (_due(t, c)) _upload(t, c, dropped, srgb);
+  return c.id;
 }
 
-void TextureCache::upload_all(const std::vector<const Texture*>& textures) {
+void TextureCache::upload_all(const std::vector<Use>& textures) {
   pending_.clear();
-  for (const Texture* t : textures) {
+  for (const Use& u : textures) {
+    const Texture* t = u.texture;
     if (!t || t->kind() != TextureKind::Image || !t->pixels_on_file()) continue;
     const Entry* e = _find(*t);
-    const int dropped = t->follows_texture_detail ? dropped_levels_ : 0;
-    const bool due = !e || e->id == 0 || e->version != t->version() || e->dropped != dropped;
-    if (due && std::find(pending_.begin(), pending_.end(), t) == pending_.end()) pending_.push_back(t);
+    const bool due = !e || _due(*t, u.srgb ? e->srgb : e->plain);
+    const auto same = [&](const Use& p) { return p.texture == t && p.srgb == u.srgb; };
+    if (due && std::find_if(pending_.begin(), pending_.end(), same) == pending_.end()) pending_.push_back(u);
   }
   if (pending_.empty()) return;
 #ifdef __EMSCRIPTEN__
@@ -169,19 +197,23 @@ void TextureCache::upload_all(const std::vector<const Texture*>& textures) {
   std::vector<std::thread> workers;
   for (size_t i = 0; i < pending_.size(); i += batch) {
     const size_t n = std::min(batch, pending_.size() - i);
-    // Each decodes a picture of its own; this thread takes the first and uploads.
+    // Each decodes a picture of its own; this thread takes the first and uploads. The
+    // same picture wanted in both forms is decoded once, here.
     for (size_t k = 1; k < n; ++k) {
-      const Texture* t = pending_[i + k];
+      const Texture* t = pending_[i + k].texture;
+      bool earlier = false;
+      for (size_t j = i; j < i + k; ++j) earlier = earlier || pending_[j].texture == t;
+      if (earlier) continue;
       try {
         workers.emplace_back([t] { t->image(); });
       } catch (const std::system_error&) {
         t->image();  // no thread to be had: decoded here, as it would have been anyway
       }
     }
-    pending_[i]->image();
+    pending_[i].texture->image();
     for (std::thread& w : workers) w.join();
     workers.clear();
-    for (size_t k = 0; k < n; ++k) id(*pending_[i + k]);
+    for (size_t k = 0; k < n; ++k) id(*pending_[i + k].texture, pending_[i + k].srgb);
   }
 }
 
@@ -218,20 +250,24 @@ unsigned TextureCache::glyph_atlas() {
 
 void TextureCache::set_render_target(const Texture& t, unsigned gl_texture) {
   Entry& e = _get(t);
-  if (e.owned && e.id != 0) glDeleteTextures(1, &e.id);
-  e.id = gl_texture;
+  if (e.owned && e.plain.id != 0) glDeleteTextures(1, &e.plain.id);
+  e.plain.id = gl_texture;
   e.owned = false;
-  e.version = t.version();
+  e.plain.version = t.version();
   t.mark_gpu_resident(released_);
+}
+
+void TextureCache::_free(Entry& e) {
+  if (e.owned && e.plain.id != 0) glDeleteTextures(1, &e.plain.id);
+  if (e.srgb.id != 0) glDeleteTextures(1, &e.srgb.id);
+  e = Entry();
 }
 
 void TextureCache::release(const std::vector<uint64_t>& ids) {
   for (uint64_t id : ids) {
     auto it = by_id_.find(id);
     if (it == by_id_.end()) continue;
-    Entry& e = slots_[it->second];
-    if (e.owned && e.id != 0) glDeleteTextures(1, &e.id);
-    e = Entry();
+    _free(slots_[it->second]);
     free_.push_back(it->second);
     by_id_.erase(it);
   }
@@ -239,7 +275,7 @@ void TextureCache::release(const std::vector<uint64_t>& ids) {
 
 void TextureCache::clear() {
   for (Entry& e : slots_)
-    if (e.texture && e.owned && e.id != 0) glDeleteTextures(1, &e.id);
+    if (e.texture) _free(e);
   slots_.clear();
   free_.clear();
   by_id_.clear();

@@ -29,7 +29,12 @@ class TextureCache {
   // An empty image gives a 1x1 white texture (flat for a normal map); a normal map
   // (Texture::normal_map) is kept as RG8. A file texture's pixels are decoded for
   // the upload and let go after it, so one picture at a time is decoded.
-  unsigned id(const Texture& texture);
+  //
+  // `srgb` asks for the copy the GPU decodes from sRGB as it samples (SRGB8_ALPHA8),
+  // so filtering and mip levels blend light rather than encoded values: the colour
+  // pictures of 3D surfaces. The 2D layer blends encoded values and asks for the plain
+  // copy; a picture used both ways has both. A render target has only its own texture.
+  unsigned id(const Texture& texture, bool srgb = false);
 
   // Scenery textures (Texture::follows_texture_detail) leave out this many of their
   // finest mip levels (0-2; each halves width and height). Those already on the GPU are
@@ -41,7 +46,11 @@ class TextureCache {
   // waiting on file are decoded a few at a time on worker threads meanwhile (one at a
   // time where there are none), rather than one after another on this thread, and
   // only a few are ever decoded at once.
-  void upload_all(const std::vector<const Texture*>& textures);
+  struct Use {
+    const Texture* texture;
+    bool srgb;
+  };
+  void upload_all(const std::vector<Use>& textures);
 
   // The glyph atlas's one GPU copy, which the canvas and the 3D labels both draw from:
   // made on first use, then refreshed by the rows new glyphs touched (with its mips).
@@ -61,16 +70,23 @@ class TextureCache {
   void clear();
 
  private:
-  struct Entry {
-    uint64_t texture = 0;  // the texture's id; 0 while the slot is free
+  // One GPU copy of a picture.
+  struct Copy {
     unsigned id = 0;
     uint32_t version = 0;
     uint8_t dropped = 0;  // finest levels left out of this copy
-    bool owned = true;  // false: a render target's texture, owned by the renderer
+  };
+  struct Entry {
+    uint64_t texture = 0;  // the texture's id; 0 while the slot is free
+    Copy plain, srgb;
+    bool owned = true;  // false: a render target's texture (plain), owned by the renderer
   };
   Entry* _find(const Texture& t);
   Entry& _get(const Texture& t);
-  void _upload(const Texture& t, Entry& e, int dropped);
+  void _upload(const Texture& t, Copy& c, int dropped, bool srgb);
+  // True when the copy is missing or behind the texture.
+  bool _due(const Texture& t, const Copy& c) const;
+  void _free(Entry& e);
 
   ReleasedIdsPtr released_;
   // Entries sit in slots whose index the texture carries (Resource::gpu_slot), so a
@@ -80,7 +96,7 @@ class TextureCache {
   std::unordered_map<uint64_t, uint32_t> by_id_;
   uint32_t serial_;  // taken anew when the cache is emptied, so old slot indices miss
   unsigned clear_ = 0;
-  std::vector<const Texture*> pending_;  // upload_all's, kept for its capacity
+  std::vector<Use> pending_;  // upload_all's, kept for its capacity
   unsigned atlas_ = 0;
   uint32_t atlas_version_ = 0;
   float anisotropy_ = -1.0f;

@@ -1,7 +1,10 @@
 #include "engine/render/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "engine/render/color_math.h"
 
 namespace vr {
 
@@ -44,7 +47,7 @@ bool Image::load(const std::string& path) {
   return true;
 }
 
-Rgba8Image half_size(const Rgba8Image& img) {
+Rgba8Image half_size(const Rgba8Image& img, bool srgb) {
   Rgba8Image out;
   if (img.empty()) return out;
   const int ch = img.channels;
@@ -55,13 +58,26 @@ Rgba8Image half_size(const Rgba8Image& img) {
   const auto at = [&](int x, int y, int c) {
     return static_cast<unsigned>(img.pixels[(static_cast<size_t>(y) * img.width + x) * ch + c]);
   };
+  const bool as_light = srgb && ch == 4;
+  static const std::array<float, 256> linear = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = srgb_to_linear(static_cast<float>(i) / 255.0f);
+    return t;
+  }();
   for (int y = 0; y < out.height; ++y) {
     const int y0 = std::min(2 * y, img.height - 1), y1 = std::min(2 * y + 1, img.height - 1);
     for (int x = 0; x < out.width; ++x) {
       const int x0 = std::min(2 * x, img.width - 1), x1 = std::min(2 * x + 1, img.width - 1);
       uint8_t* p = &out.pixels[(static_cast<size_t>(y) * out.width + x) * ch];
-      for (int c = 0; c < ch; ++c)
-        p[c] = static_cast<uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+      for (int c = 0; c < ch; ++c) {
+        if (as_light && c < 3) {
+          const float mean = 0.25f * (linear[at(x0, y0, c)] + linear[at(x1, y0, c)] + linear[at(x0, y1, c)] +
+                                      linear[at(x1, y1, c)]);
+          p[c] = static_cast<uint8_t>(std::lround(std::clamp(linear_to_srgb(mean), 0.0f, 1.0f) * 255.0f));
+        } else {
+          p[c] = static_cast<uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+        }
+      }
     }
   }
   return out;

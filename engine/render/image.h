@@ -36,7 +36,8 @@ class Image {
 
 // The picture at half its width and height (at least 1 each; an odd last row or column
 // is left out): each pixel the mean of the 2x2 block it covers, as a GPU builds its mip
-// levels.
-Rgba8Image half_size(const Rgba8Image& img);
+// levels. With `srgb` the colour channels of a four-channel picture are sRGB encoded
+// and averaged as light (decoded, averaged, encoded again); alpha is averaged as is.
+Rgba8Image half_size(const Rgba8Image& img, bool srgb = false);
 
 }  // namespace vr

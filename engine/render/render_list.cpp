@@ -115,6 +115,7 @@ void material_constants(const Material& material, uint32_t f, MaterialConstants&
     out.textures[t] = textures[t];
     out.samplers[t] = sampler_index(m, textures[t]);
   }
+  out.srgb = static_cast<uint8_t>(mt_bit(MT_EMISSION) | ((f & FEAT_SDF_TEXT) ? 0u : mt_bit(MT_ALBEDO)));
   out.cull = m.cull_mode == CullMode::Off ? 0 : (m.cull_mode == CullMode::Back ? 1 : 2);
   const bool blend = f & FEAT_BLEND;
   out.blend = blend ? ((f & FEAT_ADDITIVE) ? 2 : 1) : 0;

@@ -40,6 +40,9 @@ struct MaterialConstants {
   vec4 vectors[MV_COUNT] = {};
   const Texture* textures[MT_COUNT] = {};
   uint8_t samplers[MT_COUNT] = {};  // sampler_slot(filter, wrap s, wrap t)
+  // The textures (mt_bit) holding colours the GPU decodes from sRGB as it samples: the
+  // albedo and the emission, not a text's distance field.
+  uint8_t srgb = 0;
   uint8_t cull = 1;                 // 0 off, 1 back faces, 2 front faces
   uint8_t blend = 0;                // 0 off, 1 mix, 2 add
   bool depth_write = true;

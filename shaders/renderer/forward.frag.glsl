@@ -71,9 +71,12 @@ vec3 vr_light_contribution(SurfaceData s, vec3 v, vec3 l, vec3 radiance, vec3 f0
   vec3 result = s.albedo * (1.0 - s.metallic) * nl * radiance;
 #ifdef SPECULAR
   if (nl > 0.0) {
-    vec3 h = normalize(l + v);
-    float nh = max(dot(n, h), 0.0);
-    float vh = max(dot(v, h), 0.0);
+    // Seen along the light (v = -l) the half vector has no length; and rounding can
+    // leave v.h a little above 1, where pow(1 - v.h, 5) has no value.
+    vec3 hv = l + v;
+    vec3 h = hv * inversesqrt(max(dot(hv, hv), 1e-12));
+    float nh = clamp(dot(n, h), 0.0, 1.0);
+    float vh = clamp(dot(v, h), 0.0, 1.0);
     float a = max(s.roughness * s.roughness, 0.002);
     float a2 = a * a;
     float dd = nh * nh * (a2 - 1.0) + 1.0;
@@ -163,8 +166,9 @@ void main() {
     s.alpha *= fill;
   }
 #elif defined(ALBEDO_TEXTURE)
+  // Colour pictures are sRGB textures: the GPU decodes them before it filters.
   vec4 tex = texture(u_albedo_tex, vr_uv(VR_UV_ALBEDO));
-  s.albedo *= vr_srgb_to_linear(tex.rgb);
+  s.albedo *= tex.rgb;
   s.alpha *= tex.a;
 #endif
 #ifdef METAL_ROUGH_TEXTURE
@@ -176,7 +180,7 @@ void main() {
   s.occlusion = mix(1.0, texture(u_occlusion_tex, vr_uv(VR_UV_OCCLUSION)).r, u_misc.w);
 #endif
 #ifdef EMISSION_TEXTURE
-  s.emission *= vr_srgb_to_linear(texture(u_emission_tex, vr_uv(VR_UV_EMISSION)).rgb);
+  s.emission *= texture(u_emission_tex, vr_uv(VR_UV_EMISSION)).rgb;
 #endif
   s.albedo *= v_color.rgb;
   s.alpha *= v_color.a;

@@ -29,6 +29,7 @@ struct Options {
   std::string file, out, clip;
   int width = 512, height = 512;
   float time = 0.0f;
+  bool time_given = false;
   int sheet = 0;
 };
 
@@ -61,6 +62,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
       o.clip = v;
     } else if (starts(a, "--time=", v)) {
       o.time = std::strtof(v.c_str(), &end);
+      o.time_given = true;
       if (v.empty() || *end != '\0' || !std::isfinite(o.time)) {
         error = "--time wants seconds, not " + v;
         return false;
@@ -209,8 +211,10 @@ int main(int argc, char** argv) {
 
   ClipPlayer* player = first_below<ClipPlayer>(shown);
   std::string clip;
-  if ((!o.clip.empty() || o.sheet > 0) && !find_clip(player, o.clip, clip, error)) return fail(error);
+  // --time without --clip poses the first clip at that moment.
+  if ((!o.clip.empty() || o.sheet > 0 || o.time_given) && !find_clip(player, o.clip, clip, error)) return fail(error);
   if (o.sheet > 0 && clip.empty()) return fail("--sheet needs a clip, and the file has none");
+  if (o.time_given && clip.empty()) return fail("--time needs a clip, and the file has none");
 
   // The moments drawn: --time, or K evenly from the clip's start to its end.
   std::vector<float> times{o.time};

@@ -119,6 +119,7 @@ TEST_CASE("the viewer fails with the reason for files it cannot show") {
       {"version.gltf", version.gltf(), "", "glTF version 3.0 is not supported"},
       {"outside.gltf", quantized_square().gltf("../elsewhere/data.bin"), "", "outside the model's folder"},
       {"noclip.gltf", quantized_square().gltf(), "--clip=walk", "no clip walk"},
+      {"notime.gltf", quantized_square().gltf(), "--time=0.5", "--time needs a clip"},
       {"missing.gltf", "", "", "cannot read"},
   };
   for (const auto& c : cases) {
@@ -193,6 +194,10 @@ TEST_CASE("a node under a joint follows the joint through the clip") {
   REQUIRE(end.count > 20);
   CHECK(start.x < 0.4f);
   CHECK(end.x > 0.6f);
+  // --time alone poses the file's first clip at that moment.
+  const Shot later = view("follow_time", node_under_joint(), "--time=1");
+  REQUIRE_MESSAGE(later.code == 0, later.said);
+  CHECK(later.find(reddish).x > 0.6f);
 }
 
 TEST_CASE("a skin of 160 joints moves every vertex by its own joint") {

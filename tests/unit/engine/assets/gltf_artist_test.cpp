@@ -204,6 +204,16 @@ TEST_CASE("material factors are linear; extensions set unlit and emissive streng
   auto unlit = load(quantized_square());
   auto um = std::dynamic_pointer_cast<StandardMaterial>(all_below<MeshInstance3D>(unlit.get()).at(0)->mesh->surface_material(0));
   CHECK(um->unshaded);
+  // A primitive without a material takes glTF's default: white, metallic and rough.
+  Builder bare = quantized_square();
+  bare.doc["meshes"][0]["primitives"][0].erase("material");
+  auto bare_root = load(bare);
+  REQUIRE(bare_root);
+  auto dm = std::dynamic_pointer_cast<StandardMaterial>(all_below<MeshInstance3D>(bare_root.get()).at(0)->mesh->surface_material(0));
+  REQUIRE(dm);
+  CHECK(dm->albedo_color.r == 1.0f);
+  CHECK(dm->metallic == 1.0f);
+  CHECK(dm->roughness == 1.0f);
 
   // Written and read back, the engine's sRGB colours come back as they were.
   auto scene = std::make_unique<Node3D>("scene");

@@ -74,6 +74,9 @@ TEST_CASE("half_size averages each 2x2 block and never goes below one pixel") {
   CHECK(one.width == 1);
   CHECK(one.height == 1);
   CHECK(one.pixels == std::vector<uint8_t>{128, 128, 128, 255});
+  // A colour picture averages light: half of white's is 188 once encoded; alpha as is.
+  grey.pixels[3] = 0;
+  CHECK(half_size(grey, true).pixels == std::vector<uint8_t>{188, 188, 188, 191});
 
   struct Case {
     int w, h, channels, out_w, out_h;
@@ -84,7 +87,7 @@ TEST_CASE("half_size averages each 2x2 block and never goes below one pixel") {
     in.height = c.h;
     in.channels = c.channels;
     in.pixels.assign(static_cast<size_t>(c.w) * c.h * c.channels, 77);
-    const Rgba8Image out = half_size(in);
+    const Rgba8Image out = half_size(in, c.channels == 4 && c.w == 5);
     CAPTURE(c.w);
     CAPTURE(c.h);
     CHECK(out.width == c.out_w);
