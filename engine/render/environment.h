@@ -33,11 +33,28 @@ class Environment : public Resource {
   float exposure = 1.0f;
   float white = 1.0f;
 
+  // Glow around what is brighter than the threshold once exposed (emission, the sun's
+  // glints), where the renderer's quality has it; 0 for none.
+  float bloom_intensity = 0.0f;
+  float bloom_threshold = 1.0f;
+  // The grade of the displayed picture: a gain, the saturation, and the contrast about
+  // the middle of the encoded range. 1 (white) leaves the picture as mapped.
+  Color grade_tint{1, 1, 1, 1};
+  float grade_saturation = 1.0f;
+  float grade_contrast = 1.0f;
+  // Heat shimmer along the horizon, in pixels of a 720-wide picture; 0 for none.
+  float heat_haze = 0.0f;
+
   bool fog_enabled = false;
   Color fog_light_color{0.5f, 0.6f, 0.7f, 1.0f};
   float fog_density = 0.01f;
   float fog_aerial_perspective = 0.0f;
   float fog_sky_affect = 1.0f;
+  // Besides the exponential fog, a fog by distance that thickens from `begin` to be
+  // whole at `end` (metres), there taking the sky's own colour: the world's far edge
+  // melts into the sky. end 0 for none.
+  float fog_depth_begin = 0.0f;
+  float fog_depth_end = 0.0f;
 };
 
 using EnvironmentPtr = std::shared_ptr<Environment>;

@@ -29,6 +29,10 @@ namespace vr::gl {
   X(vec4, cascade_far, )                        \
   X(vec4, cascade_texel, )                      \
   X(vec4, shadow_params, )                      \
+  X(vec4, fog_depth, )                          \
+  X(vec4, enclosure_center, [MAX_ENCLOSURES_PER_VIEW]) \
+  X(vec4, enclosure_half, [MAX_ENCLOSURES_PER_VIEW])   \
+  X(vec4, enclosure_left, [MAX_ENCLOSURES_PER_VIEW])   \
   X(vec4, omni_pos_range, [MAX_OMNI_PER_VIEW])  \
   X(vec4, omni_color, [MAX_OMNI_PER_VIEW])
 

@@ -103,8 +103,10 @@ Program& Programs::_build(std::unique_ptr<Program>& slot, const std::string& vs_
   bind_sampler(prog, "u_shadow_atlas", UNIT_SHADOW);
   bind_sampler(prog, "u_sky_radiance", UNIT_SKY_RADIANCE);
   bind_sampler(prog, "u_sky_irradiance", UNIT_SKY_IRRADIANCE);
+  bind_sampler(prog, "u_sky_specular", UNIT_SKY_SPECULAR);
   bind_sampler(prog, "u_radiance", UNIT_SKY_RADIANCE);
   bind_sampler(prog, "u_hdr", UNIT_HDR);
+  bind_sampler(prog, "u_glow", UNIT_GLOW);
   p.decls = file;
   if (file) {
     int unit = UNIT_USER;
@@ -173,6 +175,19 @@ Program& Programs::irradiance() {
                 "irradiance");
 }
 
+Program& Programs::prefilter() {
+  if (prefilter_) return *prefilter_;
+  return _build(prefilter_, fullscreen_vertex_source(version_), prefilter_fragment_source(version_), nullptr,
+                "prefilter");
+}
+
+Program& Programs::bloom(bool up) {
+  std::unique_ptr<Program>& slot = up ? bloom_up_ : bloom_down_;
+  if (slot) return *slot;
+  return _build(slot, fullscreen_vertex_source(version_), bloom_fragment_source(version_, up), nullptr,
+                up ? "glow (up)" : "glow (down)");
+}
+
 Program& Programs::tonemap(bool fxaa) {
   std::unique_ptr<Program>& slot = fxaa ? tonemap_fxaa_ : tonemap_;
   if (slot) return *slot;
@@ -191,6 +206,9 @@ void Programs::clear() {
   shadow_.clear();
   sky_.clear();
   drop(irradiance_);
+  drop(prefilter_);
+  drop(bloom_down_);
+  drop(bloom_up_);
   drop(tonemap_);
   drop(tonemap_fxaa_);
   all_.clear();

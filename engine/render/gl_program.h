@@ -36,7 +36,8 @@ GLuint link_program(const std::string& vertex_src, const std::string& fragment_s
   X(OMNI_IDX, "u_omni_idx") X(VIEW_PROJ, "u_view_proj") X(SUN_DIR, "u_sun_dir")             \
   X(SUN_COLOR, "u_sun_color") X(SKY_INV_VIEW_PROJ, "u_sky_inv_view_proj")                   \
   X(SKY_CAMERA, "u_sky_camera") X(SKY_FOG, "u_sky_fog") X(SKY_FOG_COLOR, "u_sky_fog_color") \
-  X(TARGET_SIZE, "u_target_size") X(TONEMAP, "u_tonemap") X(FLIP, "u_flip")
+  X(TARGET_SIZE, "u_target_size") X(TONEMAP, "u_tonemap") X(FLIP, "u_flip") X(ROUGHNESS, "u_roughness") \
+  X(BLOOM, "u_bloom") X(GRADE, "u_grade") X(GRADE_TINT, "u_grade_tint") X(HAZE, "u_haze")
 
 enum ProgramUniform : int {
 #define VR_ROW(name, glsl) U_##name,
@@ -79,6 +80,9 @@ class Programs {
   Program& shadow(uint32_t features);
   Program& sky(const ShaderFile* file, SkyPass pass);  // file nullptr: the built-in gradient
   Program& irradiance();
+  Program& prefilter();
+  // A step of the glow chain: down (from the picture or the level above) or up.
+  Program& bloom(bool up);
   // `fxaa`: the variant that smooths edges while it maps (opaque views only).
   Program& tonemap(bool fxaa = false);
   void clear();
@@ -98,7 +102,7 @@ class Programs {
   std::string version_ = "#version 300 es";
   std::unordered_map<uint64_t, std::unique_ptr<Program>> forward_, shadow_, sky_;
   std::unordered_map<const ShaderFile*, uint32_t> file_ids_;
-  std::unique_ptr<Program> irradiance_, tonemap_, tonemap_fxaa_;
+  std::unique_ptr<Program> irradiance_, prefilter_, bloom_down_, bloom_up_, tonemap_, tonemap_fxaa_;
   std::vector<Program*> all_;
   Program none_;
   ShaderFile gradient_file_;

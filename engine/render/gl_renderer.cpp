@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/color_math.h"
 #include "engine/render/environment.h"
+#include "engine/render/gl_bloom.h"
 #include "engine/render/gl_frame.h"
 #include "engine/render/gl_geometry.h"
 #include "engine/render/gl_program.h"
@@ -112,6 +113,8 @@ struct Renderer::Impl {
   GLuint samplers[SAMPLER_COUNT] = {};
 
   ViewTarget main_target;
+  BloomChain bloom;  // the main view's
+  uint64_t frames_drawn = 0;  // the heat shimmer's clock
   std::unordered_map<uint64_t, ViewTarget> sub_targets;  // by output texture id
 
   ViewList list;
@@ -149,6 +152,7 @@ struct Renderer::Impl {
   void depth_prepass();
   void sky_pass();
   void tonemap_pass(const ViewTarget& target, GLuint out_fbo, int w, int h, bool keep_alpha, bool flip);
+  float horizon_height() const;
   void set_material(Program& p, const ListedMaterial& m, uint32_t features);
   void bind_material_textures(const MaterialConstants& mc);
 };
@@ -232,6 +236,7 @@ void Renderer::Impl::shutdown() {
   geometry.clear();
   sky.clear();
   main_target.destroy();
+  bloom.destroy();
   for (auto& [id, t] : sub_targets) t.destroy();
   sub_targets.clear();
   GLuint bufs[] = {frame_ubo, bones_ubo};
@@ -274,7 +279,12 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
     b.ambient_params = vec4(env->ambient_energy, env->ambient_source == AmbientSource::Sky ? 1.0f : 0.0f, 0, 0);
     b.fog_color = vec4(srgb_to_linear(env->fog_light_color), 1.0f);
     b.fog = vec4(env->fog_density, env->fog_aerial_perspective, env->fog_sky_affect, env->fog_enabled ? 1.0f : 0.0f);
+    const float span = env->fog_depth_end - env->fog_depth_begin;
+    b.fog_depth = env->fog_enabled && env->fog_depth_end > 0.0f && span > 0.0f
+                      ? vec4(env->fog_depth_begin, 1.0f / span, 0, 0)
+                      : vec4(0.0f);
   } else {
+    b.fog_depth = vec4(0.0f);
     b.ambient_color = vec4(0.0f);
     b.ambient_params = vec4(0.0f);
     b.fog_color = vec4(0.0f);
@@ -320,6 +330,18 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
     const DirectionalLight3D& l = *list.shadow_light;
     b.shadow_params = vec4(l.shadow_bias * 50.0f, l.shadow_normal_bias, std::max(l.shadow_blur, 0.0f) * 1.5f + 0.5f,
                            1.0f / static_cast<float>(shadow_size));
+  }
+  for (int i = 0; i < MAX_ENCLOSURES_PER_VIEW; ++i) {
+    if (static_cast<size_t>(i) < list.enclosures.size()) {
+      const EnclosureInfo& e = list.enclosures[static_cast<size_t>(i)];
+      b.enclosure_center[i] = vec4(e.center, 1.0f);
+      b.enclosure_half[i] = vec4(e.half, e.fade);
+      b.enclosure_left[i] = vec4(e.ambient_left, e.sun_left, 0, 0);
+    } else {
+      b.enclosure_center[i] = vec4(0.0f);
+      b.enclosure_half[i] = vec4(0.0f);
+      b.enclosure_left[i] = vec4(1.0f);
+    }
   }
   int no = std::min(static_cast<int>(list.omnis.size()), MAX_OMNI_PER_VIEW);
   for (int i = 0; i < no; ++i) {
@@ -593,30 +615,62 @@ void Renderer::Impl::sky_pass() {
 
 void Renderer::Impl::tonemap_pass(const ViewTarget& target, GLuint out_fbo, int w, int h, bool keep_alpha,
                                   bool flip) {
+  const Environment* env = list.environment;
+  const int clamp = static_cast<int>(TextureWrap::Clamp);
+  const GLuint linear_clamp = samplers[sampler_slot(static_cast<int>(TextureFilter::Linear), clamp, clamp)];
+  // Glow, grade and shimmer belong to the main view, whose picture goes to the window.
+  const bool main_view = out_fbo == 0 && !keep_alpha;
+  const bool glow = main_view && env && quality.bloom && env->bloom_intensity > 0.0f &&
+                    bloom.ensure(caps, target.width, target.height);
+  if (glow) {
+    bloom.render(programs, target.resolve_tex, env->bloom_threshold, 0.5f * env->bloom_threshold, env->exposure,
+                 empty_vao, linear_clamp);
+    state.reset();
+  }
   // Edge smoothing is for the main view, whose picture goes straight to the window.
-  Program& p = programs.tonemap(quality.fxaa && out_fbo == 0 && !keep_alpha);
+  Program& p = programs.tonemap(quality.fxaa && main_view);
   glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
   glViewport(0, 0, w, h);
   if (!p.id) return;
   state.use(p.id);
-  const Environment* env = list.environment;
   bool filmic = env && env->tonemap == ToneMapper::Filmic;
   glUniform4f(p.loc[U_TONEMAP], env ? env->exposure : 1.0f, env ? env->white : 1.0f, filmic ? 1.0f : 0.0f,
               keep_alpha ? 1.0f : 0.0f);
   glUniform1i(p.loc[U_FLIP], flip ? 1 : 0);
   glUniform2f(p.loc[U_TARGET_SIZE], static_cast<float>(w), static_cast<float>(h));
+  const bool graded = main_view && env;
+  glUniform4f(p.loc[U_BLOOM], glow ? env->bloom_intensity : 0.0f, 0, 0, 0);
+  // The shimmer is given in pixels of a 720-wide picture; its band in picture heights.
+  const float shimmer = graded ? env->heat_haze * static_cast<float>(w) / 720.0f : 0.0f;
+  glUniform4f(p.loc[U_GRADE], graded ? env->grade_contrast : 1.0f, graded ? env->grade_saturation : 1.0f, shimmer,
+              0.035f);
+  const vec3 tint = graded ? srgb_to_linear(env->grade_tint) : vec3(1.0f);
+  glUniform4f(p.loc[U_GRADE_TINT], tint.r, tint.g, tint.b, 1.0f);
+  glUniform4f(p.loc[U_HAZE], horizon_height(), static_cast<float>(frames_drawn) / 60.0f, 0, 0);
+  glActiveTexture(GL_TEXTURE0 + UNIT_GLOW);
+  glBindTexture(GL_TEXTURE_2D, glow ? bloom.texture() : 0);
+  glBindSampler(UNIT_GLOW, linear_clamp);
   glActiveTexture(GL_TEXTURE0 + UNIT_HDR);
   glBindTexture(GL_TEXTURE_2D, target.resolve_tex);
   // Linear, clamped: a view drawn smaller than the output is stretched smoothly; at the
   // same size every pixel samples its texel's centre exactly.
-  const int clamp = static_cast<int>(TextureWrap::Clamp);
-  glBindSampler(UNIT_HDR, samplers[sampler_slot(static_cast<int>(TextureFilter::Linear), clamp, clamp)]);
+  glBindSampler(UNIT_HDR, linear_clamp);
   state.set_depth_test(false);
   state.set_depth_write(false);
   state.set_blend(0);
   state.set_cull(0);
   glBindVertexArray(empty_vao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+// Where the horizon straight ahead crosses the view, 0 at the bottom to 1 at the top.
+float Renderer::Impl::horizon_height() const {
+  if (!list.camera) return 0.5f;
+  vec3 ahead = list.camera_forward;
+  ahead.y = 0.0f;
+  if (glm::length(ahead) < 1e-3f) return 0.5f;
+  const vec4 clip = list.view_projection * vec4(list.camera_position + glm::normalize(ahead) * 1000.0f, 1.0f);
+  return clip.w > 0.0f ? 0.5f * clip.y / clip.w + 0.5f : 0.5f;
 }
 
 // Draws every mesh of the world once, hidden ones and those outside the view too, into
@@ -757,6 +811,7 @@ void Renderer::set_quality(const RenderQuality& q) {
   mine.resolution_scale = std::clamp(q.resolution_scale, 0.5f, 1.0f);
   mine.fxaa = q.fxaa;
   mine.texture_detail_drop = std::clamp(q.texture_detail_drop, 0, 2);
+  mine.bloom = q.bloom;
   impl_->gpu.textures().set_texture_detail(mine.texture_detail_drop);
   // A new sample count or atlas asks the driver for new variants; a new scale or
   // texture detail does not.
@@ -821,7 +876,8 @@ void Renderer::render(Node* root, int width, int height) {
 
   // Leave a plain state for the 2D layer.
   for (int t = 0; t < MT_COUNT; ++t) glBindSampler(static_cast<GLuint>(t), 0);
-  for (GLuint u : {UNIT_SHADOW, UNIT_HDR}) glBindSampler(u, 0);
+  for (GLuint u : {UNIT_SHADOW, UNIT_HDR, UNIT_GLOW}) glBindSampler(u, 0);
+  ++im.frames_drawn;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glUseProgram(0);

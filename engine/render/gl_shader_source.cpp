@@ -62,6 +62,10 @@ std::string sky_fragment_source(const std::string& v, SkyPass pass, const std::s
 const char* gradient_sky_source() { return st::sky_gradient; }
 
 std::string irradiance_fragment_source(const std::string& v) { return head(v, 0) + st::color + st::irradiance_frag; }
+std::string prefilter_fragment_source(const std::string& v) { return head(v, 0) + st::color + st::prefilter_frag; }
+std::string bloom_fragment_source(const std::string& v, bool up) {
+  return head(v, 0) + (up ? st::bloom_up_frag : st::bloom_down_frag);
+}
 std::string tonemap_fragment_source(const std::string& v, bool fxaa) {
   return head(v, 0) + (fxaa ? "#define VR_FXAA\n" : "") + st::color + st::tonemap_frag;
 }

@@ -20,7 +20,9 @@ enum TextureUnit : int {
   UNIT_SHADOW = MT_COUNT,
   UNIT_SKY_RADIANCE,
   UNIT_SKY_IRRADIANCE,
+  UNIT_SKY_SPECULAR,
   UNIT_HDR,
+  UNIT_GLOW,
   UNIT_USER,  // shader-material samplers start here (GLES 3 guarantees 16 units)
 };
 
@@ -44,6 +46,8 @@ std::string sky_fragment_source(const std::string& version_line, SkyPass pass, c
 // The built-in gradient sky (its uniform declarations carry their defaults).
 const char* gradient_sky_source();
 std::string irradiance_fragment_source(const std::string& version_line);
+std::string prefilter_fragment_source(const std::string& version_line);
+std::string bloom_fragment_source(const std::string& version_line, bool up);
 std::string tonemap_fragment_source(const std::string& version_line, bool fxaa = false);
 std::string fullscreen_vertex_source(const std::string& version_line);
 

@@ -1,5 +1,7 @@
 #include "engine/render/gl_sky.h"
 
+#include <algorithm>
+
 #include "engine/render/color_math.h"
 #include "engine/render/environment.h"
 #include "engine/render/gl_program.h"
@@ -11,14 +13,17 @@ namespace vr::gl {
 
 namespace {
 
-GLuint make_map(const TargetCaps& caps, int w, int h, GLuint& fbo) {
+// A map of `levels` mip levels (1: none), its first level attached to a framebuffer.
+GLuint make_map(const TargetCaps& caps, int w, int h, GLuint& fbo, int levels = 1) {
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   bool hdr = caps.hdr_format == GL_RGBA16F;
-  glTexImage2D(GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, w, h, 0, GL_RGBA, hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  for (int l = 0; l < levels; ++l)
+    glTexImage2D(GL_TEXTURE_2D, l, hdr ? GL_RGBA16F : GL_RGBA8, std::max(1, w >> l), std::max(1, h >> l), 0, GL_RGBA,
+                 hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -39,31 +44,66 @@ void sun_of(const ViewList& list, vec3& dir, vec3& color) {
   color = srgb_to_linear(l->color) * l->energy;
 }
 
+int full_levels(int w, int h) {
+  int n = 1;
+  while ((w >> n) > 0 || (h >> n) > 0) ++n;
+  return n;
+}
+
 }  // namespace
 
 void SkyMaps::init(const TargetCaps& caps) {
   caps_ = caps;
   _create(black_);
-  for (GLuint fbo : {black_.radiance_fbo, black_.irradiance_fbo}) {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0, 0, 0, 1);
+  const struct {
+    GLuint tex, fbo;
+    int levels;
+  } maps[] = {{black_.radiance, black_.radiance_fbo, full_levels(RADIANCE_W, RADIANCE_H)},
+              {black_.irradiance, black_.irradiance_fbo, 1},
+              {black_.specular, black_.specular_fbo, SPECULAR_LEVELS}};
+  for (const auto& map : maps) {
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    for (int level = map.levels - 1; level >= 0; --level) {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, map.tex, level);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SkyMaps::_create(Maps& m) {
-  m.radiance = make_map(caps_, RADIANCE_W, RADIANCE_H, m.radiance_fbo);
+  m.radiance = make_map(caps_, RADIANCE_W, RADIANCE_H, m.radiance_fbo, full_levels(RADIANCE_W, RADIANCE_H));
   m.irradiance = make_map(caps_, IRRADIANCE_W, IRRADIANCE_H, m.irradiance_fbo);
+  m.specular = make_map(caps_, RADIANCE_W, RADIANCE_H, m.specular_fbo, SPECULAR_LEVELS);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SkyMaps::_free(Maps& m) {
-  GLuint tex[] = {m.radiance, m.irradiance};
-  GLuint fbo[] = {m.radiance_fbo, m.irradiance_fbo};
-  glDeleteTextures(2, tex);
-  glDeleteFramebuffers(2, fbo);
+  GLuint tex[] = {m.radiance, m.irradiance, m.specular};
+  GLuint fbo[] = {m.radiance_fbo, m.irradiance_fbo, m.specular_fbo};
+  glDeleteTextures(3, tex);
+  glDeleteFramebuffers(3, fbo);
   m = Maps();
+}
+
+void SkyMaps::_prefilter(Programs& programs, Maps& m) {
+  Program& p = programs.prefilter();
+  if (!p.id) return;
+  glUseProgram(p.id);
+  glActiveTexture(GL_TEXTURE0 + UNIT_SKY_RADIANCE);
+  glBindTexture(GL_TEXTURE_2D, m.radiance);
+  glBindSampler(UNIT_SKY_RADIANCE, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.specular_fbo);
+  for (int level = 0; level < SPECULAR_LEVELS; ++level) {
+    const int w = std::max(1, RADIANCE_W >> level), h = std::max(1, RADIANCE_H >> level);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.specular, level);
+    glViewport(0, 0, w, h);
+    glUniform2f(p.loc[U_TARGET_SIZE], static_cast<float>(w), static_cast<float>(h));
+    glUniform1f(p.loc[U_ROUGHNESS], static_cast<float>(level) / static_cast<float>(SPECULAR_LEVELS - 1));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.specular, 0);
 }
 
 void SkyMaps::set_sun_uniforms(const Program& p, const ViewList& list) {
@@ -124,6 +164,8 @@ void SkyMaps::update(Programs& programs, const ViewList& list, GLuint empty_vao)
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
   }
+  glBindTexture(GL_TEXTURE_2D, m.radiance);
+  glGenerateMipmap(GL_TEXTURE_2D);
   Program& irr = programs.irradiance();
   glBindFramebuffer(GL_FRAMEBUFFER, m.irradiance_fbo);
   glViewport(0, 0, IRRADIANCE_W, IRRADIANCE_H);
@@ -135,6 +177,7 @@ void SkyMaps::update(Programs& programs, const ViewList& list, GLuint empty_vao)
     glBindSampler(UNIT_SKY_RADIANCE, 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
+  _prefilter(programs, m);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -150,6 +193,9 @@ void SkyMaps::bind_maps(const Environment* env) {
   glActiveTexture(GL_TEXTURE0 + UNIT_SKY_IRRADIANCE);
   glBindTexture(GL_TEXTURE_2D, m->irradiance);
   glBindSampler(UNIT_SKY_IRRADIANCE, 0);
+  glActiveTexture(GL_TEXTURE0 + UNIT_SKY_SPECULAR);
+  glBindTexture(GL_TEXTURE_2D, m->specular);
+  glBindSampler(UNIT_SKY_SPECULAR, 0);
 }
 
 void SkyMaps::release(const std::vector<uint64_t>& ids) {

@@ -1,8 +1,9 @@
 #pragma once
 // Sky maps of each environment: the sky program rendered into a small equirectangular
-// radiance map (fog's sky colour, reflections) and its cosine-weighted irradiance
-// (ambient light). Both are remade only when the sky's inputs change: its material
-// parameters, the sun, or the background.
+// radiance map (fog's sky colour) with its mip chain, its cosine-weighted irradiance
+// (ambient light), and its reflections prefiltered for rough surfaces: one mip level of
+// the specular map per step of roughness. All are remade only when the sky's inputs
+// change: its material parameters, the sun, or the background.
 
 #include <epoxy/gl.h>
 
@@ -26,8 +27,10 @@ class Programs;
 
 class SkyMaps {
  public:
-  static constexpr int RADIANCE_W = 64, RADIANCE_H = 32;
+  static constexpr int RADIANCE_W = 128, RADIANCE_H = 64;
   static constexpr int IRRADIANCE_W = 16, IRRADIANCE_H = 8;
+  // Levels of the specular map: level k holds roughness k / (SPECULAR_LEVELS - 1).
+  static constexpr int SPECULAR_LEVELS = 6;
 
   // Sky shader files come from `gpu`, and environments report their end to it.
   explicit SkyMaps(GpuResources& gpu) : gpu_(gpu) {}
@@ -48,6 +51,7 @@ class SkyMaps {
  private:
   struct Maps {
     GLuint radiance = 0, radiance_fbo = 0, irradiance = 0, irradiance_fbo = 0;
+    GLuint specular = 0, specular_fbo = 0;
     uint64_t material_id = 0;
     uint32_t material_version = 0;
     int background = -1;
@@ -55,6 +59,8 @@ class SkyMaps {
     vec3 sun_dir{0.0f}, sun_color{-1.0f};
   };
   void _create(Maps& m);
+  // Fills the specular map's levels from the radiance map.
+  void _prefilter(Programs& programs, Maps& m);
   void _free(Maps& m);
   GpuResources& gpu_;
   TargetCaps caps_;

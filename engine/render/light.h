@@ -39,6 +39,22 @@ class OmniLight3D : public Light3D {
   float range = 5.0f;
 };
 
+// An enclosed space the sky and the sun do not reach (a tunnel's bore, a covered way): a
+// box of `size` about the node, open at its two ends along z. Inside it the sky's light
+// (ambient and reflections) keeps `ambient_left` of its strength and the directional
+// lights `sun_left` of theirs, fading in over `fade` metres from each open end and a
+// few centimetres from its sides, so its dark has no edge. Its own lamps (omni lights,
+// emission) light it as anywhere. Boxes keep to the world's axes: the node's rotation
+// is not applied. A view takes the four nearest the camera.
+class Enclosure3D : public Node3D {
+ public:
+  explicit Enclosure3D(std::string name = "Enclosure3D") : Node3D(std::move(name)) { kind_ = NodeKind::Enclosure3D; }
+  vec3 size{1.0f};
+  float fade = 4.0f;
+  float ambient_left = 0.1f;
+  float sun_left = 0.0f;
+};
+
 // The omni attenuation, shared by the renderer and tests.
 float omni_attenuation(float distance, float range);
 

@@ -25,6 +25,7 @@ void ViewList::clear() {
   shadow_light = nullptr;
   directionals.clear();
   omnis.clear();
+  enclosures.clear();
   opaque.clear();
   transparent.clear();
   casters.clear();
@@ -201,6 +202,17 @@ struct Walker {
           o.color = srgb_to_linear(omni->color) * omni->energy;
           out.omnis.push_back(o);
         }
+        break;
+      }
+      case NodeKind::Enclosure3D: {
+        auto* e = static_cast<Enclosure3D*>(n);
+        EnclosureInfo info;
+        info.center = e->global_position();
+        info.half = glm::abs(e->size) * 0.5f;
+        info.fade = std::max(e->fade, 1e-3f);
+        info.ambient_left = std::clamp(e->ambient_left, 0.0f, 1.0f);
+        info.sun_left = std::clamp(e->sun_left, 0.0f, 1.0f);
+        out.enclosures.push_back(info);
         break;
       }
       case NodeKind::WorldEnvironment: {
@@ -402,6 +414,14 @@ void collect_view(Node* world_root, const CollectOptions& opt, ViewList& out) {
                        return glm::length(a.position - cp) - a.range < glm::length(b.position - cp) - b.range;
                      });
     out.omnis.resize(MAX_OMNI_PER_VIEW);
+  }
+  if (out.enclosures.size() > static_cast<size_t>(MAX_ENCLOSURES_PER_VIEW)) {
+    vec3 cp = out.camera_position;
+    std::nth_element(out.enclosures.begin(), out.enclosures.begin() + MAX_ENCLOSURES_PER_VIEW, out.enclosures.end(),
+                     [cp](const EnclosureInfo& a, const EnclosureInfo& b) {
+                       return glm::length(a.center - cp) < glm::length(b.center - cp);
+                     });
+    out.enclosures.resize(MAX_ENCLOSURES_PER_VIEW);
   }
   out.unsorted.clear();
   w.geometry(world_root);

@@ -31,6 +31,7 @@ struct ShaderFile;
 
 constexpr int MAX_OMNI_PER_DRAW = 8;
 constexpr int MAX_OMNI_PER_VIEW = 64;
+constexpr int MAX_ENCLOSURES_PER_VIEW = 4;
 constexpr int MAX_DIRECTIONAL = 4;
 
 // What a material uploads and how it draws, resolved once from its parameters: the
@@ -110,6 +111,11 @@ struct OmniInfo {
   vec3 color{0.0f};  // linear, times energy
 };
 
+struct EnclosureInfo {
+  vec3 center{0.0f}, half{0.0f};
+  float fade = 0.0f, ambient_left = 1.0f, sun_left = 1.0f;
+};
+
 struct ViewList {
   const Camera3D* camera = nullptr;
   mat4 view{1.0f}, projection{1.0f}, view_projection{1.0f};
@@ -120,6 +126,7 @@ struct ViewList {
   std::vector<const DirectionalLight3D*> directionals;
   const DirectionalLight3D* shadow_light = nullptr;  // the first shown directional with shadows on
   std::vector<OmniInfo> omnis;
+  std::vector<EnclosureInfo> enclosures;  // the nearest MAX_ENCLOSURES_PER_VIEW
   std::vector<DrawItem> opaque;       // in sort-key order: shader features, material, mesh
   std::vector<DrawItem> transparent;  // in sort-key order: priority, then back to front
   std::vector<ShadowCaster> casters;

@@ -41,6 +41,7 @@ struct RenderQuality {
   float resolution_scale = 1.0f;  // the main 3D view's size against the window's (0.5-1)
   bool fxaa = false;              // the main view's edges smoothed as it is tone-mapped
   int texture_detail_drop = 0;    // finest mip levels scenery textures leave out (0-2)
+  bool bloom = true;              // the main view's glow (Environment::bloom_intensity)
 
   bool operator==(const RenderQuality&) const = default;
 };

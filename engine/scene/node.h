@@ -29,6 +29,7 @@ enum class NodeKind : uint8_t {
   MultiMeshInstance3D,
   WorldEnvironment,
   SubViewport,
+  Enclosure3D,
 };
 
 // How a node behaves while the tree is paused.

@@ -35,6 +35,7 @@ vr::RenderQuality render_quality_for(const std::string& level) {
     q.msaa = 0;
     q.max_cascades = 2;
     q.shadow_size = 1024;
+    q.bloom = false;  // the glow's chain is a handful of passes more
   }
   return q;
 }

@@ -1,15 +1,34 @@
-vec3 vr_sky_radiance(vec3 d) { return texture(u_sky_radiance, vr_dir_to_equirect(d)).rgb; }
+// The map's own level: a mip chosen from the derivatives would blur the column where
+// the map wraps around.
+vec3 vr_sky_radiance(vec3 d) { return textureLod(u_sky_radiance, vr_dir_to_equirect(d), 0.0).rgb; }
 vec3 vr_sky_irradiance(vec3 d) { return texture(u_sky_irradiance, vr_dir_to_equirect(d)).rgb; }
+
+// What the enclosures leave of the sky's light (x) and the directional lights' (y) at
+// a point: their dark deepens over the fade from each open end and over a few
+// centimetres from the sides, so it has no edge.
+vec2 vr_enclosed(vec3 p) {
+  vec2 keep = vec2(1.0);
+  for (int i = 0; i < 4; ++i) {
+    if (u_enclosure_center[i].w < 0.5) continue;
+    vec3 inside = u_enclosure_half[i].xyz - abs(p - u_enclosure_center[i].xyz);
+    float sides = clamp(min(inside.x, inside.y) / 0.15, 0.0, 1.0);
+    float ends = clamp(inside.z / u_enclosure_half[i].w, 0.0, 1.0);
+    float k = smoothstep(0.0, 1.0, sides) * smoothstep(0.0, 1.0, ends);
+    keep = min(keep, mix(vec2(1.0), u_enclosure_left[i].xy, k));
+  }
+  return keep;
+}
 
 vec3 vr_ambient_diffuse(vec3 n) {
   vec3 flat_ambient = u_ambient_color.rgb;
   if (u_ambient_params.y > 0.5) return mix(flat_ambient, vr_sky_irradiance(n), u_ambient_color.a) * u_ambient_params.x;
   return flat_ambient * u_ambient_params.x;
 }
+// The sky's reflection, prefiltered for the surface's roughness.
 vec3 vr_ambient_specular(vec3 r, float rough) {
   vec3 flat_ambient = u_ambient_color.rgb;
   if (u_ambient_params.y > 0.5) {
-    vec3 sky = mix(vr_sky_radiance(r), vr_sky_irradiance(r), rough);
+    vec3 sky = textureLod(u_sky_specular, vr_dir_to_equirect(r), rough * VR_SPECULAR_TOP_LEVEL).rgb;
     return mix(flat_ambient, sky, u_ambient_color.a) * u_ambient_params.x;
   }
   return flat_ambient * u_ambient_params.x;
@@ -105,11 +124,12 @@ vec3 vr_shade(SurfaceData s, vec3 geo_normal) {
 #ifndef SPECULAR
   f0 = vec3(0.0);
 #endif
+  vec2 enclosed = vr_enclosed(s.world_position);
   vec3 color = s.albedo * (1.0 - s.metallic) * vr_ambient_diffuse(s.normal);
 #ifdef SPECULAR
   color += vr_env_brdf(f0, s.roughness, nv) * vr_ambient_specular(reflect(-v, s.normal), s.roughness);
 #endif
-  color *= s.occlusion;
+  color *= s.occlusion * enclosed.x;
   int dcount = int(u_counts.x);
 #ifdef RECEIVE_SHADOWS
   // One light casts: its shadow is looked up once, ahead of the loop. Inside it, a
@@ -122,7 +142,7 @@ vec3 vr_shade(SurfaceData s, vec3 geo_normal) {
   // The renderer never passes more than the arrays hold.
   for (int i = 0; i < dcount; ++i) {
     int k = i & 3;
-    vec3 radiance = u_light_color[k].rgb;
+    vec3 radiance = u_light_color[k].rgb * enclosed.y;
 #ifdef RECEIVE_SHADOWS
     if (u_light_color[k].a > 0.5) radiance *= shadow;
 #endif
@@ -211,11 +231,15 @@ void main() {
     vec3 to_point = s.world_position - u_camera_pos.xyz;
     float d = length(to_point);
     float f = 1.0 - exp(-u_fog.x * d);
+    // Toward the far edge the world takes the sky's colour as the sky pass draws it.
+    float far = u_fog_depth.y > 0.0 ? smoothstep(0.0, 1.0, (d - u_fog_depth.x) * u_fog_depth.y) : 0.0;
 #ifdef ADDITIVE
-    color *= 1.0 - f;
+    color *= (1.0 - f) * (1.0 - far);
 #else
-    vec3 fog_color = mix(u_fog_color.rgb, vr_sky_radiance(to_point / max(d, 1e-4)), u_fog.y);
+    vec3 sky = vr_sky_radiance(to_point / max(d, 1e-4));
+    vec3 fog_color = mix(u_fog_color.rgb, sky, u_fog.y);
     color = mix(color, fog_color, f);
+    if (far > 0.0) color = mix(color, mix(sky, fog_color, u_fog.z), far);
 #endif
   }
 #ifdef BLEND

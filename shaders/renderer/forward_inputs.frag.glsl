@@ -27,6 +27,8 @@ uniform int u_omni_idx[8];
 uniform sampler2DShadow u_shadow_atlas;
 uniform sampler2D u_sky_radiance;
 uniform sampler2D u_sky_irradiance;
+uniform sampler2D u_sky_specular;  // a level per step of roughness
+const float VR_SPECULAR_TOP_LEVEL = 5.0;
 
 struct SurfaceData {
   vec3 albedo;
