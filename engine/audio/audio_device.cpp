@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // the device clock; the browser's OpenAL has no extensions
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -115,6 +118,19 @@ void AudioDevice::close() {
     alcCloseDevice(g_state.device);
     g_state.device = nullptr;
   }
+}
+
+double AudioDevice::clock_seconds() {
+#ifdef ALC_SOFT_device_clock
+  if (!is_open() || !alcIsExtensionPresent(g_state.device, "ALC_SOFT_device_clock")) return -1.0;
+  static auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(g_state.device, "alcGetInteger64vSOFT"));
+  if (!get) return -1.0;
+  ALCint64SOFT ns = 0;
+  get(g_state.device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+  return static_cast<double>(ns) * 1e-9;
+#else
+  return -1.0;
+#endif
 }
 
 std::string AudioDevice::device_name() {

@@ -23,6 +23,9 @@ class AudioDevice {
   // Kept when no device is open yet and applied when one opens.
   static void set_master_gain(float gain);
   static float master_gain();
+  // Seconds of sound the device has mixed since it opened (its own clock, which a
+  // recording's sample count follows); -1 when there is no device or it cannot tell.
+  static double clock_seconds();
   // The OpenAL device name, empty when there is none.
   static std::string device_name();
   // Sources can fail to allocate when the mixer runs out; this is the last AL error text

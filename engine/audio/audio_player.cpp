@@ -13,7 +13,7 @@ namespace {
 constexpr float MIN_PITCH = 0.01f;
 }
 
-AudioPlayer::AudioPlayer(std::string name) : Node(std::move(name)) {
+AudioPlayer::AudioPlayer(std::string name, AudioBus bus) : Node(std::move(name)), BusVoice(bus) {
   // The source is made now so that playing never allocates.
   _ensure_source();
 }
@@ -44,9 +44,13 @@ bool AudioPlayer::_ensure_source() {
   alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
   alSourcei(source_, AL_LOOPING, AL_FALSE);
-  alSourcef(source_, AL_GAIN, db_to_linear(volume_db_));
+  alSourcef(source_, AL_GAIN, db_to_linear(volume_db_) * bus_gain(bus()));
   alSourcef(source_, AL_PITCH, pitch_);
   return true;
+}
+
+void AudioPlayer::on_bus_gain() {
+  if (source_ && AudioDevice::is_open()) alSourcef(source_, AL_GAIN, db_to_linear(volume_db_) * bus_gain(bus()));
 }
 
 void AudioPlayer::set_stream(AudioStreamPtr stream) {
@@ -61,7 +65,7 @@ void AudioPlayer::set_stream(AudioStreamPtr stream) {
 void AudioPlayer::set_volume_db(float db) {
   if (!std::isfinite(db)) db = -80.0f;
   volume_db_ = db;
-  if (_ensure_source()) alSourcef(source_, AL_GAIN, db_to_linear(db));
+  if (_ensure_source()) on_bus_gain();
 }
 
 void AudioPlayer::set_pitch_scale(float pitch) {

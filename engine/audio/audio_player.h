@@ -1,19 +1,21 @@
 #pragma once
 // AudioPlayer: plays one sound at a time on the default output, with a volume in dB
-// and a pitch factor. It is a scene node (a child of whatever owns the sound); leaving
-// the tree stops it. Without an audio device every call is a quiet no-op.
+// and a pitch factor, on a mixer bus (effects unless told otherwise). It is a scene
+// node (a child of whatever owns the sound); leaving the tree stops it. Without an
+// audio device every call is a quiet no-op.
 
 #include <string>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 
 namespace vr {
 
-class AudioPlayer : public Node {
+class AudioPlayer : public Node, public BusVoice {
  public:
-  explicit AudioPlayer(std::string name = "AudioPlayer");
+  explicit AudioPlayer(std::string name = "AudioPlayer", AudioBus bus = AudioBus::Effects);
   ~AudioPlayer() override;
 
   // Stops what plays and takes the new sound (nullptr: none).
@@ -36,6 +38,8 @@ class AudioPlayer : public Node {
 
   // Emitted from the destructor, so holders of a raw pointer can drop it.
   Signal<> freed;
+
+  void on_bus_gain() override;
 
  protected:
   void on_exit_tree() override { stop(); }

@@ -1,5 +1,8 @@
 #include "game/data/settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -16,10 +19,24 @@ void take_level(const vr::Json& object, const char* key, std::string& field) {
   if (v == "high" || v == "medium" || v == "low") field = v;
 }
 
+// A volume between 0 and 1; a number outside is brought inside it.
+void take_volume(const vr::Json& object, const char* key, double& field) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return;
+  const double v = it->get<double>();
+  if (std::isfinite(v)) field = std::clamp(v, 0.0, 1.0);
+}
+
 }  // namespace
 
+float Settings::volume_gain(double volume) {
+  const double v = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
+  return static_cast<float>(v * v);
+}
+
 vr::Json Settings::to_json() const {
-  vr::Json j{{"dynamic_resolution", dynamic_resolution}, {"shadows", shadows}, {"show_fps", show_fps}, {"sound", sound}};
+  vr::Json j{{"dynamic_resolution", dynamic_resolution}, {"effects_volume", effects_volume},
+             {"music_volume", music_volume}, {"shadows", shadows}, {"show_fps", show_fps}, {"sound", sound}};
   if (!quality.empty()) j["quality"] = quality;
   return j;
 }
@@ -27,6 +44,8 @@ vr::Json Settings::to_json() const {
 void Settings::apply(const vr::Json& object) {
   if (!object.is_object()) return;
   take_flag(object, "dynamic_resolution", dynamic_resolution);
+  take_volume(object, "effects_volume", effects_volume);
+  take_volume(object, "music_volume", music_volume);
   take_level(object, "quality", quality);
   take_flag(object, "shadows", shadows);
   take_flag(object, "show_fps", show_fps);

@@ -11,7 +11,10 @@
 namespace game {
 
 struct Settings {
-  bool sound = true;      // effects and footsteps
+  bool sound = true;      // all sound: the music and the effects
+  // The music's and the effects' own volumes, 0 (silent) ... 1 (full), under `sound`.
+  double music_volume = 0.7;
+  double effects_volume = 1.0;
   bool shadows = true;    // real shadows (off for slow devices)
   bool show_fps = false;  // frames per second in a corner
   // Picture quality: "high", "medium" or "low"; empty until the first start has measured
@@ -20,6 +23,10 @@ struct Settings {
   bool dynamic_resolution = true;  // the 3D view shrinks (to half) to keep frames on time
 
   bool operator==(const Settings&) const = default;
+
+  // A volume as a mixer gain: the square of the setting, which a listener hears as an
+  // even step along the slider.
+  static float volume_gain(double volume);
 
   // The object stored in the save file; its keys sort like the rest of the file.
   vr::Json to_json() const;

@@ -39,6 +39,7 @@
 namespace game {
 
 class GhostRun;
+class Music;
 class ReplayRecorder;
 struct Replay;
 
@@ -61,6 +62,9 @@ class RunScene : public vr::Node3D {
   vr::Signal<int64_t, int64_t, double, int64_t> finished;     // score, coins, distance, chests
   // The board's state and the whole seconds left of its ride, when either changes.
   vr::Signal<BoardState, int> board_changed;
+
+  // The shell's music, which the run steers (intensity, the crash's sting); may be null.
+  Music* music = nullptr;
 
   // --- the rules ---
   const RunState& state() const { return sim_.state(); }

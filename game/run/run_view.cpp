@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/label3d.h"
+#include "game/music/music.h"
 #include "game/rig/rb_actor.h"
 #include "game/run/replay.h"
 #include "game/run/run_scene.h"
@@ -38,6 +39,7 @@ void RunScene::_say_frame() {
 void RunScene::process(float dt_f) {
   if (prime_frames_ > 0) _prime_pools();
   const RunState& s = sim_.state();
+  if (music) music->set_intensity(Music::run_intensity(s.speed, s.started, s.alive, s.board == BoardState::Riding));
   // Under the pause overlay the figures hold still too, clips included.
   if (s.paused != figures_held_) _hold_figures(s.paused);
   if (s.paused) return;
@@ -117,6 +119,7 @@ void RunScene::_on_event(const Event& e) {
       crash_clip_ = avatar && avatar->has_clip("crash");
       since_crash_ = 0.0;
       Sfx::play("hit");
+      if (music) music->sting(Music::Sting::Crash);
       break;
     }
     case EventKind::Board: {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/audio/synth_dsp.h"
 #include "engine/core/random.h"
 
 namespace game {
@@ -39,6 +40,42 @@ const std::vector<Sfx::ToneSpec>& Sfx::effects() {
       {"land", 150, 0.1, "noise", 0.22, 0.7},    {"hit", 180, 0.34, "noise", 0.55, 0.35},
       {"chest", 660, 0.3, "tri", 0.4, 1.6},      {"claim", 880, 0.22, "square", 0.3, 1.35},
       {"tap", 520, 0.05, "square", 0.18, 1.0},
+  };
+  return table;
+}
+
+// The interface's and the characters' sounds, built from the same tones: short, soft,
+// each with its own shape so that they tell apart by ear.
+const std::vector<Sfx::LayeredSpec>& Sfx::layered_effects() {
+  static const std::vector<LayeredSpec> table = {
+      // A sheet rises with a soft upward sweep and falls with the same sweep down.
+      {"sheet_open", {{0.0, 420, 0.13, "sine", 0.24, 1.5}, {0.02, 840, 0.09, "tri", 0.08, 1.5}}},
+      {"sheet_close", {{0.0, 630, 0.11, "sine", 0.22, 0.64}, {0.0, 1260, 0.07, "tri", 0.06, 0.64}}},
+      // A soft wooden tick.
+      {"tab", {{0.0, 740, 0.05, "tri", 0.26, 1.0}, {0.0, 2220, 0.03, "sine", 0.05, 1.0}}},
+      // Coins on the counter, then two bright notes a fourth apart.
+      {"buy",
+       {{0.0, 0, 0.03, "noise", 0.06, 1.0}, {0.0, 988, 0.07, "square", 0.17, 1.0}, {0.07, 1319, 0.18, "square", 0.17, 1.0},
+        {0.07, 2637, 0.22, "tri", 0.09, 1.0}}},
+      // A snap into place and a quick rising tone.
+      {"equip", {{0.0, 0, 0.025, "noise", 0.1, 1.0}, {0.01, 660, 0.11, "tri", 0.32, 1.5}}},
+      // The lid's creak, then a rising major arpeggio that rings.
+      {"chest_open",
+       {{0.0, 0, 0.07, "noise", 0.08, 1.0}, {0.0, 140, 0.09, "tri", 0.2, 0.8}, {0.06, 523, 0.14, "tri", 0.26, 1.0},
+        {0.12, 659, 0.14, "tri", 0.26, 1.0}, {0.18, 784, 0.16, "tri", 0.26, 1.0}, {0.24, 1047, 0.34, "tri", 0.28, 1.0},
+        {0.24, 2093, 0.3, "sine", 0.08, 1.0}}},
+      // One coin of a count: tiny and high, so forty in a row stay pleasant.
+      {"count", {{0.0, 1568, 0.028, "square", 0.08, 1.08}, {0.0, 3136, 0.02, "sine", 0.05, 1.0}}},
+      // Yes: two notes up a fifth. No: two buzzy notes down.
+      {"confirm", {{0.0, 660, 0.08, "tri", 0.3, 1.0}, {0.07, 990, 0.15, "tri", 0.3, 1.0}}},
+      {"deny", {{0.0, 311, 0.09, "square", 0.14, 0.97}, {0.1, 233, 0.17, "square", 0.14, 0.95}}},
+      // A dog's bark: a falling voiced burst with a breathy edge.
+      {"bark",
+       {{0.0, 560, 0.13, "square", 0.2, 0.55}, {0.0, 1120, 0.1, "tri", 0.12, 0.6}, {0.0, 900, 0.09, "swell", 0.22, 0.5}}},
+      // The runner stumbles: a dull thud and a wobble down.
+      {"stumble", {{0.0, 0, 0.09, "noise", 0.28, 1.0}, {0.0, 230, 0.24, "tri", 0.36, 0.6}}},
+      // A near miss: air rushing past, its band falling as it goes by.
+      {"whoosh", {{0.0, 2600, 0.32, "swell", 0.5, 0.3}}},
   };
   return table;
 }
@@ -91,14 +128,62 @@ AudioStreamPtr Sfx::_tone(double freq, double dur, std::string_view shape, doubl
   return std::make_shared<AudioStream>(std::move(bytes), RATE, 1);
 }
 
+namespace {
+
+// Noise through a band that glides from `freq` to freq × slide, swelling in and out.
+std::vector<double> swell(double freq, double dur, double vol, double slide) {
+  const int n = static_cast<int>(std::clamp(dur, 0.0, MAX_TONE_SECONDS) * Sfx::RATE);
+  std::vector<double> out(static_cast<size_t>(std::max(0, n)));
+  vr::synth::Svf band;
+  vr::synth::Noise noise(0x5eed5u);
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / n;
+    if (i % 16 == 0) band.set(static_cast<float>(freq * (1.0 + (slide - 1.0) * t)), 0.35f, Sfx::RATE);
+    const double env = std::pow(std::sin(std::numbers::pi * t), 1.5);
+    out[static_cast<size_t>(i)] = band.process(noise.next()).band * 2.0 * env * vol;
+  }
+  return out;
+}
+
+}  // namespace
+
+AudioStreamPtr Sfx::_layered(const std::vector<Layer>& layers) {
+  std::vector<double> mix;
+  for (const Layer& l : layers) {
+    const size_t start = static_cast<size_t>(std::max(0.0, l.at) * RATE);
+    std::vector<double> layer;
+    if (std::string_view(l.shape) == "swell") {
+      layer = swell(l.freq, l.dur, l.vol, l.slide);
+    } else {
+      AudioStreamPtr tone = _tone(l.freq, l.dur, l.shape, l.vol, l.slide);
+      layer.resize(tone->frame_count());
+      for (size_t i = 0; i < layer.size(); ++i) layer[i] = tone->sample(i) / 32000.0;
+    }
+    if (mix.size() < start + layer.size()) mix.resize(start + layer.size(), 0.0);
+    for (size_t i = 0; i < layer.size(); ++i) mix[start + i] += layer[i];
+  }
+  std::vector<uint8_t> bytes(mix.size() * 2);
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const auto bits = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(mix[i], -1.0, 1.0) * 32000.0));
+    bytes[2 * i] = static_cast<uint8_t>(bits & 0xff);
+    bytes[2 * i + 1] = static_cast<uint8_t>(bits >> 8);
+  }
+  return std::make_shared<AudioStream>(std::move(bytes), RATE, 1);
+}
+
 AudioStreamPtr Sfx::stream(std::string_view name) {
   auto& streams = state().streams;
   auto it = streams.find(name);
   if (it != streams.end()) return it->second;
-  const ToneSpec* tone = &default_tone();
-  for (const auto& e : effects())
-    if (name == e.name) tone = &e;
-  AudioStreamPtr made = _tone(tone->freq, tone->dur, tone->shape, tone->vol, tone->slide);
+  AudioStreamPtr made;
+  for (const auto& e : layered_effects())
+    if (name == e.name) made = _layered(e.layers);
+  if (!made) {
+    const ToneSpec* tone = &default_tone();
+    for (const auto& e : effects())
+      if (name == e.name) tone = &e;
+    made = _tone(tone->freq, tone->dur, tone->shape, tone->vol, tone->slide);
+  }
   streams.emplace(std::string(name), made);
   return made;
 }
@@ -120,10 +205,9 @@ void Sfx::setup(Node* host) {
       s.players.push_back(p);
     }
   }
-  for (const auto& e : effects()) {
-    AudioStreamPtr made = stream(e.name);
-    made->buffer_id();  // upload now, so the first play costs nothing
-  }
+  // Made and uploaded now, so that no play ever synthesizes or uploads.
+  for (const auto& e : effects()) stream(e.name)->buffer_id();
+  for (const auto& e : layered_effects()) stream(e.name)->buffer_id();
 }
 
 void Sfx::play(std::string_view name) {

@@ -1,9 +1,11 @@
 #include "game/shell/input_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
@@ -56,6 +58,11 @@ bool InputScript::load(const std::string& path) {
 
 void InputScript::_frames(int n) {
   for (int i = 0; i < n && !app_.quitting(); ++i) {
+    if (realtime_) {
+      // Each frame keeps its 1/60 s; a slow one is not made up for.
+      next_frame_ = std::max(next_frame_ + std::chrono::microseconds(16667), std::chrono::steady_clock::now());
+      std::this_thread::sleep_until(next_frame_);
+    }
     if (draw_) {
       app_.step_frames(1, DT);
     } else {
@@ -174,6 +181,13 @@ bool InputScript::_command(const std::string& line) {
     std::string on;
     in >> on;
     draw_ = on == "on";
+    return on == "on" || on == "off";
+  }
+  if (cmd == "realtime") {
+    std::string on;
+    in >> on;
+    realtime_ = on == "on";
+    next_frame_ = std::chrono::steady_clock::now();
     return on == "on" || on == "off";
   }
   if (cmd == "shot") {

@@ -20,12 +20,15 @@
 //                            then equip), then close the shop
 //   draw on|off              draw every frame (off by default: frames are stepped and
 //                            the interface laid out, but nothing is drawn until a shot)
+//   realtime on|off          frames keep to the wall clock, 60 a second (off by default:
+//                            as fast as they run); sound recordings need it
 //   shot PATH                draw one frame and save it as PNG
 //   quit                     stop
 //   close                    the window's close button (saves, then stops)
 //
 // Every command prints "SCRIPT <line>" once done, or "SCRIPT FAILED <line>" and stops.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +67,8 @@ class InputScript {
   std::vector<std::string> lines_;
   int last_state_ = -1;
   bool draw_ = false;
+  bool realtime_ = false;
+  std::chrono::steady_clock::time_point next_frame_{};
 };
 
 }  // namespace game

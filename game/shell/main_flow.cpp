@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/render/visual_instance.h"
+#include "game/music/music.h"
 #include "game/rig/actor.h"
 #include "game/run/run_scene.h"
 #include "game/shell/main_scene.h"
@@ -16,6 +17,8 @@ using vr::vec3;
 
 void Main::process(float dt) {
   _load_next_piece();
+  // The music steps back while the game waits on the player: a paused run, the quit question.
+  if (music_) music_->duck(flow_.paused() || (ui_ && ui_->quit_open()));
   const GameFlow::Tick tick = flow_.advance(dt);
   switch (tick.ran) {
     case GameState::SPLASH: _pose_hero(roam_.splash(), dt); break;
@@ -74,6 +77,7 @@ void Main::retry() {
 
 void Main::_on_run_finished(const RunOutcome& outcome) {
   new_best_ = book_run(*data_, outcome);
+  if (new_best_ && music_) music_->sting(Music::Sting::NewBest);
   flow_.run_finished();
   runs_.set_paused(false);
   if (ui_) {
@@ -96,6 +100,10 @@ void Main::go_home() {
   if (lobby_.root) lobby_.root->show();
   _show_interface_meshes(true);
   if (lobby_.cam) lobby_.cam->make_current();
+  if (music_) {
+    music_->play("hall");
+    music_->set_intensity(Music::HALL_INTENSITY);
+  }
   // Home with a new best: the hero greets the player with its dance.
   roam_.come_home(new_best_);
   new_best_ = false;

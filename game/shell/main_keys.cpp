@@ -1,6 +1,7 @@
 // Main: the keys every screen shares — Esc / Back, pause, enter on the splash — the
 // quit question's answer, and the player's settings.
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_device.h"
 #include "engine/render/light.h"
 #include "engine/ui/control.h"
@@ -53,7 +54,10 @@ void Main::quit_game() {
 }
 
 void Main::_apply_settings() {
-  vr::AudioDevice::set_master_gain(data_->settings.sound ? 1.0f : 0.0f);
+  const Settings& s = data_->settings;
+  vr::AudioDevice::set_master_gain(s.sound ? 1.0f : 0.0f);
+  vr::set_bus_gain(vr::AudioBus::Music, Settings::volume_gain(s.music_volume));
+  vr::set_bus_gain(vr::AudioBus::Effects, Settings::volume_gain(s.effects_volume));
   // VZ_NOSHADOW wins over the settings.
   if (lobby_.sun && !switches_.no_shadow) lobby_.sun->shadow = data_->shadows_enabled();
   runs_.set_shadows(data_->settings.shadows);

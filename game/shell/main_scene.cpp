@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sub_viewport.h"
+#include "game/music/music.h"
 #include "game/rig/actor.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
@@ -51,6 +52,11 @@ void Main::setup() {
 
 void Main::_setup_first() {
   Sfx::setup(this);
+  // The hall's theme from the first moment (in a browser, from the first tap).
+  music_ = add<Music>();
+  music_->play("hall");
+  music_->set_intensity(Music::HALL_INTENSITY);
+  runs_.set_music(music_);
 
   if (!switches_.character.empty()) data_->equipped.set("character", switches_.character);
   data_->forced_map = switches_.map;

@@ -32,6 +32,7 @@
 namespace game {
 
 class LobbyUI;
+class Music;
 class RunScene;
 
 // The nodes of the lobby's world, as start-up built them (null before).
@@ -79,6 +80,8 @@ class Main : public vr::Node {
   const LobbyScene& lobby() const { return lobby_; }
   LobbyUI* ui() const { return ui_; }
   RunHost& runs() { return runs_; }
+  // The music, made at start-up (null before).
+  Music* music() const { return music_; }
   // The current run's scene, null when there is none.
   RunScene* run() const { return runs_.scene(); }
   GameData& data() const { return *data_; }
@@ -158,6 +161,7 @@ class Main : public vr::Node {
   LobbyScene lobby_;
   RunHost runs_;
   LobbyUI* ui_ = nullptr;
+  Music* music_ = nullptr;
   bool new_best_ = false;  // the last booked run raised the best score
   bool quit_done_ = false;
   std::vector<std::string> lines_;

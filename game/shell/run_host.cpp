@@ -1,6 +1,8 @@
 #include "game/shell/run_host.h"
 
 #include "engine/render/light.h"
+#include "game/music/music.h"
+#include "game/music/music_themes.h"
 #include "game/run/run_scene.h"
 
 namespace game {
@@ -22,6 +24,13 @@ RunHost::RunHost(vr::Node& parent, RunKit kit, GameData& data)
 void RunHost::start(RunKind /*kind*/) {
   discard();
   run_ = parent_.add<RunScene>(kit_, data_);
+  run_->music = music_;
+  if (music_) {
+    // The crossfade starts now and is queued well ahead, so building the run leaves no gap.
+    music_->play(theme_for_map(data_.map_id()));
+    music_->set_intensity(Music::GATE_INTENSITY);
+    music_->prime();
+  }
   run_->setup();
   run_->hud_changed.connect([this](int64_t score, int64_t coins, int64_t chests) {
     if (on_hud) on_hud(score, coins, chests);

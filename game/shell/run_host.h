@@ -25,6 +25,7 @@ class Node;
 
 namespace game {
 
+class Music;
 class RunScene;
 
 // What a finished run brings home.
@@ -68,12 +69,15 @@ class RunHost {
   void open_gate();
   // The run's sun casts shadows or not (the player's setting).
   void set_shadows(bool on);
+  // The music each run steers: a run starts its map's theme behind the gate.
+  void set_music(Music* music) { music_ = music; }
 
  private:
   vr::Node& parent_;
   RunKit kit_;
   GameData& data_;
   RunScene* run_ = nullptr;
+  Music* music_ = nullptr;
 };
 
 }  // namespace game

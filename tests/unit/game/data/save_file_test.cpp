@@ -56,7 +56,8 @@ TEST_CASE("the save file is one sorted line of whole numbers") {
         R"("coins150":{"claimed":false,"done":false,"progress":0},"jump20":{"claimed":false,"done":false,"progress":-4},)"
         R"("run500":{"claimed":true,"done":true,"progress":600},"trainroof":{"claimed":false,"done":false,"progress":0}},)"
         R"("owned":{"trains:red":true},"runs":3,)"
-        R"("settings":{"dynamic_resolution":true,"quality":"medium","shadows":true,"show_fps":true,"sound":false}})");
+        R"("settings":{"dynamic_resolution":true,"effects_volume":1.0,"music_volume":0.7,"quality":"medium",)"
+        R"("shadows":true,"show_fps":true,"sound":false}})");
 }
 
 TEST_CASE("save then load gives the same profile") {
@@ -259,6 +260,13 @@ TEST_CASE("settings: a save without them loads the defaults, and odd fields are 
   game::Settings low;
   low.quality = "low";
   low.dynamic_resolution = false;
+  game::Settings soft;
+  soft.music_volume = 0.25;
+  soft.effects_volume = 0.0;
+  game::Settings loudest;
+  loudest.music_volume = 1.0;
+  game::Settings silent_music;
+  silent_music.music_volume = 0.0;
   const Case cases[] = {
       // a save written before settings existed
       {R"({"best_score":10,"gold":5,"runs":1,"equipped":{"train":"red"}})", defaults},
@@ -268,6 +276,11 @@ TEST_CASE("settings: a save without them loads the defaults, and odd fields are 
       {R"({"settings":{"quality":"low","dynamic_resolution":false}})", low},
       {R"({"settings":{"quality":"ultra"}})", defaults},
       {R"({"settings":{"quality":3}})", defaults},
+      // volumes: kept when they are numbers, brought into 0 ... 1, ignored otherwise
+      {R"({"settings":{"music_volume":0.25,"effects_volume":0}})", soft},
+      {R"({"settings":{"music_volume":7,"effects_volume":"loud"}})", loudest},
+      {R"({"settings":{"music_volume":-2.5}})", silent_music},
+      {R"({"settings":{"music_volume":null,"effects_volume":true}})", defaults},
   };
   for (const Case& c : cases) {
     CAPTURE(c.save);

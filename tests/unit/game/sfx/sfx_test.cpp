@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/audio/audio_device.h"
@@ -128,6 +130,42 @@ TEST_CASE("tone generator samples") {
   }
 }
 
+TEST_CASE("the interface's, the dog's and the run's sounds are short, distinct and clean") {
+  const char* wanted[] = {"sheet_open", "sheet_close", "tab", "buy", "equip", "chest_open", "count",
+                          "confirm", "deny", "bark", "stumble", "whoosh"};
+  REQUIRE(Sfx::layered_effects().size() == std::size(wanted));
+  struct Heard {
+    std::string name;
+    double seconds, crossing_rate;
+  };
+  std::vector<Heard> heard;
+  for (const char* name : wanted) {
+    CAPTURE(name);
+    AudioStreamPtr s = Sfx::stream(name);
+    REQUIRE(s->frame_count() > 0);
+    CHECK(s->frame_count() != Sfx::stream("no_such_effect_either")->frame_count());  // not the default tone
+    CHECK(s->length() <= 0.6);
+    int peak = 0;
+    for (size_t i = 0; i < s->frame_count(); ++i) peak = std::max(peak, std::abs(static_cast<int>(s->sample(i))));
+    CHECK(peak > 2000);   // heard
+    CHECK(peak < 30000);  // never clipped by its layers adding up
+    // Each ends on silence: no click when it stops.
+    CHECK(std::abs(s->sample(s->frame_count() - 1)) < 600);
+    heard.push_back({name, s->length(), crossings(*s, 0, s->frame_count()) / s->length()});
+  }
+  // The coin tick is the shortest: a count plays it many times a second.
+  for (const Heard& h : heard) CHECK(heard[6].seconds <= h.seconds);
+  // No two alike in both length and pitch.
+  for (size_t a = 0; a < heard.size(); ++a)
+    for (size_t b = a + 1; b < heard.size(); ++b) {
+      CAPTURE(heard[a].name);
+      CAPTURE(heard[b].name);
+      const bool same_length = std::fabs(heard[a].seconds - heard[b].seconds) < 0.01;
+      const bool same_pitch = std::fabs(heard[a].crossing_rate / heard[b].crossing_rate - 1.0) < 0.1;
+      CHECK_FALSE((same_length && same_pitch));
+    }
+}
+
 TEST_CASE("setup makes six players and plays rotate strictly") {
   SceneTree tree;
   Node* host = tree.root()->add<Node>("host");
@@ -139,7 +177,7 @@ TEST_CASE("setup makes six players and plays rotate strictly") {
     CHECK(p->parent() == host);
     CHECK(p->volume_db() == -6.0f);
   }
-  CHECK(Sfx::cached_count() >= 7);
+  CHECK(Sfx::cached_count() >= Sfx::effects().size() + Sfx::layered_effects().size());
 
   // Seven different effects: each player shows which one it got last.
   const char* names[] = {"coin", "jump", "land", "hit", "chest", "claim", "tap"};
@@ -160,9 +198,9 @@ TEST_CASE("setup makes six players and plays rotate strictly") {
 
   SUBCASE("an unknown name plays the default tone, cached under that name") {
     size_t cached = Sfx::cached_count();
-    Sfx::play("whoosh");
+    Sfx::play("no_such_effect");
     CHECK(Sfx::cached_count() == cached + 1);
-    AudioStreamPtr s = Sfx::stream("whoosh");
+    AudioStreamPtr s = Sfx::stream("no_such_effect");
     CHECK(Sfx::cached_count() == cached + 1);
     CHECK(s->frame_count() == 1764);
     CHECK(s->sample(0) == 1000);
