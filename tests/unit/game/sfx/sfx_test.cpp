@@ -14,6 +14,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/sfx/sfx.h"
 #include "tests/support/test_support.h"
+#include "tests/support/wave_file.h"
 #include "tests/unit/engine/audio/rerun_self.h"
 
 using namespace vr;
@@ -253,35 +254,6 @@ TEST_CASE("sfx recording: child" * doctest::skip()) {
   AudioDevice::close();  // finishes the file
 }
 
-namespace {
-
-// The 16-bit samples of a mono PCM wave file.
-std::vector<int16_t> wave_samples(const std::string& bytes, int& rate) {
-  std::vector<int16_t> out;
-  rate = 0;
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0) return out;
-  auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
-                                 static_cast<uint8_t>(bytes[at + 2]) << 16 | static_cast<uint8_t>(bytes[at + 3]) << 24);
-  };
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    std::string id = bytes.substr(at, 4);
-    size_t size = u32(at + 4);
-    size_t body = at + 8;
-    if (id == "fmt ") rate = static_cast<int>(u32(body + 4));
-    if (id == "data") {
-      size_t end = std::min(bytes.size(), body + size);
-      for (size_t i = body; i + 1 < end; i += 2)
-        out.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
-      break;
-    }
-    at = body + size + (size & 1);
-  }
-  return out;
-}
-
-}  // namespace
 
 TEST_CASE("coin reaches the output: about 0.1 s at the expected level") {
   std::string dir = vr_test::make_temp_dir("sfx_wave");
@@ -294,9 +266,11 @@ TEST_CASE("coin reaches the output: about 0.1 s at the expected level") {
   REQUIRE(rc == 0);
   auto bytes = read_file(wav);
   REQUIRE(bytes);
-  int rate = 0;
-  std::vector<int16_t> pcm = wave_samples(*bytes, rate);
+  const vr_test::WaveFile wave = vr_test::parse_wave(*bytes);
+  const int rate = wave.rate;
+  const std::vector<int16_t>& pcm = wave.samples;
   REQUIRE(rate == 22050);
+  REQUIRE(wave.channels == 1);
   REQUIRE(pcm.size() > 22050 / 4);
 
   size_t first = pcm.size(), last = 0;
