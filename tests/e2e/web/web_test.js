@@ -123,13 +123,14 @@ function findGoldButton(img, dpr) {
 // Runs in the page before its scripts: every AudioContext the page makes is kept in
 // window.__sound.contexts, and what reaches its output passes a meter whose loudest
 // sample since the page loaded is window.__sound.peak. The meter's window (0.68 s at
-// 48 kHz) is read every 100 ms, so a sound is caught even while a frame holds the page.
+// 48 kHz) is read every 100 ms, so a sound is caught even while a frame holds the page;
+// each reading also notes the level of the last 100 ms in window.__sound.levels.
 function watchSound() {
   const Base = window.AudioContext || window.webkitAudioContext;
   if (!Base) return;
   const out = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(Base.prototype), "destination") ||
     Object.getOwnPropertyDescriptor(Base.prototype, "destination");
-  const sound = (window.__sound = { contexts: [], peak: 0 });
+  const sound = (window.__sound = { contexts: [], peak: 0, levels: [] });
   class Watched extends Base {
     constructor(...args) {
       super(...args);
@@ -139,9 +140,13 @@ function watchSound() {
       this.__meter = meter;
       sound.contexts.push(this);
       const buf = new Float32Array(meter.fftSize);
+      const last = Math.round(this.sampleRate / 10);
       setInterval(() => {
         meter.getFloatTimeDomainData(buf);
         for (let i = 0; i < buf.length; i++) sound.peak = Math.max(sound.peak, Math.abs(buf[i]));
+        let sum = 0;
+        for (let i = buf.length - last; i < buf.length; i++) sum += buf[i] * buf[i];
+        sound.levels.push({ t: performance.now(), db: 10 * Math.log10(sum / last + 1e-20) });
       }, 100);
     }
     get destination() {
@@ -336,6 +341,18 @@ async function main() {
     await shot("2-lobby");
     if (!lobby) throw new Error("the tap did not reach the lobby");
     say("lobby_ms=" + ms());
+    // The hall has its music: nearly every 100 ms of the page's output carries sound.
+    const musicShare = async (label) => {
+      await sleep(3000);
+      const m = await page.evaluate(() => {
+        const now = performance.now();
+        const w = window.__sound ? window.__sound.levels.filter((l) => l.t > now - 2500) : [];
+        return { n: w.length, share: w.filter((l) => l.db > -50).length / Math.max(1, w.length) };
+      });
+      say(`music ${label}: ${(100 * m.share).toFixed(0)} % of ${m.n} windows above -50 dB`);
+      if (m.n < 5 || m.share < 0.95) fail(`the ${label} had no steady music (${(100 * m.share).toFixed(0)} % sounding)`);
+    };
+    await musicShare("hall");
     say("first-start quality: " + (lines.find((l) => l.startsWith("QUALITY ")) || "not measured"));
 
     // 3. The play button starts a run: its tagged lines reach the console.
@@ -360,6 +377,7 @@ async function main() {
     await shot("4-lane");
     if (!lane) fail("the swipe did not change lane");
     else say("lane " + lane);
+    await musicShare("run");
 
     // 5. The frame time of the run at 720×1280 as the browser paces it: 60 frames, or 30 s.
     await page.setViewport(VIEW);
