@@ -8,15 +8,20 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/song.h"
+#include "engine/audio/song_player.h"
 #include "engine/core/files.h"
+#include "game/music/music.h"
+#include "game/music/music_themes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/wave_file.h"
+
+using vr::synth::Song;
 
 namespace {
 
@@ -37,19 +42,19 @@ double clock_after(const std::string& out, const std::string& what) {
 }
 
 // The hall for five seconds, the run's gate for two and a half, then a run to its crash.
-Recording record(const std::string& tag, const std::string& settings) {
+constexpr const char* HALL_AND_RUN =
+    "frames 5\ntap enter\nuntil LOBBY 300\nrealtime on\nframes 300\ntap play\nuntil RUN 5\nframes 150\n"
+    "swipe 360 900 360 700\nuntil_result 3000\nframes 60\n";
+
+Recording record(const std::string& tag, const std::string& settings, const std::string& script = HALL_AND_RUN) {
   Recording r;
   const std::string dir = vr_test::make_temp_dir(tag);
   const std::string wav = dir + "/out.wav";
   REQUIRE(vr::make_dirs(dir + "/profile"));
   REQUIRE(vr::write_file_atomic(dir + "/profile/vesko_save.json", R"({"settings":)" + settings + "}"));
   REQUIRE(vr::write_file_atomic(dir + "/alsoft.conf",
-                                "[general]\nfrequency=44100\nchannels=stereo\nsample-type=int16\n[wave]\nfile=" + wav + "\n"));
-  {
-    std::ofstream f(dir + "/play.txt");
-    f << "frames 5\ntap enter\nuntil LOBBY 300\nrealtime on\nframes 300\ntap play\nuntil RUN 5\nframes 150\n"
-         "swipe 360 900 360 700\nuntil_result 3000\nframes 60\n";
-  }
+                                "[general]\nfrequency=22050\nchannels=stereo\nsample-type=int16\n[wave]\nfile=" + wav + "\n"));
+  REQUIRE(vr::write_file_atomic(dir + "/play.txt", script));
   const int rc = vr_test::run_command("VZ_SEED=3 ALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir + "/alsoft.conf' " +
                                           vr_test::binary_dir() + "/vesko_run -- --script=" + dir +
                                           "/play.txt --profiledir=" + dir + "/profile 2>/dev/null",
@@ -59,14 +64,17 @@ Recording record(const std::string& tag, const std::string& settings) {
   auto bytes = vr::read_file(wav);
   REQUIRE(bytes);
   r.wave = vr_test::parse_wave(*bytes);
-  REQUIRE(r.wave.rate == 44100);
+  REQUIRE(r.wave.rate == 22050);  // the music's own rate: what the game made, sample for sample
   REQUIRE(r.wave.channels == 2);
   r.hall_at = clock_after(r.out, "theme=hall");
   r.run_at = clock_after(r.out, "theme=station_dusk");
   r.crash_at = clock_after(r.out, "sting=crash");
   REQUIRE(r.hall_at >= 0.0);
-  REQUIRE(r.run_at > r.hall_at + 4.0);
-  REQUIRE(r.crash_at > r.run_at + 3.0);
+  REQUIRE(r.run_at > r.hall_at + 1.0);
+  if (script == HALL_AND_RUN) {
+    REQUIRE(r.run_at > r.hall_at + 4.0);
+    REQUIRE(r.crash_at > r.run_at + 3.0);
+  }
   return r;
 }
 
@@ -91,7 +99,7 @@ double share_sounding(const std::vector<double>& levels) {
          static_cast<double>(std::max<size_t>(1, levels.size()));
 }
 
-// The share of the power in each of 24 bands from 40 Hz to 16 kHz, equally wide in pitch.
+// The share of the power in each of 24 bands from 40 Hz to 10 kHz, equally wide in pitch.
 std::vector<double> spectrum(const vr_test::WaveFile& w, double from, double to) {
   constexpr size_t N = 4096;
   constexpr int BANDS = 24;
@@ -121,7 +129,7 @@ std::vector<double> spectrum(const vr_test::WaveFile& w, double from, double to)
     }
     for (size_t k = 1; k < N / 2; ++k) {
       const double hz = static_cast<double>(k) * w.rate / N;
-      const int band = static_cast<int>(std::floor(std::log(hz / 40.0) / std::log(16000.0 / 40.0) * BANDS));
+      const int band = static_cast<int>(std::floor(std::log(hz / 40.0) / std::log(10000.0 / 40.0) * BANDS));
       if (band >= 0 && band < BANDS) bands[static_cast<size_t>(band)] += std::norm(x[k]);
     }
   }
@@ -131,10 +139,11 @@ std::vector<double> spectrum(const vr_test::WaveFile& w, double from, double to)
   return bands;
 }
 
+// How far apart two spectra are: the mean difference of their bands' shares, in dB.
 double distance(const std::vector<double>& a, const std::vector<double>& b) {
   double d = 0.0;
-  for (size_t i = 0; i < a.size(); ++i) d += std::fabs(a[i] - b[i]);
-  return d;
+  for (size_t i = 0; i < a.size(); ++i) d += std::fabs(10.0 * std::log10((a[i] + 1e-12) / (b[i] + 1e-12)));
+  return d / static_cast<double>(a.size());
 }
 
 }  // namespace
@@ -154,21 +163,39 @@ TEST_CASE("the hall and a run are filled with music, their own, and the crash's 
   CHECK(share_sounding(hall) >= 0.95);
   CHECK(share_sounding(run) >= 0.95);
 
-  // Two halves of the hall sound alike; the hall and the run do not.
-  const double mid = (hall_from + hall_to) / 2.0;
-  const double hall_to_hall = distance(spectrum(r.wave, hall_from, mid), spectrum(r.wave, mid, hall_to));
+  // The hall's spectrum and the run's differ by far more than the run's two halves do.
+  const double mid = (run_from + run_to) / 2.0;
+  const double run_to_run = distance(spectrum(r.wave, run_from, mid), spectrum(r.wave, mid, run_to));
   const double hall_to_run = distance(spectrum(r.wave, hall_from, hall_to), spectrum(r.wave, run_from, run_to));
-  INFO("spectral distance: hall to hall " << hall_to_hall << ", hall to run " << hall_to_run);
-  CHECK(hall_to_run > 0.25);
-  CHECK(hall_to_run > 2.0 * hall_to_hall);
+  INFO("spectra apart (mean dB over the bands): run to run " << run_to_run << ", hall to run " << hall_to_run);
+  CHECK(hall_to_run > 3.0);
+  CHECK(hall_to_run > 2.0 * run_to_run);
 
-  // The sting's onset: the first 5 ms that stand 12 dB above the music just before it.
-  const double before = level_db(r.wave, r.crash_at - 0.4, r.crash_at - 0.1);
-  double onset = -1.0;
-  for (double t = r.crash_at - 0.1; t < r.crash_at + 0.3 && onset < 0.0; t += 0.005)
-    if (level_db(r.wave, t, t + 0.005) > before + 12.0) onset = t;
-  INFO("music before the crash " << before << " dB, sting from " << onset << " s");
-  REQUIRE(onset > 0.0);
+  // The sting's onset: where the recording matches the crash sting best, found by
+  // correlating with the sting as the synthesizer makes it.
+  const Song sting = game::sting_for(game::crash_sting(), *game::find_theme("station_dusk"));
+  const std::vector<float> made = vr::synth::render_song(sting, vr::synth::expand(sting, game::Music::RATE), 0.3);
+  std::vector<double> mark(made.size() / 2);
+  for (size_t i = 0; i < mark.size(); ++i) mark[i] = made[2 * i] + made[2 * i + 1];
+  double best = -1.0, onset = -1.0;
+  for (double t = r.crash_at - 0.15; t < r.crash_at + 0.25; t += 1.0 / r.wave.rate) {
+    const size_t at = static_cast<size_t>(t * r.wave.rate);
+    if (at + mark.size() > r.wave.frames()) break;
+    double dot = 0.0, heard = 0.0, want = 0.0;
+    for (size_t i = 0; i < mark.size(); ++i) {
+      const double v = static_cast<double>(r.wave.samples[2 * (at + i)]) + r.wave.samples[2 * (at + i) + 1];
+      dot += v * mark[i];
+      heard += v * v;
+      want += mark[i] * mark[i];
+    }
+    const double c = dot / std::sqrt(std::max(heard * want, 1e-20));
+    if (c > best) {
+      best = c;
+      onset = t;
+    }
+  }
+  INFO("the sting matches best " << onset - r.crash_at << " s after the crash frame (correlation " << best << ")");
+  CHECK(best > 0.5);
   CHECK(std::fabs(onset - r.crash_at) <= 0.05);
 }
 
@@ -185,4 +212,14 @@ TEST_CASE("with the music muted only the effects are heard") {
   INFO("run windows: quietest " << run.front() << " dB, loudest " << run.back() << " dB");
   CHECK(run.back() > SOUNDING_DB);
   CHECK(run.front() < SILENT_DB);
+}
+
+TEST_CASE("the sound switch off silences the music and the effects alike") {
+  const Recording r = record("music_off", R"({"sound":false})",
+                             "frames 5\ntap enter\nuntil LOBBY 300\nrealtime on\nframes 90\ntap play\nuntil RUN 5\n"
+                             "frames 30\nswipe 360 900 360 700\nframes 20\nswipe 360 900 360 700\nframes 120\n");
+  const auto all = windows(r.wave, 0.0, static_cast<double>(r.wave.frames()) / r.wave.rate);
+  REQUIRE(all.size() > 30);
+  INFO("loudest window " << all.back() << " dB");
+  CHECK(all.back() < SILENT_DB);
 }
