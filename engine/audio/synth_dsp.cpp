@@ -115,8 +115,12 @@ float Reverb::run(Side& side, float in) {
   return out;
 }
 
+// Added to what feeds back: a tail dying away in silence would otherwise sink into
+// denormal numbers, which cost many times the work of ordinary ones.
+constexpr float DENORMAL_GUARD = 1e-18f;
+
 void Reverb::process(float in, float& left, float& right) {
-  const float x = in * 0.06f;
+  const float x = in * 0.06f + DENORMAL_GUARD;
   left = run(l_, x);
   right = run(r_, x);
 }

@@ -228,7 +228,7 @@ class Echo {
   Echo(float rate, float max_seconds, float feedback, float tone_hz);
   float process(float in) {
     const float y = line_.read();
-    line_.write(in + tone_.process(y) * feedback_);
+    line_.write(in + tone_.process(y) * feedback_ + 1e-18f);  // never sinks into denormals
     return y;
   }
   void set_seconds(float seconds);

@@ -116,8 +116,10 @@ void Music::play(std::string_view id) {
     fade_ = 1.0f - fade_;
   } else {
     const bool from_silence = !players_[static_cast<size_t>(current_)]->playing();
+    // A third theme during a fade: the one coming in goes out from the level it had.
+    const float from = crossfading() ? 1.0f - fade_ : 0.0f;
     incoming.start(*t->song, t->score);
-    fade_ = from_silence ? 1.0f : 0.0f;
+    fade_ = from_silence ? 1.0f : from;
   }
   current_ = 1 - current_;
   fade_step_ = 1.0f / (CROSSFADE_SECONDS * RATE);

@@ -212,6 +212,7 @@ class RunScene : public vr::Node3D {
   Shown prev_, drawn_;
   double since_gate_ = 0.0;  // seconds since the gate opened (camera ease, hint fade)
   double since_crash_ = 0.0;
+  int shown_lane_ = 1;  // the lane the last Lane event moved to (near misses look back at it)
   int64_t frame_count_ = 0;
   bool frozen_ = false;
 

@@ -12,6 +12,7 @@
 #include "game/music/music.h"
 #include "game/rig/rb_actor.h"
 #include "game/run/replay.h"
+#include "game/run/run_near_miss.h"
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
 #include "game/world/world_kit.h"
@@ -105,6 +106,11 @@ void RunScene::_on_event(const Event& e) {
       // A tag line per lane change, so a slow driver (the browser test) sees the move
       // without waiting for the next FRAME line.
       vr::out_line(LANE_LINES[std::clamp<int>(e.a, 0, 2)]);
+      if (near_miss(sim_.state(), shown_lane_)) {
+        Sfx::play("whoosh");
+        if (music) music->near_miss();
+      }
+      shown_lane_ = e.a;
       break;
     case EventKind::Jump: Sfx::play("jump"); break;
     case EventKind::Land: Sfx::play("land"); break;

@@ -150,9 +150,9 @@ TEST_CASE("the player loops without a seam and follows its stem gains") {
     for (int i = 0; i < STEM_COUNT; ++i) p.set_stem_target(static_cast<Stem>(i), 0.0f, 0.0f);
     std::vector<float> l(loop, 0.0f), r(loop, 0.0f);
     p.render_add(l.data(), r.data(), loop / 2, 1.0f);
-    double sum = 0.0;
-    for (size_t i = 0; i < loop / 2; ++i) sum += std::fabs(l[i]) + std::fabs(r[i]);
-    CHECK(sum == 0.0);
+    double peak = 0.0;
+    for (size_t i = 0; i < loop / 2; ++i) peak = std::max({peak, std::fabs(static_cast<double>(l[i])), std::fabs(static_cast<double>(r[i]))});
+    CHECK(peak < 1e-9);  // nothing but the effects' guard against denormals
     CHECK(p.active_voices() == 0);
     p.set_stem_target(Stem::Beat, 1.0f, 0.5f);
     p.render_add(l.data(), r.data(), static_cast<size_t>(RATE / 4), 1.0f);
