@@ -149,6 +149,7 @@ void GameData::_roll_missions() {
 
 std::string GameData::map_id() const {
   if (!forced_map.empty() && MAPS.has(forced_map)) return forced_map;
+  if (!track_map.empty() && MAPS.has(track_map)) return track_map;
   const std::string slot = equipped.get("map");
   if (MAPS.has(slot)) return slot;
   return MAPS.empty() ? std::string("station_dusk") : MAPS.front().id;

@@ -19,6 +19,7 @@
 
 #include "engine/core/json.h"
 #include "game/data/catalog.h"
+#include "game/data/challenges.h"
 #include "game/data/settings.h"
 
 namespace vr {
@@ -62,6 +63,7 @@ class GameData : public Catalog {
   OrderedMap<MissionState> missions;  // mission id -> state
   std::string quality = "auto";       // "low", "high" or "auto"; never saved
   Settings settings;                  // the settings sheet's choices
+  Challenges challenges;              // the daily track and the ghosts kept to race
 
   // --- possessions ---
   // Free items are owned; a mission item once enough missions are claimed; anything
@@ -103,8 +105,11 @@ class GameData : public Catalog {
   void change_settings(const Settings& changed);
 
   // --- map and quality ---
-  // forced_map when it names a map, else the "map" slot when it names one, else the first map.
+  // forced_map when it names a map, else track_map when it names one, else the "map"
+  // slot when it names one, else the first map.
   std::string map_id() const;
+  // The map of a run set up on a given track (a daily or a shared one); not saved.
+  std::string track_map;
   // A map every run takes whatever is equipped (the developer switch VZ_MAP); not saved.
   std::string forced_map;
   const Record& map_params() const;

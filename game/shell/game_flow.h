@@ -29,7 +29,9 @@ bool parse_game_state(std::string_view name, GameState& out);
 
 // The ways into a run. Every kind books like the others; only how the run is set up
 // differs.
-enum class RunKind { ORDINARY };
+// ORDINARY a fresh track; DAILY the day's track, racing its best run so far; RACE a
+// given run's track, racing it (a friend's shared run, or the player's own best).
+enum class RunKind { ORDINARY, DAILY, RACE };
 
 class GameFlow {
  public:

@@ -76,7 +76,8 @@ void Main::retry() {
 }
 
 void Main::_on_run_finished(const RunOutcome& outcome) {
-  new_best_ = book_run(*data_, outcome);
+  const Booking booked = book_run(*data_, outcome);
+  new_best_ = booked.new_best;
   if (new_best_ && music_) music_->sting(Music::Sting::NewBest);
   flow_.run_finished();
   runs_.set_paused(false);

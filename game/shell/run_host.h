@@ -13,11 +13,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "game/data/game_data.h"
 #include "game/run/run_board.h"
 #include "game/run/run_kit.h"
 #include "game/shell/game_flow.h"
+#include "game/shell/run_tracks.h"
 
 namespace vr {
 class Node;
@@ -36,12 +39,25 @@ struct RunOutcome {
   double distance = 0.0;
   int64_t jumps = 0;
   double roof_distance = 0.0;  // metres run on train roofs
+  RunKind kind = RunKind::ORDINARY;
+  std::string day;    // the daily track's date, "" for other runs
+  std::string today;  // the date the run ended on, as the daily track counts it
+  Replay replay;      // the whole run, to keep as a ghost or to share
+};
+
+// What booking a run changed beyond its coins and chests.
+struct Booking {
+  bool new_best = false;        // the run raised the best score
+  bool first_daily = false;     // the day's first daily run: it paid the day's reward
+  bool daily_best = false;      // it beat the day's best so far
+  int64_t daily_streak = 0;     // days in a row, counting this one (daily runs)
 };
 
 // Books a finished run: its coins to the gold, its chests as normal chests (whatever
-// models were picked up), one more run, mission progress and the best score, then
-// saves. Returns whether the run raised the best score.
-bool book_run(GameData& data, const RunOutcome& run);
+// models were picked up), one more run, mission progress and the best score; a daily
+// run's day, streak and reward; the run as a ghost where it beats the one kept; then
+// saves once.
+Booking book_run(GameData& data, const RunOutcome& run);
 
 class RunHost {
  public:
@@ -54,8 +70,17 @@ class RunHost {
   std::function<void(const RunOutcome&)> on_finished;
 
   // Replaces the current run (removed at the end of the frame) by a new one, set up
-  // and wired; its board state is reported at once.
+  // and wired; its board state is reported at once. DAILY sets it up on the day's track
+  // (the date `today` gives), RACE on the race given last (an ordinary run without one).
   void start(RunKind kind);
+  // The run RACE runs are set up on, until another is given.
+  void set_race(RunTrack track) { race_ = std::move(track); }
+  bool has_race() const { return race_.has_value(); }
+  const std::optional<RunTrack>& race() const { return race_; }
+  // Today's date as the daily track counts it.
+  std::function<std::string()> today;
+  // The last finished run as a shared run's code ("" before one finished).
+  const std::string& last_code() const { return last_code_; }
   // Removes the current run at the end of the frame.
   void discard();
 
@@ -78,6 +103,10 @@ class RunHost {
   GameData& data_;
   RunScene* run_ = nullptr;
   Music* music_ = nullptr;
+  RunKind kind_ = RunKind::ORDINARY;
+  std::string day_;  // the current run's daily date
+  std::optional<RunTrack> race_;
+  std::string last_code_;
 };
 
 }  // namespace game
