@@ -11,6 +11,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/switches.h"
+#include "game/game_switches.h"
 #include "engine/ui/ui_layer.h"
 #include "engine/version.h"
 #include "game/data/game_data.h"
@@ -65,15 +66,16 @@ int run_game(int argc, char** argv) {
     return 0;
   }
   vr::Switches::init(argc, argv);
-  if (auto rc = diag::run_before_start()) return *rc;
-  const bool shot = vr::Switches::has("--shot");
-  const auto script = vr::Switches::value("--script");
+  GameSwitches sw = GameSwitches::read();
+  sw.engine.apply();
+  if (auto rc = diag::run_before_start(sw.diag, sw.shell.run)) return *rc;
+  const auto& script = sw.script;
 
   // A script plays, buys and books runs like a player; it keeps a profile of its own,
   // never the player's save. Set before the profile loads.
   std::string scratch_profile;
   if (script) {
-    std::string dir = vr::Switches::value("--profiledir").value_or("");
+    std::string dir = sw.profile_dir;
     if (dir.empty()) {
       scratch_profile = (std::filesystem::temp_directory_path() / ("vesko-script-" + std::to_string(getpid()))).string();
       dir = scratch_profile;
@@ -95,24 +97,24 @@ int run_game(int argc, char** argv) {
   data.load_game();
 
   vr::AppConfig cfg;
-  cfg.hidden = shot || script.has_value() || diag::wanted();
+  const bool capture = diag::wanted(sw.diag);
+  cfg.hidden = sw.diag.shot || script.has_value() || capture;
   // A hidden window may take another phone's size, so captures show taller screens.
   if (cfg.hidden) {
-    cfg.width = vr::Switches::value_int("--width", cfg.width, 64, 4096);
-    cfg.height = vr::Switches::value_int("--height", cfg.height, 64, 4096);
+    cfg.width = sw.width.value_or(cfg.width);
+    cfg.height = sw.height.value_or(cfg.height);
   }
   vr::App app;
   if (!app.init(cfg)) return 1;
   vr::UiLayer& ui = app.ui();
 
-  DevSwitches dev = DevSwitches::read();
-  Main* main = app.tree().root()->add<Main>(data, RunKit::standard(dev.run), std::move(dev));
+  Main* main = app.tree().root()->add<Main>(data, RunKit::standard(sw.shell.run), sw.shell);
   main->quit_app = [&app] { app.quit(); };
   // The window's close button leaves the way the quit question's yes does.
   app.close_requested = [main] { main->quit_game(); };
   // Ordinary play puts the splash on screen first and builds the hall behind it;
   // scripts and capture modes start with the whole lobby standing.
-  if (script || diag::wanted())
+  if (script || capture)
     main->setup();
   else
     main->setup_splash_first();
@@ -135,7 +137,7 @@ int run_game(int argc, char** argv) {
     ui.set_canvas_size(app.canvas().size);
     ui.layout();
   };
-  if (auto rc = diag::run(app, *main, layout)) return *rc;
+  if (auto rc = diag::run(app, *main, sw.diag, layout)) return *rc;
   // The first start measures the device on the lobby's frame, so once the hall stands.
   QualityControl quality(app, data, [main] { return main->world_ready(); });
   app.run();

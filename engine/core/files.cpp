@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -250,26 +249,15 @@ std::string user_data_dir() {
 
 std::string user_data_path(const std::string& file_name) { return user_data_dir() + file_name; }
 
-static std::string& cache_dir_override() {
+static std::string& cache_dir_store() {
   static std::string dir;
   return dir;
 }
 
-void set_user_cache_dir_override(const std::string& dir) { cache_dir_override() = dir; }
+void set_user_cache_dir(const std::string& dir) { cache_dir_store() = dir; }
 
 std::string user_cache_dir() {
-  std::string dir = cache_dir_override();
-  if (dir.empty()) {
-    const char* own = std::getenv("VZ_CACHE_DIR");
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    if (own && *own)
-      dir = own;
-    else if (xdg && *xdg)
-      dir = with_slash(xdg) + "vesko";
-    else if (home && *home)
-      dir = with_slash(home) + ".cache/vesko";
-  }
+  const std::string dir = cache_dir_store();
   static std::set<std::string> warned;
   if (dir.empty() || !make_dirs(dir)) {
     if (warned.insert(dir).second)
@@ -288,8 +276,6 @@ static std::string& data_root_store() {
 void set_data_root(const std::string& dir) { data_root_store() = with_slash(dir); }
 
 static std::string find_data_root() {
-  // Programs that do not sit beside the data (benchmarks, tools) are told where it is.
-  if (const char* dir = std::getenv("VZ_DATA_DIR"); dir && *dir) return with_slash(dir);
   std::string base;
   if (char* p = SDL_GetBasePath()) {
     base = p;

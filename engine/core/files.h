@@ -56,17 +56,17 @@ std::string user_data_dir();
 void set_user_data_dir_override(const std::string& dir);
 std::string user_data_path(const std::string& file_name);
 
-// The per-user cache directory ("vesko" under XDG_CACHE_HOME or ~/.cache; VZ_CACHE_DIR
-// replaces it), with a trailing slash; created when missing. Things kept there can be
-// made again. Empty (a warning line) when no such folder can be had; a folder that
-// exists but cannot be written is still given (writers then fail with their own line).
+// The per-user cache directory the program set (its engine switches: "vesko" under
+// XDG_CACHE_HOME or ~/.cache, or VZ_CACHE_DIR), with a trailing slash; created when
+// missing. Things kept there can be made again. Empty (a warning line) when none was set
+// or it cannot be made; a folder that exists but cannot be written is still given
+// (writers then fail with their own line).
 std::string user_cache_dir();
-// Tests point the cache elsewhere; an empty string restores the default.
-void set_user_cache_dir_override(const std::string& dir);
+void set_user_cache_dir(const std::string& dir);
 
-// The folder holding assets/, fonts/ and shaders/, with a trailing slash: VZ_DATA_DIR
-// when set, else beside the executable in the build tree, or <prefix>/share/vesko_run/
-// when installed.
+// The folder holding assets/, fonts/ and shaders/, with a trailing slash: the one the
+// program set (VZ_DATA_DIR, for programs that do not sit beside their data), else beside
+// the executable in the build tree, or <prefix>/share/vesko_run/ when installed.
 std::string data_root();
 void set_data_root(const std::string& dir);
 // data_root() + relative path.

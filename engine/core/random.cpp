@@ -2,17 +2,12 @@
 
 #include <random>
 
-#include "engine/core/switches.h"
-
 namespace vr {
 
-static uint64_t first_seed() {
-  if (Switches::env("VZ_SEED")) return static_cast<uint64_t>(Switches::env_int("VZ_SEED", 0, 0, 2147483647));
-  return std::random_device{}();
-}
-
+// Unseeded play draws differently every time; a program pins it with seed_random (its
+// VZ_SEED switch) before the first draw.
 static std::mt19937_64& generator() {
-  static std::mt19937_64 gen{first_seed()};
+  static std::mt19937_64 gen{std::random_device{}()};
   return gen;
 }
 

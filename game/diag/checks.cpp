@@ -12,7 +12,6 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/switches.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "game/diag/capture.h"
@@ -41,7 +40,7 @@ int64_t median_of(const std::vector<int64_t>& v, size_t from, size_t count) {
 }  // namespace
 
 int launchtest(Capture& c) {
-  const std::string tag = vr::Switches::has("--audit") && !vr::Switches::has("--launchtest") ? "AUDIT" : "LT";
+  const std::string tag = c.sw.given("--audit") && !c.sw.given("--launchtest") ? "AUDIT" : "LT";
   Main& m = c.main();
   int failed = 0;
   auto report = [&](const std::string& step, bool ok) {
@@ -143,9 +142,9 @@ int geartest(Capture& c) {
 int soak(Capture& c) {
   Main& m = c.main();
   GameData& d = m.data();
-  const double minutes = vr::Switches::value_number("--soakmin", 20.0, 0.0, 24.0 * 60.0);
-  const int drawn = vr::Switches::value_int("--soakdraw", 600, 0, 1000000);
-  const int home_every = vr::Switches::value_int("--soakhome", 5, 1, 1000000);
+  const double minutes = c.sw.soak_minutes;
+  const int drawn = c.sw.soak_drawn;
+  const int home_every = c.sw.soak_home_every;
   const int64_t total_frames = static_cast<int64_t>(minutes * 60.0 * SECOND);
   const int64_t t0 = now_us();
   const int64_t runs_at_start = d.runs;

@@ -5,7 +5,6 @@
 #include "engine/app/app.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "game/diag/capture.h"
 #include "game/diag/modes.h"
 #include "game/diag/rb_thumbs.h"
@@ -56,12 +55,12 @@ const Mode TOURS[] = {
 };
 
 template <size_t N>
-const Mode* first_present(const Mode (&table)[N]) {
+const Mode* first_present(const DiagSwitches& sw, const Mode (&table)[N]) {
   for (const Mode& m : table) {
     // "--autorun" alone is ordinary play (a run at once); only with "--shot" is it a
     // capture of that run.
-    if (m.fn == modes::autorun && !vr::Switches::has("--shot")) continue;
-    if (vr::Switches::has(m.flag)) return &m;
+    if (m.fn == modes::autorun && !sw.shot) continue;
+    if (sw.given(m.flag)) return &m;
   }
   return nullptr;
 }
@@ -72,14 +71,15 @@ struct Choice {
   const char* name = "";
 };
 
-Choice choose() {
-  if (const Mode* m = first_present(FIRST)) return {m, m->flag};
-  if (const Mode* m = first_present(PROBES)) return {m, m->flag};
-  if (const Mode* m = first_present(TOURS)) return {m, m->flag};
-  static const Mode FRAMES{"--frames=", modes::single_frame};
-  static const Mode DEFAULT{"--shot", modes::default_tour};
-  if (vr::Switches::has("--shot")) {
-    if (vr::Switches::value("--frames")) return {&FRAMES, FRAMES.flag};
+constexpr Mode FRAMES{"--frames=", modes::single_frame};
+constexpr Mode DEFAULT{"--shot", modes::default_tour};
+
+Choice choose(const DiagSwitches& sw) {
+  if (const Mode* m = first_present(sw, FIRST)) return {m, m->flag};
+  if (const Mode* m = first_present(sw, PROBES)) return {m, m->flag};
+  if (const Mode* m = first_present(sw, TOURS)) return {m, m->flag};
+  if (sw.shot) {
+    if (sw.frames) return {&FRAMES, FRAMES.flag};
     return {&DEFAULT, DEFAULT.flag};
   }
   return {};
@@ -87,39 +87,37 @@ Choice choose() {
 
 }  // namespace
 
-const char* chosen_mode() {
-  if (DiagSwitches::read().video_frames > 0 && !choose().mode) return "VZ_VIDEO";
-  return choose().name;
+const char* chosen_mode(const DiagSwitches& sw) {
+  if (sw.video_frames > 0 && !choose(sw).mode) return "VZ_VIDEO";
+  return choose(sw).name;
 }
 
-bool wanted() { return chosen_mode()[0] != '\0'; }
+bool wanted(const DiagSwitches& sw) { return chosen_mode(sw)[0] != '\0'; }
 
-std::optional<int> run_before_start() {
-  if (auto rc = run_rules_only()) return rc;
-  const Choice c = choose();
-  if (c.mode && c.mode->fn == nullptr) return run_rb_thumbs();
+std::optional<int> run_before_start(const DiagSwitches& sw, const RunSwitches& run) {
+  if (auto rc = run_rules_only(sw.rules, run.record_dir)) return rc;
+  const Choice c = choose(sw);
+  if (c.mode && c.mode->fn == nullptr) return run_rb_thumbs(sw.thumb_dir);
   return std::nullopt;
 }
 
-std::optional<int> run(vr::App& app, Main& main, std::function<void()> layout) {
-  attach_run_probes(app, main);
-  const Choice c = choose();
-  const DiagSwitches sw = DiagSwitches::read();
+std::optional<int> run(vr::App& app, Main& main, const DiagSwitches& sw, std::function<void()> layout) {
+  attach_run_probes(app, main, sw.probes);
+  const Choice c = choose(sw);
   const int video = sw.video_frames;
   if (!c.mode && video <= 0) return std::nullopt;
 
   // Capture modes draw at high quality unless told otherwise, at full resolution.
   {
-    vr::RenderQuality q = render_quality_for(vr::Switches::value("--quality").value_or("high"));
-    q.resolution_scale = static_cast<float>(vr::Switches::value_number("--scale", 1.0));
+    vr::RenderQuality q = render_quality_for(sw.quality);
+    q.resolution_scale = static_cast<float>(sw.scale);
     app.renderer().set_quality(q);
   }
   Capture cap(app, main);
   cap.sw = sw;
   cap.layout = std::move(layout);
-  cap.save_shots = vr::Switches::has("--shot") || video > 0;
-  cap.shot_dir = vr::Switches::value("--shotdir").value_or("/tmp/shots");
-  if (cap.shot_dir.empty()) cap.shot_dir = "/tmp/shots";
+  cap.save_shots = sw.shot || video > 0;
+  cap.shot_dir = sw.shot_dir;
   if (!vr::make_dirs(cap.shot_dir)) {
     vr::log_warn("capture: cannot create the shot directory " + cap.shot_dir);
     return 1;

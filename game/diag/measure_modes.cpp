@@ -10,7 +10,6 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/switches.h"
 #include "engine/render/light.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
@@ -110,7 +109,7 @@ void set_shadows(Main& m, bool on) {
 int bench(Capture& c) {
   Main& m = c.main();
   GameData& d = m.data();
-  const int secs = vr::Switches::value_int("--benchsecs", 120, 1, 86400);
+  const int secs = c.sw.bench_secs.value_or(120);
   // A low-quality run: what a phone plays.
   d.quality = "low";
   set_shadows(m, d.shadows_enabled());
@@ -126,7 +125,7 @@ int bench(Capture& c) {
   clock->recording = true;
   const int ended = keep_running(c, *clock, secs < 1 ? 1 : secs);
   // The profile's shadow setting and the renderer's picture level are two settings.
-  vr::out_line("BENCH shadow_setting=" + d.quality + " picture=" + vr::Switches::value("--quality").value_or("high") +
+  vr::out_line("BENCH shadow_setting=" + d.quality + " picture=" + c.sw.quality +
                " seconds=" + std::to_string(secs) + " frames=" +
                std::to_string(clock->ms.size()) + " runs_ended=" + std::to_string(ended) + " size=" +
                std::to_string(c.app().width()) + "x" + std::to_string(c.app().height()));
@@ -140,10 +139,10 @@ int bench(Capture& c) {
 
 int perf(Capture& c) {
   Main& m = c.main();
-  const bool no_lights = vr::Switches::has("--nolights");
-  const bool no_ui = vr::Switches::has("--noui");
-  const bool no_shadow = vr::Switches::has("--noshadow");
-  const int secs = vr::Switches::value_int("--benchsecs", 10, 1, 86400);
+  const bool no_lights = c.sw.no_lights;
+  const bool no_ui = c.sw.no_ui;
+  const bool no_shadow = c.sw.no_shadow;
+  const int secs = c.sw.bench_secs.value_or(10);
   vr::out_line(std::string("PERF options nolights=") + (no_lights ? "1" : "0") + " noui=" + (no_ui ? "1" : "0") +
                " noshadow=" + (no_shadow ? "1" : "0") + " seconds=" + std::to_string(secs));
   auto apply = [&] {

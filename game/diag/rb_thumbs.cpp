@@ -6,7 +6,6 @@
 #include "engine/app/app.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
@@ -57,7 +56,7 @@ void stage(vr::Node* root) {
 
 }  // namespace
 
-int run_rb_thumbs() {
+int run_rb_thumbs(const std::string& thumb_dir) {
   vr::AppConfig cfg;
   cfg.width = THUMB_W;
   cfg.height = THUMB_H;
@@ -65,7 +64,7 @@ int run_rb_thumbs() {
   cfg.resizable = false;
   vr::App app;
   if (!app.init(cfg)) return 1;
-  const std::string dir = vr::Switches::value("--thumbdir").value_or(vr::data_path("assets/rb/thumb"));
+  const std::string dir = thumb_dir.empty() ? vr::data_path("assets/rb/thumb") : thumb_dir;
   if (!vr::make_dirs(dir)) {
     vr::log_warn("rbthumbs: cannot create " + dir);
     return 1;

@@ -13,7 +13,6 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/switches.h"
 #include "game/diag/capture.h"
 #include "game/diag/measure.h"
 #include "game/diag/modes.h"
@@ -65,7 +64,7 @@ void time_redraws(Capture& c, const std::string& what, int n) {
 }  // namespace
 
 int replay(Capture& c) {
-  const int n = vr::Switches::value_int("--replayframes", 40, 1, 1000000);
+  const int n = c.sw.replay_frames;
   vr::seed_random(24);  // the same obstacles every time, so builds compare on one frame
   if (!steps::enter_lobby(c) || !steps::play(c) || !steps::open_gate(c)) {
     vr::out_line("REPLAY failed to start a run " + steps::state_words(c));

@@ -14,7 +14,6 @@
 #include "engine/app/app.h"
 #include "engine/core/image_io.h"
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"

@@ -6,7 +6,6 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "game/diag/capture.h"

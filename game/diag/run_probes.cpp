@@ -6,7 +6,6 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "game/diag/measure.h"
 #include "game/rig/actor.h"
 #include "game/rig/rig_skin.h"
@@ -17,32 +16,13 @@ namespace game {
 
 namespace {
 
-struct ProbeSwitches {
-  bool freeze = false, dog_front = false, timing = false, draw = false, breakdown = false, coins = false,
-       tunnel = false, skin = false;
-  bool any() const { return freeze || dog_front || timing || draw || breakdown || coins || tunnel || skin; }
-
-  static ProbeSwitches read() {
-    ProbeSwitches s;
-    s.freeze = vr::Switches::env_flag("VZ_FREEZE");
-    s.dog_front = vr::Switches::env_flag("VZ_DOGFRONT");
-    s.timing = vr::Switches::env_flag("VZ_TIMING");
-    s.draw = vr::Switches::env_flag("VZ_DRAW");
-    s.breakdown = vr::Switches::env_flag("VZ_BREAKDOWN");
-    s.coins = vr::Switches::env_flag("VZ_COINS");
-    s.tunnel = vr::Switches::env_flag("VZ_TUNNEL");
-    s.skin = vr::Switches::env_flag("VZ_SKIN");
-    return s;
-  }
-};
-
 constexpr int REPORT_EVERY = 60;
 
 // A child of one run: the run's own update has already happened when this one runs
 // (parents first), so what it sets is what the frame draws.
 class RunProbe : public vr::Node {
  public:
-  RunProbe(vr::App& app, RunScene& run, ProbeSwitches s) : vr::Node("RunProbe"), app_(app), run_(run), s_(s) {}
+  RunProbe(vr::App& app, RunScene& run, RunProbeSwitches s) : vr::Node("RunProbe"), app_(app), run_(run), s_(s) {}
 
   void process(float) override {
     ++frames_;
@@ -92,7 +72,7 @@ class RunProbe : public vr::Node {
 
   vr::App& app_;
   RunScene& run_;
-  ProbeSwitches s_;
+  RunProbeSwitches s_;
   int frames_ = 0;
   int64_t last_us_ = 0;
 };
@@ -100,7 +80,7 @@ class RunProbe : public vr::Node {
 // Watches Main for a new run and equips it.
 class RunWatch : public vr::Node {
  public:
-  RunWatch(vr::App& app, Main& main, ProbeSwitches s) : vr::Node("RunWatch"), app_(app), main_(main), s_(s) {}
+  RunWatch(vr::App& app, Main& main, RunProbeSwitches s) : vr::Node("RunWatch"), app_(app), main_(main), s_(s) {}
 
   void process(float) override {
     if (!main_.run() || main_.run() == seen_) return;
@@ -120,14 +100,13 @@ class RunWatch : public vr::Node {
  private:
   vr::App& app_;
   Main& main_;
-  ProbeSwitches s_;
+  RunProbeSwitches s_;
   RunScene* seen_ = nullptr;
 };
 
 }  // namespace
 
-bool attach_run_probes(vr::App& app, Main& main) {
-  const ProbeSwitches s = ProbeSwitches::read();
+bool attach_run_probes(vr::App& app, Main& main, const RunProbeSwitches& s) {
   if (!s.any()) return false;
   main.add<RunWatch>(app, main, s);
   return true;

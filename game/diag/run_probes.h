@@ -12,6 +12,8 @@
 //
 // None is read when none is set; ordinary play is untouched.
 
+#include "game/diag/diag_switches.h"
+
 namespace vr {
 class App;
 }
@@ -22,6 +24,6 @@ class Main;
 
 // Adds the watcher that equips each new run with the probes the switches ask for;
 // nothing when no run switch is set. Returns whether it was added.
-bool attach_run_probes(vr::App& app, Main& main);
+bool attach_run_probes(vr::App& app, Main& main, const RunProbeSwitches& s);
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "game/data/game_data.h"
 #include "game/run/replay.h"
 #include "game/run/simulate.h"
@@ -13,41 +12,12 @@ namespace game::diag {
 
 namespace {
 
-// The modes' switches, read once.
-struct RulesSwitches {
-  int simulate = 0;
-  std::string bot = "casual";
-  uint64_t seed = 1;
-  std::string map;
-  double cap_m = 10000.0;
-  std::string playback;
-  bool events = false;
-
-  static RulesSwitches read() {
-    RulesSwitches s;
-    if (vr::Switches::value("--simulate")) s.simulate = vr::Switches::value_int("--simulate", 100, 1, 10000000);
-    s.bot = vr::Switches::value("--bot").value_or(s.bot);
-    if (auto seed = vr::Switches::value("--seed")) {
-      const auto n = vr::parse_number_in(*seed, 0.0, 9007199254740992.0, true);
-      if (n)
-        s.seed = static_cast<uint64_t>(*n);
-      else
-        vr::log_warn("--seed=" + *seed + " is not a whole number; using 1");
-    }
-    s.map = vr::Switches::value("--map").value_or("");
-    s.cap_m = vr::Switches::value_number("--cap", s.cap_m, 1.0, 1e7);
-    s.playback = vr::Switches::value("--playback").value_or("");
-    s.events = vr::Switches::has("--events");
-    return s;
-  }
-};
-
-int simulate_mode(const RulesSwitches& sw) {
+int simulate_mode(const RulesSwitches& sw, const std::string& record_dir) {
   SimOptions o;
   o.runs = sw.simulate;
   o.seed = sw.seed;
   o.cap_m = sw.cap_m;
-  o.record_dir = vr::Switches::value("--record").value_or("");
+  o.record_dir = record_dir;
   if (!bot_of_name(sw.bot.c_str(), o.bot)) vr::log_warn("--bot=" + sw.bot + " is no bot (perfect, casual, lane); casual plays");
   if (!sw.map.empty()) {
     // Maps change the look of a run, not its rules: one is checked and named, no more.
@@ -78,10 +48,9 @@ int playback_mode(const RulesSwitches& sw) {
 
 }  // namespace
 
-std::optional<int> run_rules_only() {
-  const RulesSwitches sw = RulesSwitches::read();
+std::optional<int> run_rules_only(const RulesSwitches& sw, const std::string& record_dir) {
   if (!sw.playback.empty()) return playback_mode(sw);
-  if (sw.simulate > 0) return simulate_mode(sw);
+  if (sw.simulate > 0) return simulate_mode(sw, record_dir);
   return std::nullopt;
 }
 

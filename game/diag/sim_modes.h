@@ -10,10 +10,14 @@
 //       refused with one line on stderr and exit code 2.
 
 #include <optional>
+#include <string>
+
+#include "game/diag/diag_switches.h"
 
 namespace game::diag {
 
-// The exit code of the chosen mode; nothing when neither switch is given.
-std::optional<int> run_rules_only();
+// The exit code of the chosen mode; nothing when neither switch is given. Bots' runs
+// write their replays into `record_dir` when it is not empty.
+std::optional<int> run_rules_only(const RulesSwitches& sw, const std::string& record_dir);
 
 }  // namespace game::diag

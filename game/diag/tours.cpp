@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/switches.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/control.h"
@@ -360,7 +359,7 @@ int lobbyonly(Capture& c) {
 }
 
 int single_frame(Capture& c) {
-  const int n = vr::Switches::value_int("--frames", 3, 1, 1000000);
+  const int n = c.sw.frames.value_or(3);
   c.frames(n < 1 ? 1 : n);
   return c.shot("frame") ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "engine/app/app.h"
 #include "engine/assets/clip_player.h"
 #include "engine/assets/gltf_import.h"
+#include "engine/core/engine_switches.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
   Options o;
   std::string error;
   if (!parse(argc, argv, o, error)) return fail(error);
+  vr::EngineSwitches::read().apply();
 
   // Headless unless a display is there to use.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);

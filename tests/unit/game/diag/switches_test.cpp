@@ -1,10 +1,14 @@
-// The capture modes' developer switches, read from the environment.
+// The capture modes' developer switches, read from the environment and the arguments.
 
 #include <doctest/doctest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/core/switches.h"
+#include "game/diag/diag.h"
 #include "game/diag/diag_switches.h"
 
 using namespace game;
@@ -43,4 +47,46 @@ TEST_CASE("capture switches: each variable lands in its field, and bad or unset 
     unsetenv(c.var);
     CHECK(c.holds(s));
   }
+}
+
+TEST_CASE("capture arguments: values land in their fields, and the mode is chosen in its order") {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mode;  // "" for ordinary play
+  } cases[] = {
+      {{}, ""},
+      {{"--autorun"}, ""},  // alone it is ordinary play
+      {{"--shot"}, "--shot"},
+      {{"--shot", "--frames=5"}, "--frames="},
+      {{"--shot", "--autorun"}, "--autorun"},
+      {{"--shot", "--e2e", "--e2e1"}, "--e2e1"},       // the tours' own order
+      {{"--shot", "--e2e", "--lightcheck"}, "--lightcheck"},  // checked first
+      {{"--screens", "--strip"}, "--strip"},           // probes before tours
+      {{"--shotdir=/tmp/x"}, ""},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.mode);
+    vr::Switches::set_user_args(c.args);
+    CHECK(std::string(diag::chosen_mode(DiagSwitches::read())) == c.mode);
+  }
+
+  vr::Switches::set_user_args({"--shot", "--shotdir=", "--benchsecs=abc", "--soakhome=3", "--quality=low",
+                               "--nolights", "--thumbdir=/tmp/t"});
+  const DiagSwitches s = DiagSwitches::read();
+  vr::Switches::set_user_args({});
+  CHECK(s.shot);
+  CHECK(s.shot_dir == "/tmp/shots");  // empty: the default
+  CHECK_FALSE(s.bench_secs);          // not a number: each mode keeps its own
+  CHECK(s.soak_home_every == 3);
+  CHECK(s.quality == "low");
+  CHECK(s.no_lights);
+  CHECK_FALSE(s.no_ui);
+  CHECK(s.thumb_dir == "/tmp/t");
+
+  setenv("VZ_VIDEO", "30", 1);
+  CHECK(std::string(diag::chosen_mode(DiagSwitches::read())) == "VZ_VIDEO");
+  setenv("VZ_FREEZE", "1", 1);
+  CHECK(DiagSwitches::read().probes.freeze);
+  unsetenv("VZ_VIDEO");
+  unsetenv("VZ_FREEZE");
 }
