@@ -7,6 +7,7 @@
 //   ENTERING  a 2.8 s camera flight into the hall   the flight ends  -> LOBBY
 //   LOBBY     roaming, camera follow, kiosk prompt  play             -> RUN
 //   RUN       the run drives itself; pause toggles  the run ends     -> RESULT
+//                                                   retry (restart)  -> RUN
 //                                                   home (the hall)  -> LOBBY
 //   RESULT    the finished run frozen behind it     retry            -> RUN
 //                                                   home             -> LOBBY
@@ -65,7 +66,9 @@ class GameFlow {
   // Each returns whether the move was taken.
   bool enter();                                      // SPLASH -> ENTERING
   bool start_run(RunKind kind = RunKind::ORDINARY);  // -> RUN, unpaused
-  bool retry() { return state_ == GameState::RESULT && start_run(run_kind_); }
+  // Another run of the same kind, from the result or over a run in progress (a restart).
+  bool can_retry() const { return state_ == GameState::RESULT || state_ == GameState::RUN; }
+  bool retry() { return can_retry() && start_run(run_kind_); }
   bool run_finished();                               // RUN -> RESULT
   bool home();                                       // RUN or RESULT -> LOBBY
 

@@ -35,7 +35,7 @@ void Main::process(float dt) {
   if (data_ && ui_ && data_->take_save_failed_notice()) ui_->toast(GameData::SAVE_FAILED_TEXT);
 }
 
-void Main::enter() {
+void Main::_enter() {
   if (loading_ || !flow_.enter()) return;
   if (ui_) ui_->show_splash(false);
 }
@@ -71,8 +71,8 @@ void Main::start_run(RunKind kind) {
   runs_.start(kind);
 }
 
-void Main::retry() {
-  if (flow_.state() == GameState::RESULT) start_run(flow_.run_kind());
+void Main::_retry() {
+  if (flow_.can_retry()) start_run(flow_.run_kind());
 }
 
 void Main::_on_run_finished(const RunOutcome& outcome) {
@@ -89,7 +89,7 @@ void Main::_on_run_finished(const RunOutcome& outcome) {
   if (ui_) ui_->show_result(true, outcome.score, outcome.coins, outcome.chests, data_->best_score);
 }
 
-void Main::go_home() {
+void Main::_go_home() {
   if (!flow_.home()) return;
   runs_.discard();
   if (ui_) {
@@ -110,7 +110,7 @@ void Main::go_home() {
   new_best_ = false;
 }
 
-void Main::press_pause() {
+void Main::_press_pause() {
   const GameFlow::PauseOutcome out = flow_.press_pause(runs_.alive());
   if (out != GameFlow::PauseOutcome::PAUSED && out != GameFlow::PauseOutcome::RESUMED) return;
   runs_.set_paused(flow_.paused());

@@ -16,28 +16,28 @@ bool Main::_on_key(const vr::InputEvent& e) {
   const bool on_splash = flow_.state() == GameState::SPLASH && !(ui_ && ui_->quit_open());
   switch (e.key) {
     case vr::Key::Escape:
-    case vr::Key::PadBack: back(); return true;
+    case vr::Key::PadBack: _back(); return true;
     case vr::Key::P:
     case vr::Key::PadStart:
       if (e.key == vr::Key::PadStart && on_splash)
-        enter();
+        _enter();
       else
-        press_pause();
+        _press_pause();
       return true;
     case vr::Key::Enter:
     case vr::Key::Space:
     case vr::Key::PadA:
       if (!on_splash) return false;
-      enter();
+      _enter();
       return true;
     default: return false;
   }
 }
 
-void Main::back() {
+void Main::_back() {
   switch (flow_.back(runs_.alive())) {
-    case GameFlow::BackAction::PAUSE: press_pause(); break;
-    case GameFlow::BackAction::HOME: go_home(); break;
+    case GameFlow::BackAction::PAUSE: _press_pause(); break;
+    case GameFlow::BackAction::HOME: _go_home(); break;
     case GameFlow::BackAction::CLOSE_OR_ASK:
       if (ui_ && !ui_->close_top_sheet()) ui_->show_quit(true);
       break;

@@ -219,11 +219,11 @@ void Main::_place_camera() {
 void Main::_build_interface() {
   ui_ = add<LobbyUI>(*data_);
   ui_->build();
-  ui_->enter_pressed.connect([this] { enter(); });
+  ui_->enter_pressed.connect([this] { _enter(); });
   ui_->play_pressed.connect([this] { start_run(); });
-  ui_->retry_pressed.connect([this] { retry(); });
-  ui_->pause_pressed.connect([this] { press_pause(); });
-  ui_->home_pressed.connect([this] { go_home(); });
+  ui_->retry_pressed.connect([this] { _retry(); });
+  ui_->pause_pressed.connect([this] { _press_pause(); });
+  ui_->home_pressed.connect([this] { _go_home(); });
   ui_->profile_changed.connect([this](ProfileChange what) { _on_profile_changed(what); });
   ui_->quit_confirmed.connect([this] { quit_game(); });
   ui_->show_lobby(false);

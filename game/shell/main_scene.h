@@ -79,7 +79,6 @@ class Main : public vr::Node {
   const LobbyRoam& roam() const { return roam_; }
   const LobbyScene& lobby() const { return lobby_; }
   LobbyUI* ui() const { return ui_; }
-  RunHost& runs() { return runs_; }
   // The music, made at start-up (null before).
   Music* music() const { return music_; }
   // The current run's scene, null when there is none.
@@ -87,16 +86,9 @@ class Main : public vr::Node {
   GameData& data() const { return *data_; }
   const DevSwitches& switches() const { return switches_; }
 
-  // --- the player's moves; the interface's events call the same ---
-  void enter();
+  // --- moves from outside the interface ---
+  // A run at once, from any state but the flight (the autorun switch, capture modes).
   void start_run(RunKind kind = RunKind::ORDINARY);
-  void retry();
-  void go_home();
-  void press_pause();
-  // Esc / Android Back / the pad's Back: a live run pauses or resumes, the result screen
-  // goes home, an open sheet (or the quit question) closes, and with nothing open the
-  // game asks whether to quit.
-  void back();
   // The window lost focus or the app went to the background: a live run pauses (and
   // shows its pause screen), as players expect on phones. Coming back leaves it paused.
   void on_focus_lost();
@@ -131,6 +123,16 @@ class Main : public vr::Node {
   // One step of setup_splash_first()'s loading; a no-op when nothing is loading.
   void _load_next_piece();
 
+  // The player's moves: the interface's events and the keys.
+  void _enter();
+  void _retry();
+  void _go_home();
+  void _press_pause();
+  // Esc / Android Back / the pad's Back: a live run pauses or resumes, the result screen
+  // goes home, an open sheet (or the quit question) closes, and with nothing open the
+  // game asks whether to quit.
+  void _back();
+
   // Wiring.
   void _on_run_finished(const RunOutcome& outcome);
   void _on_profile_changed(ProfileChange what);
@@ -142,7 +144,6 @@ class Main : public vr::Node {
   void _pose_hero(const LobbyRoam::Hero& h, float dt);
   void _face_toward(vr::vec3 point);
   void _place_camera();
-  void _show_kiosk_prompt();
   // Shows or hides every mesh instance under the interface layer (the shop portraits).
   void _show_interface_meshes(bool on);
   std::unique_ptr<ActorBase> _make_hero();

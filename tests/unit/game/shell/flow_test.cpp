@@ -302,6 +302,28 @@ TEST_CASE("retry replaces the run without the lobby; home brings the lobby back"
   CHECK(s.lobby().cam->is_current());
 }
 
+TEST_CASE("over a paused run, retry restarts and home leaves for the hall, booking nothing") {
+  for (const bool home : {false, true}) {
+    CAPTURE(home);
+    Shell s;
+    s.enter_lobby();
+    s.ui().play_pressed.emit();
+    RunScene* first = s.main->run();
+    s.ui().pause_pressed.emit();
+    REQUIRE(first->state().paused);
+    if (home)
+      s.ui().home_pressed.emit();
+    else
+      s.ui().retry_pressed.emit();
+    CHECK(first->is_queued_for_deletion());
+    CHECK(s.state() == (home ? GameState::LOBBY : GameState::RUN));
+    CHECK_FALSE(s.ui().showing("pause"));
+    if (!home) CHECK_FALSE(s.main->run()->state().paused);
+    first->finished.emit(10, 1, 20.0, 0);
+    CHECK(s.data.runs == 0);
+  }
+}
+
 TEST_CASE("a run is lit by its own sun and environment; back home the lobby's count again") {
   Shell s;
   s.enter_lobby();

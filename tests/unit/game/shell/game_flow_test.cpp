@@ -53,7 +53,7 @@ TEST_CASE("each move is taken only from the states it leaves") {
       {GameState::LOBBY, FINISH, false, GameState::LOBBY},
       {GameState::RUN, FINISH, true, GameState::RESULT},
       {GameState::RESULT, FINISH, false, GameState::RESULT},
-      {GameState::RUN, RETRY, false, GameState::RUN},
+      {GameState::RUN, RETRY, true, GameState::RUN},  // a restart
       {GameState::RESULT, RETRY, true, GameState::RUN},
       {GameState::LOBBY, RETRY, false, GameState::LOBBY},
       {GameState::SPLASH, HOME, false, GameState::SPLASH},
