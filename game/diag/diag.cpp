@@ -49,6 +49,7 @@ const Mode TOURS[] = {
     {"--replay", modes::replay},       {"--startup", modes::startup},
     {"--dogprobe", modes::dogprobe},   {"--geartest", modes::geartest},
     {"--runone", modes::runone},       {"--mattest", modes::runone},
+    {"--runstage", modes::runstage},
     {"--lobbyonly", modes::lobbyonly}, {"--buttonsweep", modes::buttonsweep},
     {"--audit", modes::launchtest},    {"--launchtest", modes::launchtest},
     {"--runonly", modes::runonly},     {"--soak", modes::soak},

@@ -45,6 +45,7 @@ int startup(Capture& c);     // STARTUP: time from start to the first drawn fram
 int dogprobe(Capture& c);    // the dog beside the runner
 int geartest(Capture& c);    // equips the red train and raises profile_changed
 int runone(Capture& c);      // a run with a fixed set of obstacles
+int runstage(Capture& c);    // the run's moments: beam roll, ramp, stumble, catch, fast train, wall
 int lobbyonly(Capture& c);   // the lobby alone
 int buttonsweep(Capture& c); // BUTTONSWEEP: buttons without an action
 int launchtest(Capture& c);  // LT: enter, shop, play, swipe, pause, death

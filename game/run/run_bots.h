@@ -40,28 +40,36 @@ class RunSearch {
   RunSearch();
   // Limits the commands tried (the lane bot's jumps and rolls).
   void allow(std::initializer_list<Command> commands);
-  // True when a sequence survives `horizon` steps from `sim`. Its commands that are to be
-  // given now (often none) are then in now(). exhausted() is true when the budget ran
-  // out before the search was done.
-  bool find(const RunSim& sim, int horizon);
-  const FixedList<Command, SEARCH_DEPTH>& now() const { return now_; }
+  // True when a sequence survives `horizon` steps from `sim` — without a stumble where
+  // there is such a way, unless `any_way` (then a stumble that goes on will do). Its
+  // commands that are to be given now (often none) are then in now(). exhausted() is
+  // true when the budget ran out before the search was done.
+  bool find(const RunSim& sim, int horizon, bool any_way = false);
+  const FixedList<Command, 2 * SEARCH_DEPTH>& now() const { return now_; }
   bool exhausted() const { return exhausted_; }
   int64_t played() const { return played_; }
 
  private:
+  // One move of a sequence: a command given once, or twice at once (two lanes over).
+  struct Move {
+    Command command;
+    int times;
+  };
   struct Planned {
     int step;
-    Command command;
+    Move move;
   };
   bool _search(const RunSim& from, int offset, int horizon, int depth);
+  bool _find(const RunSim& sim, int horizon);
   // Plays `sim` on without commands until a crash or the horizon; the steps it lasted.
   int _play_on(RunSim& sim, int offset, int horizon, std::vector<RunSim>& marks);
 
-  std::vector<Command> allowed_;
+  std::vector<Move> allowed_;
   std::array<std::vector<RunSim>, SEARCH_DEPTH + 1> marks_;  // copies every DECIDE_STEPS, per depth
   std::vector<Planned> plan_;
-  FixedList<Command, SEARCH_DEPTH> now_;
+  FixedList<Command, 2 * SEARCH_DEPTH> now_;
   int budget_ = 0;
+  bool avoid_stumbles_ = true;  // a stumble ends a played-ahead copy too, while there is another way
   bool exhausted_ = false;
   int64_t played_ = 0;
 };
@@ -79,26 +87,40 @@ class Bot {
   BotKind kind() const { return kind_; }
 
  private:
+  // What the casual bot saw, a step at a time: the obstacles near enough to matter, and
+  // how soon each would reach the runner.
+  struct Sight {
+    ObstacleKind kind;
+    int8_t lane;
+    int8_t model;
+    double t;
+  };
+  struct Seen {
+    FixedList<Sight, MAX_OBSTACLES> obstacles;
+  };
+  // How a lane looked: its first obstacle, how soon, how good a way it is.
+  struct LaneLook {
+    const Sight* first = nullptr;
+    double first_t = 1e9;
+    int score = 4;  // free 4, ramp 3, barrier or beam 2, a train's roof 1, blocked -1
+    bool blocked = false;
+  };
   void _search(const RunSim& sim, BotCommands& out);
   void _casual(const RunSim& sim, BotCommands& out);
-  int _freest_lane(const RunSim& sim, const FixedList<Obstacle, MAX_OBSTACLES>& seen, double seen_speed) const;
+  LaneLook _look(int lane, const Seen& seen, bool standing_on_roof) const;
 
   BotKind kind_;
   RunRandom rng_;
   RunSearch search_;
   int64_t step_ = 0;
   bool stuck_ = false;
-  // What the casual bot saw, a step at a time: the obstacles and the speed.
-  struct Seen {
-    FixedList<Obstacle, MAX_OBSTACLES> obstacles;
-    double speed = 0.0;
-  };
   std::vector<Seen> seen_;  // a ring over the reaction delay
   // The obstacle the casual bot is dealing with, and how.
   int handled_model_ = -1;
   ObstacleKind handled_kind_ = ObstacleKind::Tunnel;
   double jitter_ = 0.0;
   bool blunder_ = false;
+  bool moved_ = false;  // the lane has been chosen for the obstacle in hand
 };
 
 }  // namespace game

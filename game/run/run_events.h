@@ -38,8 +38,12 @@ enum class EventKind : uint8_t {
   Crash,     // a hit ended the run; a: ObstacleKind, b: lane
   Board,     // the board's state or its whole seconds left changed; a: BoardState, b: seconds
   Finished,  // FINISH_DELAY after the crash: the run is over and reports its numbers
+  Stumble,   // the body touched an obstacle from the side and bounced back; a: ObstacleKind, b: lane
+  Caught,    // a second stumble within STUMBLE_WINDOW: the guard has the runner, the run ends;
+             // a: ObstacleKind, b: lane
+  Warn,      // a fast train is FAST_WARN_SECONDS from reaching the runner; b: its lane
 };
-inline constexpr int EVENT_KINDS = 11;
+inline constexpr int EVENT_KINDS = 14;
 
 const char* event_name(EventKind k);
 

@@ -20,21 +20,26 @@ bool RunScene::unhandled_input(const vr::InputEvent& e) {
   if (!s.alive || s.paused) return false;
   if (_board_input(e)) return true;  // a board key; a tap also goes on as a swipe
   switch (e.type) {
-    case vr::InputType::Key:
-      if (!e.pressed) return false;  // auto-repeats are presses too
+    case vr::InputType::Key: {
+      if (!e.pressed) return false;
+      Command c;
       switch (e.key) {
         case vr::Key::Left:
-        case vr::Key::A: give(Command::Left); return true;
+        case vr::Key::A: c = Command::Left; break;
         case vr::Key::Right:
-        case vr::Key::D: give(Command::Right); return true;
+        case vr::Key::D: c = Command::Right; break;
         case vr::Key::Up:
         case vr::Key::W:
-        case vr::Key::PadA: give(Command::Jump); return true;
+        case vr::Key::PadA: c = Command::Jump; break;
         case vr::Key::Down:
         case vr::Key::S:
-        case vr::Key::PadB: give(Command::Roll); return true;
+        case vr::Key::PadB: c = Command::Roll; break;
         default: return false;
       }
+      // One press, one command: a held key's auto-repeats give nothing more.
+      if (!e.echo) give(c);
+      return true;
+    }
     case vr::InputType::TouchPress:
       swipe_id_ = e.finger;
       swipe_start_ = e.position;

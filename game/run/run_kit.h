@@ -37,6 +37,8 @@ struct RunKit {
   std::function<std::unique_ptr<vr::Node3D>()> make_barrier;
   std::function<std::unique_ptr<vr::Node3D>()> make_beam;
   std::function<std::unique_ptr<vr::Node3D>()> make_tunnel;
+  // A ramp from the ground up to a train's roof, RAMP_LEN long, its origin at its middle.
+  std::function<std::unique_ptr<vr::Node3D>()> make_ramp;
   std::function<std::unique_ptr<vr::Node3D>(const std::string& tier)> make_chest;
   std::function<std::unique_ptr<vr::Node3D>()> make_coin;
   // The board of a catalog id, wheels on the ground under its origin.

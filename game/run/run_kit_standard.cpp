@@ -38,6 +38,7 @@ RunKit RunKit::standard(const RunSwitches& switches) {
   k.make_barrier = [] { return WorldKit::make_barrier(); };
   k.make_beam = [] { return WorldKit::make_beam(); };
   k.make_tunnel = [] { return WorldKit::make_tunnel(); };
+  k.make_ramp = [] { return WorldKit::make_ramp(); };
   k.make_chest = [](const std::string& tier) { return WorldKit::make_chest(tier); };
   k.make_coin = [] { return WorldKit::make_coin(); };
   k.make_board = [](const std::string& id) { return WorldKit::make_board(id); };

@@ -25,8 +25,9 @@ vr::vec3 at(double x, double y, double z) {
 const vr::mat4 HIDDEN_COIN = glm::scale(glm::translate(vr::mat4(1.0f), vr::vec3(0.0f, -60.0f, 0.0f)), vr::vec3(0.0f));
 
 // Which models a frame shows, by kind (the last row for chests).
-constexpr size_t LARGEST_POOL = 8;
-static_assert(TRAIN_POOL <= 8 && BARRIER_POOL <= 8 && BEAM_POOL <= 8 && TUNNEL_POOL <= 8 && CHEST_POOL <= 8);
+constexpr size_t LARGEST_POOL = 16;
+static_assert(TRAIN_POOL <= 16 && BARRIER_POOL <= 16 && BEAM_POOL <= 16 && TUNNEL_POOL <= 16 && CHEST_POOL <= 16 &&
+              RAMP_POOL <= 16);
 using ShownModels = std::array<std::array<bool, LARGEST_POOL>, OBSTACLE_KINDS + 1>;
 
 }  // namespace
@@ -69,6 +70,7 @@ void RunScene::_build_pools() {
   for (int i = 0; i < COIN_SLOTS; ++i) coin_mm->set_instance_transform(i, HIDDEN_COIN);
 
   for (int i = 0; i < TUNNEL_POOL; ++i) keep(kit_.make_tunnel(), models_[static_cast<size_t>(ObstacleKind::Tunnel)]);
+  for (int i = 0; i < RAMP_POOL; ++i) keep(kit_.make_ramp(), models_[static_cast<size_t>(ObstacleKind::Ramp)]);
   for (int i = 0; i < CHEST_POOL; ++i)
     keep(kit_.make_chest(i == CHEST_POOL - 1 ? "legendary" : i == CHEST_POOL - 2 ? "rare" : "normal"), chest_models_);
 }
@@ -78,16 +80,14 @@ vr::Node3D* RunScene::node_of(const Obstacle& o) const {
   return o.model >= 0 && static_cast<size_t>(o.model) < list.size() ? list[static_cast<size_t>(o.model)] : nullptr;
 }
 
-void RunScene::_coin_write(int slot, double dz) {
+void RunScene::_coin_write(int slot, double z) {
   if (!coin_mm || slot < 0 || slot >= coin_mm->instance_count()) return;
-  const CoinSlot& c = sim_.state().coin_slots[static_cast<size_t>(slot)];
-  vr::mat4 m = HIDDEN_COIN;
-  if (c.used) {
-    m = glm::translate(vr::mat4(1.0f), at(c.x, c.y, c.z + dz));
-    m = glm::rotate(m, static_cast<float>(c.rot), vr::vec3(0, 1, 0));
-  }
+  const RunState& s = sim_.state();
+  const CoinSlot& c = s.coin_slots[static_cast<size_t>(slot)];
+  vr::mat4 m = glm::translate(vr::mat4(1.0f), at(c.x, c.y, z));
+  m = glm::rotate(m, static_cast<float>(c.turn(s.spin_clock)), vr::vec3(0, 1, 0));
   coin_mm->set_instance_transform(slot, m);
-  coin_drawn_[static_cast<size_t>(slot)] = c.used;
+  coin_drawn_[static_cast<size_t>(slot)] = true;
 }
 
 void RunScene::_place_models(double back) {
@@ -96,18 +96,22 @@ void RunScene::_place_models(double back) {
   // pools are primed.
   const RunState& s = sim_.state();
   ShownModels out{};
+  // Beyond the stage's far end there is no track to stand on: what the rules lay out
+  // there (a fast train's start, a long pattern's far part) waits unseen.
   for (const Obstacle& o : s.obstacles) {
     vr::Node3D* n = node_of(o);
-    if (!n) continue;
+    if (!n || o.z + o.len / 2.0 < STAGE_FAR) continue;
     out[static_cast<size_t>(o.kind)][static_cast<size_t>(o.model)] = true;
     n->show();
     const double x = o.kind == ObstacleKind::Tunnel ? 0.0 : lane_x(o.lane);
     n->set_position(at(x, 0.0, o.z - back * (o.fast ? FAST_TRAIN_FACTOR : 1.0)));
   }
+  std::array<bool, COIN_SLOTS> coins_out{};
   for (const Pickup& k : s.pickups) {
-    if (k.got) continue;
+    if (k.got || k.z < STAGE_FAR) continue;
     if (k.kind == PickupKind::Coin) {
-      _coin_write(k.model, -back);
+      _coin_write(k.model, k.z - back);
+      coins_out[static_cast<size_t>(k.model)] = true;
       continue;
     }
     if (k.model < 0 || static_cast<size_t>(k.model) >= chest_models_.size()) continue;
@@ -119,8 +123,11 @@ void RunScene::_place_models(double back) {
     r.y = s.chest_turn[static_cast<size_t>(k.model)];
     n->set_rotation(r);
   }
-  for (int slot = 0; slot < COIN_SLOTS; ++slot)
-    if (coin_drawn_[static_cast<size_t>(slot)] && !s.coin_slots[static_cast<size_t>(slot)].used) _coin_write(slot);
+  for (size_t slot = 0; slot < coins_out.size(); ++slot)
+    if (coin_drawn_[slot] && !coins_out[slot]) {
+      coin_mm->set_instance_transform(static_cast<int>(slot), HIDDEN_COIN);
+      coin_drawn_[slot] = false;
+    }
   if (prime_frames_ > 0) return;
   for (size_t kind = 0; kind <= OBSTACLE_KINDS; ++kind) {
     const std::vector<vr::Node3D*>& list = kind < OBSTACLE_KINDS ? models_[kind] : chest_models_;
@@ -150,6 +157,7 @@ void RunScene::_prime_pools() {
   prime(models(ObstacleKind::Barrier), pool.barrier);
   prime(models(ObstacleKind::Beam), pool.beam);
   prime(models(ObstacleKind::Tunnel), pool.tunnel);
+  prime(models(ObstacleKind::Ramp), pool.ramp);
   prime(chest_models_, pool.chest);
 }
 

@@ -11,9 +11,9 @@
 
 namespace game {
 
-enum class ObstacleKind : uint8_t { Train, Barrier, Beam, Tunnel };
+enum class ObstacleKind : uint8_t { Train, Barrier, Beam, Tunnel, Ramp };
 enum class PickupKind : uint8_t { Coin, Chest };
-inline constexpr int OBSTACLE_KINDS = 4;
+inline constexpr int OBSTACLE_KINDS = 5;
 
 const char* kind_name(ObstacleKind k);
 const char* kind_name(PickupKind k);
@@ -24,6 +24,8 @@ struct Obstacle {
   int8_t lane = -1;  // -1: spans every lane (tunnel)
   int8_t model = -1;
   bool fast = false;
+  bool warned = false;    // a fast train has been announced
+  bool touching = false;  // the body is in contact with it (a touch counts once)
   double z = 0.0;
   double len = 0.0;
   double roof = 0.0;  // standing and hit height; only a train's is used
@@ -39,11 +41,14 @@ struct Pickup {
   double y = 0.0;
 };
 
-// The state of one coin slot; an unused slot draws nothing.
+// The state of one coin slot; an unused slot draws nothing. Its coin's z is the pickup's.
+// Coins turn at PICKUP_SPIN on the run's spin clock; a slot keeps its last turn when its
+// coin goes, and the next coin in it starts from there.
 struct CoinSlot {
   bool used = false;
-  double x = 0.0, y = 0.0, z = 0.0;
-  double rot = 0.0;  // turn about +y, radians
+  double x = 0.0, y = 0.0;
+  double turn_base = 0.0;  // the turn when the spin clock stood at 0
+  double turn(double spin_clock) const { return turn_base + PICKUP_SPIN * spin_clock; }
 };
 
 struct Pools {
@@ -52,6 +57,7 @@ struct Pools {
   FixedList<int8_t, BEAM_POOL> beam;
   FixedList<int8_t, TUNNEL_POOL> tunnel;
   FixedList<int8_t, CHEST_POOL> chest;
+  FixedList<int8_t, RAMP_POOL> ramp;
   FixedList<int16_t, COIN_SLOTS> coin;  // free coin slot numbers
 
   // A free model of an obstacle kind (-1 when none is left), and one given back.
@@ -59,7 +65,7 @@ struct Pools {
   void give_back(ObstacleKind k, int model);
 };
 
-inline constexpr size_t MAX_OBSTACLES = TRAIN_POOL + BARRIER_POOL + BEAM_POOL + TUNNEL_POOL;
+inline constexpr size_t MAX_OBSTACLES = TRAIN_POOL + BARRIER_POOL + BEAM_POOL + TUNNEL_POOL + RAMP_POOL;
 inline constexpr size_t MAX_PICKUPS = COIN_SLOTS + CHEST_POOL;
 
 }  // namespace game

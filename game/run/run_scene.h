@@ -175,8 +175,11 @@ class RunScene : public vr::Node3D {
   void _say_result();
   void _present(double alpha, float dt);
   void _place_models(double back);
+  void _build_signals();
+  void _light_signal(int lane);
+  void _blink_signals(double dt);
   void _place_chasers();
-  void _coin_write(int slot, double dz = 0.0);
+  void _coin_write(int slot, double z);
   void _place_camera();
   void _crash_frame(float dt);
   void _hold_figures(bool hold);
@@ -206,6 +209,9 @@ class RunScene : public vr::Node3D {
   std::vector<vr::Node3D*> chest_models_;
   std::array<bool, COIN_SLOTS> coin_drawn_{};  // the slot's instance was last written as used
   std::vector<StageStrip> stage_;
+  // The lamps that warn of a fast train, one a lane, and how long each has left to blink.
+  std::array<vr::Node3D*, 3> signals_{};
+  std::array<double, 3> signal_left_{};
 
   // fixed steps and drawn frames
   double step_time_ = 0.0;  // time not yet stepped (negative: stepped ahead of the frame)

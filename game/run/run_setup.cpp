@@ -84,6 +84,7 @@ void RunScene::setup() {
   _build_chasers();
   _build_ghost();
   _build_hint();
+  _build_signals();
   setup_times_.actors = ms_since(t0);
 
   t0 = Clock::now();

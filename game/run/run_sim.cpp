@@ -28,6 +28,7 @@ const char* kind_name(ObstacleKind k) {
     case ObstacleKind::Barrier: return "barrier";
     case ObstacleKind::Beam: return "beam";
     case ObstacleKind::Tunnel: return "tunnel";
+    case ObstacleKind::Ramp: return "ramp";
   }
   return "train";
 }
@@ -35,8 +36,9 @@ const char* kind_name(ObstacleKind k) {
 const char* kind_name(PickupKind k) { return k == PickupKind::Coin ? "coin" : "chest"; }
 
 const char* event_name(EventKind k) {
-  static const char* const NAMES[EVENT_KINDS] = {"start", "lane",  "jump",  "land",  "roll",    "coin",
-                                                 "chest", "ahead", "crash", "board", "finished"};
+  static const char* const NAMES[EVENT_KINDS] = {"start", "lane",     "jump",    "land",   "roll",
+                                                 "coin",  "chest",    "ahead",   "crash",  "board",
+                                                 "finished", "stumble", "caught", "warn"};
   const auto i = static_cast<size_t>(k);
   return i < EVENT_KINDS ? NAMES[i] : "?";
 }
@@ -61,6 +63,12 @@ bool command_of_letter(char letter, Command& out) {
 
 int64_t RunState::score() const { return std::llround(distance) + 10 * coins + 50 * chests; }
 
+double run_speed(double distance) {
+  if (distance <= SPEED_KNEE_M) return START_SPEED + SPEED_PER_METRE * std::max(0.0, distance);
+  const double knee = START_SPEED + SPEED_PER_METRE * SPEED_KNEE_M;
+  return knee + (MAX_SPEED - knee) * (1.0 - std::exp(-(distance - SPEED_KNEE_M) / SPEED_APPROACH_M));
+}
+
 RunSim::RunSim(const RunSetup& setup) : setup_(setup), rng_(setup.seed), digest_(vr::HASH_BASIS) {
   for (int i = 0; i < TRAIN_POOL; ++i) s_.pool.train.push_back(static_cast<int8_t>(i));
   for (int i = 0; i < BARRIER_POOL; ++i) s_.pool.barrier.push_back(static_cast<int8_t>(i));
@@ -68,6 +76,7 @@ RunSim::RunSim(const RunSetup& setup) : setup_(setup), rng_(setup.seed), digest_
   for (int i = 0; i < COIN_SLOTS; ++i) s_.pool.coin.push_back(static_cast<int16_t>(i));
   for (int i = 0; i < TUNNEL_POOL; ++i) s_.pool.tunnel.push_back(static_cast<int8_t>(i));
   for (int i = 0; i < CHEST_POOL; ++i) s_.pool.chest.push_back(static_cast<int8_t>(i));
+  for (int i = 0; i < RAMP_POOL; ++i) s_.pool.ramp.push_back(static_cast<int8_t>(i));
   if (setup.board) s_.board = BoardState::Ready;
   board_said_ = s_.board;
   board_secs_said_ = 0;
@@ -171,8 +180,9 @@ const StepEvents& RunSim::flush() {
 }
 
 void RunSim::_run_step(double h) {
-  s_.speed = std::min(MAX_SPEED, START_SPEED + SPEED_PER_METRE * s_.distance);
+  s_.speed = run_speed(s_.distance);
   s_.distance += s_.speed * h;
+  s_.prev_px = s_.px;
   s_.px += (lane_x(s_.lane) - s_.px) * std::min(1.0, LANE_SLIDE_RATE * h);
   s_.vy += GRAVITY * h;
   s_.py += s_.vy * h;
@@ -181,6 +191,7 @@ void RunSim::_run_step(double h) {
   if (s_.grounded && !was_grounded) _raise(EventKind::Land, s_.on_roof ? 1 : 0);
   if (s_.on_roof) s_.roof_distance += s_.speed * h;
   if (s_.roll_t > 0.0) s_.roll_t = std::max(0.0, s_.roll_t - h);
+  if (s_.stumble_t > 0.0) s_.stumble_t = std::max(0.0, s_.stumble_t - h);
   _board_step(h);
   _follow_chasers(h);
   move_world(h);
@@ -190,15 +201,24 @@ void RunSim::_run_step(double h) {
 }
 
 void RunSim::_update_support() {
-  // Trains stand where the previous step's scroll left them.
+  // What stands under the body's middle: a train's roof (caught from a little below
+  // it), or a ramp's face (stepped onto from a little below). Trains and ramps stand
+  // where the previous step's scroll left them.
   double support = 0.0;
   s_.on_roof = false;
   for (const Obstacle& o : s_.obstacles) {
-    if (o.kind != ObstacleKind::Train || o.lane != s_.lane) continue;
-    if (std::fabs(o.z) >= o.len / 2.0 - ROOF_EDGE) continue;
-    if (s_.py >= o.roof - ROOF_CATCH) {
-      support = std::max(support, o.roof);
-      s_.on_roof = true;
+    if (o.lane < 0) continue;
+    if (o.kind == ObstacleKind::Train) {
+      if (std::fabs(s_.px - lane_x(o.lane)) >= TRAIN_HALF_WIDTH) continue;
+      if (std::fabs(o.z) >= o.len / 2.0 - ROOF_EDGE) continue;
+      if (s_.py >= o.roof - ROOF_CATCH) {
+        support = std::max(support, o.roof);
+        s_.on_roof = true;
+      }
+    } else if (o.kind == ObstacleKind::Ramp) {
+      if (std::fabs(s_.px - lane_x(o.lane)) >= RAMP_HALF_WIDTH || std::fabs(o.z) >= o.len / 2.0) continue;
+      const double face = ROOF_H * (o.z + o.len / 2.0) / o.len;
+      if (s_.py >= face - RAMP_STEP) support = std::max(support, face);
     }
   }
   if (s_.py <= support) {
@@ -210,25 +230,59 @@ void RunSim::_update_support() {
   }
 }
 
+bool RunSim::_touches(const Obstacle& o, double px, double py, double body_top) const {
+  if (o.lane < 0) return false;  // over every lane (a tunnel): nothing to touch
+  if (std::fabs(o.z) > o.len / 2.0 + HIT_REACH) return false;  // most are: far ahead
+  double half = 0.0;
+  switch (o.kind) {
+    case ObstacleKind::Train: half = TRAIN_HALF_WIDTH; break;
+    case ObstacleKind::Barrier: half = BARRIER_HALF_WIDTH; break;
+    case ObstacleKind::Beam: half = BEAM_HALF_WIDTH; break;
+    case ObstacleKind::Ramp: half = RAMP_HALF_WIDTH; break;
+    case ObstacleKind::Tunnel: return false;
+  }
+  if (std::fabs(px - lane_x(o.lane)) >= half + BODY_HALF_WIDTH) return false;
+  if (std::fabs(o.z) > o.len / 2.0 + (o.kind == ObstacleKind::Ramp ? 0.0 : HIT_REACH)) return false;
+  switch (o.kind) {
+    case ObstacleKind::Train: return py < o.roof - TRAIN_CLEARANCE;
+    case ObstacleKind::Barrier: return py < BARRIER_CLEAR_Y;
+    // The beam fills the lane from BEAM_GAP up to its sign's top: a rolling runner passes
+    // under, a running or jumping one meets it.
+    case ObstacleKind::Beam: return py + body_top > BEAM_GAP && py < BEAM_TOP;
+    // Its face is met only from the side, by a body well below it.
+    case ObstacleKind::Ramp: return py < ROOF_H * (o.z + o.len / 2.0) / o.len - RAMP_STEP;
+    case ObstacleKind::Tunnel: return false;
+  }
+  return false;
+}
+
 void RunSim::check_hits() {
   const double body_top = s_.roll_t > 0.0 ? BODY_TOP_ROLLING : BODY_TOP_RUNNING;
-  for (const Obstacle& o : s_.obstacles) {
-    if (o.lane != s_.lane || std::fabs(o.z) > o.len / 2.0 + HIT_REACH) continue;
-    bool crash = false;
-    switch (o.kind) {
-      case ObstacleKind::Train: crash = s_.py < o.roof - TRAIN_CLEARANCE; break;
-      case ObstacleKind::Barrier: crash = s_.py < BARRIER_CLEAR_Y; break;
-      case ObstacleKind::Beam: crash = body_top > BEAM_GAP; break;
-      case ObstacleKind::Tunnel: break;
+  for (Obstacle& o : s_.obstacles) {
+    const bool touching = _touches(o, s_.px, s_.py, body_top);
+    const bool began = touching && !o.touching;
+    o.touching = touching;
+    if (!began) continue;  // a touch counts once, however long it lasts
+    // From the side when the obstacle was already alongside and the body came to it;
+    // head-on otherwise.
+    const double f = o.fast ? FAST_TRAIN_FACTOR : 1.0;
+    Obstacle before = o;
+    before.z -= s_.speed * f * PHYSICS_STEP;
+    const bool alongside = std::fabs(before.z) <= o.len / 2.0 + HIT_REACH;
+    const bool from_side =
+        o.kind == ObstacleKind::Ramp || (alongside && !_touches(before, s_.prev_px, s_.py, body_top) &&
+                                         std::fabs(s_.prev_px - lane_x(o.lane)) > std::fabs(s_.px - lane_x(o.lane)));
+    if (from_side) {
+      _stumble(o);
+    } else {
+      _end_run(o, false);
     }
-    if (crash) {
-      _die(o);
-      return;  // a crash counts before any pickup of the same step
-    }
+    if (!s_.alive) return;  // the end counts before any pickup of the same step
   }
+  const int body_lane = nearest_lane(s_.px);
   for (Pickup& k : s_.pickups) {
-    if (k.got || k.lane != s_.lane) continue;
-    if (std::fabs(k.z) >= PICKUP_REACH_Z || std::fabs(s_.py + PICKUP_BODY_MID - k.y) >= PICKUP_REACH_Y) continue;
+    if (std::fabs(k.z) >= PICKUP_REACH_Z || k.got || k.lane != body_lane) continue;
+    if (std::fabs(s_.py + PICKUP_BODY_MID - k.y) >= PICKUP_REACH_Y) continue;
     k.got = true;
     if (k.kind == PickupKind::Coin) {
       s_.coin_slots[static_cast<size_t>(k.model)].used = false;  // its number goes back in the next scroll
@@ -242,20 +296,36 @@ void RunSim::check_hits() {
   }
 }
 
-void RunSim::_die(const Obstacle& o) {
+void RunSim::_stumble(const Obstacle& o) {
+  if (s_.stumble_t > 0.0) {
+    _end_run(o, true);  // the second within the window: caught
+    return;
+  }
+  // Back the way the body came, to the lane on that side of the obstacle.
+  const int back = o.lane + (s_.px < lane_x(o.lane) ? -1 : 1);
+  s_.lane = std::clamp(back, 0, 2);
+  s_.stumble_t = STUMBLE_WINDOW;
+  _raise(EventKind::Stumble, static_cast<int>(o.kind), o.lane);
+}
+
+void RunSim::_end_run(const Obstacle& o, bool caught) {
   if (!s_.alive || _board_takes_hit()) return;
   s_.alive = false;
+  s_.caught = caught;
   s_.since_crash = 0.0;
+  s_.cop_from_x = s_.cop_x;
   s_.cop_from_z = s_.cop_z;
   s_.dog_from_z = s_.dog_z;
   s_.finish_left = FINISH_DELAY;
-  _raise(EventKind::Crash, static_cast<int>(o.kind), o.lane);
+  _raise(caught ? EventKind::Caught : EventKind::Crash, static_cast<int>(o.kind), o.lane);
 }
 
 void RunSim::_crash_step(double h) {
-  // The guard and the dog close in on the runner; the numbers stand as they were.
+  // The guard and the dog close in, the guard to the runner's side, a hand on her
+  // shoulder; the numbers stand as they were.
   s_.since_crash += h;
   const double k = std::min(1.0, s_.since_crash / CLOSE_IN_TIME);
+  s_.cop_x = s_.cop_from_x + (s_.px + COP_CLOSE_X - s_.cop_from_x) * k;
   s_.cop_z = s_.cop_from_z + (COP_CLOSE_Z - s_.cop_from_z) * k;
   s_.dog_z = s_.dog_from_z + (DOG_CLOSE_Z - s_.dog_from_z) * k;
   s_.finish_left -= h;
@@ -270,14 +340,15 @@ void RunSim::_crash_step(double h) {
 uint64_t RunSim::state_hash() const {
   Hasher h;
   const RunState& s = s_;
-  for (double v : {s.speed, s.distance, s.px, s.py, s.vy, s.roll_t, s.roof_distance, s.cop_x, s.cop_z, s.dog_x,
-                   s.dog_z, s.since_crash, s.cop_from_z, s.dog_from_z, s.finish_left, s.ride_t, s.blink_t,
-                   s.spawn_cursor, s.tunnel_dist})
+  for (double v : {s.speed, s.distance, s.px, s.py, s.vy, s.prev_px, s.roll_t, s.stumble_t, s.roof_distance,
+                   s.cop_x, s.cop_z, s.dog_x, s.dog_z, s.since_crash, s.cop_from_x, s.cop_from_z, s.dog_from_z,
+                   s.finish_left, s.ride_t, s.blink_t, s.spawn_cursor, s.tunnel_dist, s.next_fast_at})
     h.add(v);
   for (int64_t v : {s.coins, s.chests, s.jumps, s.steps, s.spawns_shifted, s.spawns_skipped, s.spawns_slowed,
-                    static_cast<int64_t>(s.lane), static_cast<int64_t>(s.board)})
+                    s.spawns_unpooled,
+                    static_cast<int64_t>(s.lane), static_cast<int64_t>(s.board), static_cast<int64_t>(s.last_pattern)})
     h.add(v);
-  for (bool v : {s.alive, s.started, s.paused, s.finished, s.grounded, s.on_roof}) h.add(v);
+  for (bool v : {s.alive, s.started, s.paused, s.finished, s.grounded, s.on_roof, s.caught}) h.add(v);
   h.add(board_secs_said_);
   h.add(board_said_);
   for (const Obstacle& o : s.obstacles) {
@@ -285,6 +356,8 @@ uint64_t RunSim::state_hash() const {
     h.add(o.lane);
     h.add(o.model);
     h.add(o.fast);
+    h.add(o.warned);
+    h.add(o.touching);
     h.add(o.z);
     h.add(o.len);
     h.add(o.roof);
@@ -301,8 +374,9 @@ uint64_t RunSim::state_hash() const {
   h.add(s.pickups.size());
   for (const CoinSlot& c : s.coin_slots) {
     h.add(c.used);
-    for (double v : {c.x, c.y, c.z, c.rot}) h.add(v);
+    for (double v : {c.x, c.y, c.turn_base}) h.add(v);
   }
+  h.add(s.spin_clock);
   for (float t : s.chest_turn) h.add(t);
   auto add_pool = [&h](const auto& stack) {
     h.add(stack.size());
@@ -313,6 +387,7 @@ uint64_t RunSim::state_hash() const {
   add_pool(s.pool.beam);
   add_pool(s.pool.tunnel);
   add_pool(s.pool.chest);
+  add_pool(s.pool.ramp);
   add_pool(s.pool.coin);
   for (int i = 0; i < 4; ++i) h.add(rng_.words()[i]);
   return h.h;

@@ -35,7 +35,9 @@ namespace game {
 
 // Raised whenever a change to the rules makes the same seed and commands play out
 // differently: replays of other rules are refused rather than played wrong.
-inline constexpr int RULES_VERSION = 1;
+inline constexpr int RULES_VERSION = 2;
+
+struct Piece;
 
 struct RunSetup {
   uint64_t seed = 0;
@@ -55,11 +57,13 @@ struct RunState {
   bool started = false;  // the start gate is open
   bool paused = false;
   bool finished = false;  // Finished has come
-  int lane = 1;           // target lane; the hit tests use it at once
-  double px = 0.0;        // the body's x, sliding toward the target lane
+  int lane = 1;           // target lane: the body slides toward it
+  double px = 0.0;        // the body's x; hits, pickups and roofs go by where the body is
   double py = 0.0, vy = 0.0;
+  double prev_px = 0.0;   // the body's x before the last step (a touch from the side)
   bool grounded = true, on_roof = false;
   double roll_t = 0.0;         // seconds of roll left
+  double stumble_t = 0.0;      // seconds left in which a second stumble is a catch
   double roof_distance = 0.0;  // metres run on train roofs
   int64_t steps = 0;           // steps taken (running and after the crash)
 
@@ -67,9 +71,10 @@ struct RunState {
   double cop_x = COP_SIDE, cop_z = COP_Z;
   double dog_x = DOG_SIDE, dog_z = DOG_BACK;
 
-  // --- the crash ---
+  // --- the crash or the catch ---
+  bool caught = false;  // the run ended with the guard's hand on the runner
   double since_crash = 0.0;
-  double cop_from_z = 0.0, dog_from_z = 0.0;  // where the closing in started
+  double cop_from_x = 0.0, cop_from_z = 0.0, dog_from_z = 0.0;  // where the closing in started
   double finish_left = 0.0;
 
   // --- the board ---
@@ -81,11 +86,15 @@ struct RunState {
   FixedList<Obstacle, MAX_OBSTACLES> obstacles;
   FixedList<Pickup, MAX_PICKUPS> pickups;
   std::array<CoinSlot, COIN_SLOTS> coin_slots{};
+  double spin_clock = 0.0;  // seconds the pickups have turned for
   std::array<float, CHEST_POOL> chest_turn{};  // each chest model's turn about +y
   Pools pool;
   double spawn_cursor = SPAWN_START;
   double tunnel_dist = TUNNEL_START_DIST;
+  int last_pattern = -1;
+  double next_fast_at = 0.0;  // no fast train is laid to be met before this distance
   int64_t spawns_shifted = 0, spawns_skipped = 0, spawns_slowed = 0;
+  int64_t spawns_unpooled = 0;  // pieces left out because their pool was empty
 
   // The distance rounded to whole metres (halves away from zero) + 10 a coin + 50 a chest.
   int64_t score() const;
@@ -116,9 +125,15 @@ class RunSim {
   void spawn_tunnel(double z);
   void spawn_chest(int lane, double z);
   void spawn_coin_line(int lane, double z, int count, bool high = false);
-  // One random pattern at z; one pattern by its number (0-5).
-  void next_pattern(double z);
-  void place_pattern(int pattern, double z);
+  // One coin at a height (arcs, roofs, ramps); false when none could be laid there.
+  bool spawn_coin(int lane, double z, double y);
+  // One random pattern at z, of the tier it will be met in; its extent (metres).
+  double next_pattern(double z);
+  // A pattern of the table by its number, with its near end at z and its lanes a, b, c
+  // in the track's lanes `lanes`, as it will be met at the speed of its distance; its
+  // extent (metres).
+  double place_pattern(int pattern, double z, std::array<int, 3> lanes = {0, 1, 2});
+  void spawn_ramp(int lane, double z);
   // Patterns from the cursor on, 26 m apart, up to the horizon.
   void fill();
   // Gives every placed obstacle and pickup back to its pool.
@@ -154,20 +169,27 @@ class RunSim {
   void _run_step(double h);
   void _crash_step(double h);
   void _update_support();
+  bool _touches(const Obstacle& o, double px, double py, double body_top) const;
+  void _stumble(const Obstacle& o);
+  void _end_run(const Obstacle& o, bool caught);
   void _follow_chasers(double h);
-  double _guard_spot() const;
   bool _spot_clear(double x, double z) const;
   void _say_ahead(const Obstacle& o);
-  void _die(const Obstacle& o);
+
   bool _board_takes_hit();
   void _board_step(double h);
   void _say_board();
 
   bool _would_meet(ObstacleKind kind, int lane, double z, double len, bool fast) const;
-  bool _coin_in_train(int lane, double z, double y) const;
-  void _release_coins_in(const Obstacle& train);
-  void _place_obstacle(ObstacleKind kind, int lane, double z, double len, double roof, bool fast);
+  bool _coins_in_way(int lane, double z, double len, bool fast) const;
+  bool _coin_blocked(int lane, double z, double y) const;
+  // False when the piece was left out (no room, or its pool is empty).
+  bool _place_obstacle(ObstacleKind kind, int lane, double z, double len, double roof, bool fast,
+                       bool coupled = false);
+  void _place_piece(const Piece& p, double z_near, const std::array<int, 3>& lanes, double speed,
+                    double corridor);
   void _spawn_step(double h);
+  void _free_coin(int slot);
 
   RunSetup setup_;
   RunState s_;

@@ -9,6 +9,8 @@
 
 #include "engine/core/log.h"
 #include "engine/render/label3d.h"
+#include "engine/render/material.h"
+#include "engine/render/shared_mesh.h"
 #include "game/music/music.h"
 #include "game/rig/rb_actor.h"
 #include "game/run/replay.h"
@@ -119,6 +121,9 @@ void RunScene::_on_event(const Event& e) {
     case EventKind::Ahead:
       if (e.a >= 0 && e.a < 3 && e.b >= 0 && e.b < 3) vr::out_line(AHEAD_LINES[e.a][e.b]);
       break;
+    case EventKind::Stumble: Sfx::play("stumble"); break;
+    case EventKind::Warn: _light_signal(std::clamp<int>(e.b, 0, 2)); break;
+    case EventKind::Caught:
     case EventKind::Crash: {
       if (player) player->play("hit", 0.016f, 0.0f);
       const auto* avatar = dynamic_cast<const RbActor*>(player);
@@ -198,7 +203,45 @@ void RunScene::_present(double alpha, float dt) {
   // that step's end sees them that much further back.
   _place_models((1.0 - alpha) * PHYSICS_STEP * s.speed);
   _place_ghost(alpha, dt);
+  _blink_signals(dt);
   _fade_hint();
+}
+
+void RunScene::_build_signals() {
+  // A red lamp on a post beside each lane, well ahead: it blinks while a fast train comes.
+  auto lamp = std::make_shared<vr::StandardMaterial>();
+  lamp->albedo_color = vr::Color(1.0f, 0.16f, 0.1f);
+  lamp->emission_enabled = true;
+  lamp->emission = vr::Color(1.0f, 0.12f, 0.06f);
+  lamp->emission_energy = 3.0f;
+  auto post = std::make_shared<vr::StandardMaterial>();
+  post->albedo_color = vr::Color(0.1f, 0.1f, 0.11f);
+  post->roughness = 0.7f;
+  for (int lane = 0; lane < 3; ++lane) {
+    auto* s = add<vr::Node3D>("signal");
+    s->set_position(at(lane_x(lane) + SIGNAL_SIDE, 0.0, SIGNAL_Z));
+    auto* p = s->add<vr::MeshInstance3D>(vr::shared_box_mesh(vr::vec3(0.12f, 3.2f, 0.12f)), post, "SignalPost");
+    p->set_position(vr::vec3(0.0f, 1.6f, 0.0f));
+    auto* l = s->add<vr::MeshInstance3D>(vr::shared_box_mesh(vr::vec3(0.42f, 0.42f, 0.16f)), lamp, "SignalLamp");
+    l->set_position(vr::vec3(0.0f, 3.3f, 0.0f));
+    l->cast_shadow = vr::ShadowCasting::Off;
+    s->hide();
+    signals_[static_cast<size_t>(lane)] = s;
+  }
+}
+
+void RunScene::_light_signal(int lane) {
+  signal_left_[static_cast<size_t>(lane)] = FAST_WARN_SECONDS;
+  Sfx::play("warn");
+}
+
+void RunScene::_blink_signals(double dt) {
+  for (size_t i = 0; i < signals_.size(); ++i) {
+    if (!signals_[i]) continue;
+    signal_left_[i] = std::max(0.0, signal_left_[i] - dt);
+    // Four blinks a second.
+    signals_[i]->set_visible(signal_left_[i] > 0.0 && std::fmod(signal_left_[i], 0.25) > 0.1);
+  }
 }
 
 void RunScene::_place_chasers() {

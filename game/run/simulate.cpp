@@ -42,7 +42,10 @@ void simulate_one(const SimOptions& o, uint64_t seed, SimFigures& into) {
     if (recorder) recorder->add(sim, c);
     sim.command(c);
   };
-  std::vector<RunSim> back(BACK_MARKS, sim);
+  // Kept from run to run: a batch allocates these once.
+  static thread_local std::vector<RunSim> back;
+  static thread_local RunSearch search;
+  back.assign(BACK_MARKS, sim);
   int marks = 0;
   give(Command::Start);
   int crash_kind = -1;
@@ -52,7 +55,7 @@ void simulate_one(const SimOptions& o, uint64_t seed, SimFigures& into) {
     bot.act(sim, commands);
     for (Command c : commands) give(c);
     for (const Event& e : sim.step())
-      if (e.kind == EventKind::Crash) crash_kind = e.a;
+      if (e.kind == EventKind::Crash || e.kind == EventKind::Caught) crash_kind = e.a;
   }
   const int64_t crash_step = sim.state().steps;
   if (recorder) {
@@ -67,12 +70,13 @@ void simulate_one(const SimOptions& o, uint64_t seed, SimFigures& into) {
     ++into.capped;
     return;
   }
+  // A ramp stands in front of its train: a catch at its side counts with the trains.
+  if (crash_kind == static_cast<int>(ObstacleKind::Ramp)) crash_kind = static_cast<int>(ObstacleKind::Train);
   if (crash_kind >= 0 && crash_kind < OBSTACLE_KINDS) ++into.deaths[static_cast<size_t>(crash_kind)];
   // Unavoidable when nothing tried from the oldest copy gets past the crash.
   const RunSim& from = back[static_cast<size_t>(marks >= BACK_MARKS ? marks % BACK_MARKS : 0)];
   const int horizon = static_cast<int>(crash_step - from.state().steps) + DECIDE_STEPS;
-  RunSearch search;
-  if (!search.find(from, horizon) && !search.exhausted()) ++into.impossible;
+  if (!search.find(from, horizon, true) && !search.exhausted()) ++into.impossible;
 }
 
 SimFigures simulate(const SimOptions& o) {

@@ -90,6 +90,7 @@ class WorldKit {
   static std::unique_ptr<vr::Node3D> make_barrier();
   static std::unique_ptr<vr::Node3D> make_beam();
   static std::unique_ptr<vr::Node3D> make_tunnel();
+  static std::unique_ptr<vr::Node3D> make_ramp();
 
   // --- boards ---
   // The board of a catalog id ("wood", "neon", "gold"; any other looks like wood): a

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 #include "game/world/geo.h"
 #include "game/world/world_kit.h"
 
@@ -110,13 +112,51 @@ std::unique_ptr<vr::Node3D> WorldKit::make_barrier() {
   return root;
 }
 
+// A gantry across its lane: a red bar at a standing runner's chest (its underside just
+// above a rolling runner's back, 1.18 m) with a striped warning board above it up to
+// 2.95 m, so nothing short of a roll gets through, and no jump over it.
 std::unique_ptr<vr::Node3D> WorldKit::make_beam() {
   auto root = std::make_unique<vr::Node3D>("beam");
   auto steel = mc(Color(0.42f, 0.44f, 0.48f), 0.5f, 0.7f);
   auto red = m(Color(0.9f, 0.24f, 0.2f), 0.6f);
-  root->add_child(box(vec3(2.4f, 0.62f, 0.55f), red, vec3(0, 2.35f, 0)));
+  auto board = texmat("barrier_face", 0.55f, 0.1f);
+  board->cull_mode = vr::CullMode::Off;
+  auto dark = mc(Color(0.08f, 0.08f, 0.09f), 0.85f, 0.2f);
+  root->add_child(box(vec3(2.4f, 0.54f, 0.5f), red, vec3(0, 1.45f, 0)));
+  root->add_child(box(vec3(2.3f, 1.1f, 0.08f), dark, vec3(0, 2.4f, 0)));
+  for (float side : {1.0f, -1.0f})
+    root->add_child(plane(vec2(2.2f, 1.0f), board, vec3(0, 2.4f, 0.045f * side), vec3(0, side > 0 ? 0.0f : vr::PI, 0)));
   // The posts stand on the base: half their height up.
-  for (float s : {-1.0f, 1.0f}) root->add_child(box(vec3(0.14f, 2.35f, 0.14f), steel, vec3(1.15f * s, 1.175f, 0)));
+  for (float s : {-1.0f, 1.0f}) root->add_child(box(vec3(0.14f, 3.0f, 0.14f), steel, vec3(1.15f * s, 1.5f, 0)));
+  return root;
+}
+
+// A ramp up to a train's roof: a plated deck rising from the ground at its near end
+// (+z) to 2.45 m at its far end (-z), where the train stands, on legs, with side rails
+// and a warning strip at its foot. Its origin is its middle on the ground.
+std::unique_ptr<vr::Node3D> WorldKit::make_ramp() {
+  constexpr float LEN = 10.0f, TOP = 2.45f, WIDTH = 2.2f, DECK = 0.12f;
+  auto root = std::make_unique<vr::Node3D>("ramp");
+  auto plate = mc(Color(0.3f, 0.31f, 0.33f), 0.62f, 0.7f);
+  auto steel = mc(Color(0.34f, 0.35f, 0.37f), 0.55f, 0.75f);
+  auto warning = mc(Color(0.95f, 0.78f, 0.2f), 0.6f, 0.0f);
+  const float slope = std::atan2(TOP, LEN), along = std::sqrt(LEN * LEN + TOP * TOP);
+  // The deck's top face runs from the ground to the roof's height.
+  const vec3 lift = vec3(0, std::cos(slope), std::sin(slope)) * (-DECK / 2);
+  auto deck = box(vec3(WIDTH, DECK, along), plate, vec3(0, TOP / 2, 0) + lift);
+  deck->set_rotation(vec3(slope, 0, 0));
+  root->add_child(std::move(deck));
+  for (float s : {-1.0f, 1.0f}) {
+    auto rail = box(vec3(0.08f, 0.16f, along), steel, vec3(s * (WIDTH / 2 - 0.04f), TOP / 2 + 0.08f, 0));
+    rail->set_rotation(vec3(slope, 0, 0));
+    root->add_child(std::move(rail));
+    // Legs under the high half, each as tall as the deck above it.
+    for (float z : {-LEN / 2 + 0.3f, -LEN / 6}) {
+      const float h = TOP * (LEN / 2 - z) / LEN - DECK;
+      root->add_child(box(vec3(0.12f, h, 0.12f), steel, vec3(s * (WIDTH / 2 - 0.2f), h / 2, z)));
+    }
+  }
+  root->add_child(box(vec3(WIDTH, 0.04f, 0.5f), warning, vec3(0, 0.02f, LEN / 2 - 0.25f)));
   return root;
 }
 

@@ -127,18 +127,18 @@ TEST_CASE("the FRAME line comes every 60th updated frame") {
 }
 
 TEST_CASE("the field of view follows the speed") {
-  for (auto [distance, fov] : {std::pair{0.0, 62.0}, std::pair{500.0, 62.9}, std::pair{1500.0, 64.7}}) {
+  for (double distance : {0.0, 500.0, 1500.0, 20000.0}) {
     CAPTURE(distance);
     RunFixture f;
     quiet(*f.run);
     f.start();
     f.sim().edit().distance = distance;
     f.step();
-    CHECK(f.run->cam->fov == doctest::Approx(fov));
+    CHECK(f.run->cam->fov == doctest::Approx(62.0 + 0.15 * (run_speed(distance) - 13.0)));
   }
 }
 
-TEST_CASE("keys give commands on presses and auto-repeats") {
+TEST_CASE("keys give one command a press; a held key's auto-repeats give none") {
   struct Row {
     vr::Key key;
     bool echo;
@@ -146,10 +146,10 @@ TEST_CASE("keys give commands on presses and auto-repeats") {
     bool jumped, rolled;
   };
   const Row rows[] = {
-      {vr::Key::Left, false, 0, false, false}, {vr::Key::A, true, 0, false, false},
-      {vr::Key::Right, false, 2, false, false}, {vr::Key::D, true, 2, false, false},
-      {vr::Key::Up, false, 1, true, false},   {vr::Key::W, true, 1, true, false},
-      {vr::Key::Down, false, 1, false, true}, {vr::Key::S, true, 1, false, true},
+      {vr::Key::Left, false, 0, false, false}, {vr::Key::A, false, 0, false, false},
+      {vr::Key::Right, false, 2, false, false}, {vr::Key::D, false, 2, false, false},
+      {vr::Key::Up, false, 1, true, false},   {vr::Key::W, false, 1, true, false},
+      {vr::Key::Down, false, 1, false, true}, {vr::Key::S, false, 1, false, true},
       {vr::Key::PadA, false, 1, true, false}, {vr::Key::PadB, false, 1, false, true},
   };
   for (const Row& row : rows) {
@@ -168,6 +168,14 @@ TEST_CASE("keys give commands on presses and auto-repeats") {
   f.tree.push_input(vr::InputEvent::key_event(vr::Key::Space, true));  // not a run key
   f.step();
   CHECK_FALSE(f.state().started);
+  // Held: the first press moves, its repeats do not; a jump key held jumps once.
+  quiet(*f.run);
+  f.key(vr::Key::Left);
+  for (int i = 0; i < 5; ++i) f.key(vr::Key::Left, true);
+  f.key(vr::Key::Up);
+  for (int i = 0; i < 5; ++i) f.key(vr::Key::Up, true);
+  CHECK(f.state().lane == 0);
+  CHECK(f.state().jumps == 1);
 }
 
 TEST_CASE("a swipe longer than 46 pixels gives one command by its direction") {

@@ -34,6 +34,7 @@ TEST_CASE("a near miss is a dodge out of a lane less than half a second before t
       case ObstacleKind::Barrier: r.sim.spawn_barrier(row.lane, row.z); break;
       case ObstacleKind::Beam: r.sim.spawn_beam(row.lane, row.z); break;
       case ObstacleKind::Tunnel: r.sim.spawn_tunnel(row.z); break;
+      case ObstacleKind::Ramp: r.sim.spawn_ramp(row.lane, row.z); break;
     }
     r.give(Command::Left);
     REQUIRE(r.sim.state().lane == 0);

@@ -27,7 +27,8 @@ TEST_CASE("a run built by the game's own builders") {
   CHECK(dynamic_cast<ChaseDog*>(run->dog));
   CHECK(run->world->child_count() > 0);
   // Placed models show, pooled ones wait hidden.
-  for (const Obstacle& o : run->state().obstacles) CHECK(run->node_of(o)->visible());
+  for (const Obstacle& o : run->state().obstacles)
+    if (o.z + o.len / 2.0 >= STAGE_FAR) CHECK(run->node_of(o)->visible());
   for (int8_t m : run->state().pool.barrier) CHECK_FALSE(run->models(ObstacleKind::Barrier)[static_cast<size_t>(m)]->visible());
   // Every model is batched: a chest keeps one mesh per distinct material, and casts
   // its shadow with one merged mesh.

@@ -87,6 +87,10 @@ inline RunKit stand_in_kit(std::shared_ptr<KitLog> log) {
     log->models.push_back("tunnel");
     return model_with_mesh("tunnel");
   };
+  k.make_ramp = [log] {
+    log->models.push_back("ramp");
+    return model_with_mesh("ramp");
+  };
   k.make_chest = [log](const std::string& tier) {
     log->models.push_back("chest:" + tier);
     auto m = model_with_mesh("chest");

@@ -29,11 +29,14 @@ TEST_CASE("behind the gate nothing moves; the first command opens it, even a mov
   CHECK(r.count(EventKind::Lane) == 0);
 }
 
-TEST_CASE("speed follows the distance up to the cap") {
+TEST_CASE("speed follows the distance: steadily at first, then on toward the cap for minutes") {
   struct Row {
     double distance, speed;
   };
-  for (Row row : {Row{0, 13.0}, Row{500, 19.0}, Row{1500, 31.0}, Row{2400, 31.0}}) {
+  const double knee = START_SPEED + SPEED_PER_METRE * SPEED_KNEE_M;
+  for (Row row : {Row{0, 13.0}, Row{500, 19.0}, Row{SPEED_KNEE_M, knee},
+                  Row{SPEED_KNEE_M + SPEED_APPROACH_M, MAX_SPEED - (MAX_SPEED - knee) / std::exp(1.0)},
+                  Row{1e6, MAX_SPEED}}) {
     CAPTURE(row.distance);
     SimRun r = SimRun::clean();
     r.s().distance = row.distance;
@@ -41,6 +44,18 @@ TEST_CASE("speed follows the distance up to the cap") {
     CHECK(r.sim.state().speed == doctest::Approx(row.speed));
     CHECK(r.sim.state().distance == doctest::Approx(row.distance + row.speed * PHYSICS_STEP));
   }
+  // Faster at five minutes than at 72 s, and faster still later.
+  SimRun r = SimRun::clean();
+  double at72 = 0.0, at300 = 0.0;
+  for (int step = 1; step <= 60 * 600; ++step) {
+    r.step();
+    if (step == 60 * 72) at72 = r.sim.state().speed;
+    if (step == 60 * 300) at300 = r.sim.state().speed;
+  }
+  MESSAGE("speed at 72 s " << at72 << ", at 5 min " << at300 << ", at 10 min " << r.sim.state().speed);
+  CHECK(at300 > at72 + 3.0);
+  CHECK(r.sim.state().speed > at300);
+  CHECK(r.sim.state().speed < MAX_SPEED);
 }
 
 TEST_CASE("commands: lanes within 0-2, jumps counted in the air too, rolls only on a support") {

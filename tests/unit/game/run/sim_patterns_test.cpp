@@ -1,96 +1,132 @@
-// The pools' stacks, placing and the spawn patterns, on the rules alone.
+// The pools' stacks, placing, the pattern table and its tiers, on the rules alone.
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
+#include "game/run/run_bots.h"
+#include "game/run/run_patterns.h"
 #include "tests/unit/game/run/run_fixture.h"
 
 using namespace run_test;
 
-namespace {
-
-double min_z_of_pieces(const RunState& s) {
-  double m = 0.0;
-  for (const auto& o : s.obstacles) m = std::min(m, o.z);
-  for (const auto& p : s.pickups) m = std::min(m, p.z);
-  return m;
-}
-
-}  // namespace
-
 TEST_CASE("pools are stacks: the last model is placed first and comes back on top") {
   SimRun r(1, false);
   const RunState& s = r.sim.state();
-  CHECK(s.pool.train.size() == 8);
-  CHECK(s.pool.barrier.size() == 8);
-  CHECK(s.pool.beam.size() == 6);
-  CHECK(s.pool.coin.size() == 90);
-  CHECK(s.pool.tunnel.size() == 2);
-  CHECK(s.pool.chest.size() == 8);
+  CHECK(s.pool.train.size() == TRAIN_POOL);
+  CHECK(s.pool.barrier.size() == BARRIER_POOL);
+  CHECK(s.pool.beam.size() == BEAM_POOL);
+  CHECK(s.pool.coin.size() == COIN_SLOTS);
+  CHECK(s.pool.tunnel.size() == TUNNEL_POOL);
+  CHECK(s.pool.chest.size() == CHEST_POOL);
+  CHECK(s.pool.ramp.size() == RAMP_POOL);
   r.sim.spawn_train(0, -50, false);
   r.sim.spawn_train(1, -50, false);
-  CHECK(s.obstacles[0].model == 7);  // a carriage train (odd models), then a locomotive
-  CHECK(s.obstacles[1].model == 6);
+  CHECK(s.obstacles[0].model == TRAIN_POOL - 1);
+  CHECK(s.obstacles[1].model == TRAIN_POOL - 2);
   r.sim.clear_placed();
-  CHECK(s.pool.train.back() == 6);
+  CHECK(s.pool.train.back() == TRAIN_POOL - 2);
 }
 
-TEST_CASE("the initial fill lays seven patterns from z -70 to -226") {
+TEST_CASE("the first 70 m are clear, and patterns are laid out to the horizon") {
   for (uint64_t seed : {1u, 2u, 5u, 11u, 42u, 99u}) {
     CAPTURE(seed);
     SimRun r(seed);
     const RunState& s = r.sim.state();
-    CHECK(s.spawn_cursor == doctest::Approx(-252.0));
-    CHECK(min_z_of_pieces(s) >= -234.5 - 1e-9);
-    for (const auto& o : s.obstacles) {
-      CHECK(o.z <= -70.0);
-      // Every piece lies within its pattern's 8.5 m, patterns 26 m apart from -70.
-      const double k = std::round((-70.0 - o.z) / 26.0);
-      CHECK(k <= 6.0);
-      CHECK(o.z <= -70.0 - 26.0 * k + 1e-9);
-      CHECK(o.z >= -70.0 - 26.0 * k - 8.0 - 1e-9);
-      if (o.kind == ObstacleKind::Train) CHECK(o.z + o.len / 2 <= -62.0);
-    }
-    for (const auto& p : s.pickups) CHECK(p.z <= -70.0);
+    CHECK(s.spawn_cursor <= SPAWN_HORIZON);
+    CHECK(s.obstacles.size() >= 4);
+    for (const auto& o : s.obstacles) CHECK(o.z + o.len / 2.0 <= SPAWN_START + 1e-9);
+    for (const auto& p : s.pickups) CHECK(p.z <= SPAWN_START + 1e-9);
   }
 }
 
-TEST_CASE("each pattern places its pieces") {
-  struct Row {
-    int r;
-    int trains, barriers, beams, coins, chests;
-  };
-  const Row rows[] = {{0, 1, 0, 0, 5, 0}, {1, 1, 1, 0, 6, 0}, {2, 0, 1, 0, 4, 0},
-                      {3, 0, 0, 1, 4, 0}, {4, 1, 0, 0, 0, 1}, {5, 0, 1, 0, 12, 0}};
-  for (const Row& row : rows) {
-    CAPTURE(row.r);
-    SimRun r(1, false);
-    r.sim.place_pattern(row.r, -100);
-    int t = 0, b = 0, be = 0, c = 0, ch = 0;
-    for (const auto& o : r.sim.state().obstacles) {
-      t += o.kind == ObstacleKind::Train;
-      b += o.kind == ObstacleKind::Barrier;
-      be += o.kind == ObstacleKind::Beam;
-      CHECK(o.fast == (row.r == 1 && o.kind == ObstacleKind::Train));
+TEST_CASE("a pattern lies within its extent, and the next one comes a gap after it that grows with speed") {
+  for (double distance : {0.0, 1500.0, 9000.0}) {
+    for (int i = 0; i < static_cast<int>(patterns().size()); ++i) {
+      CAPTURE(distance);
+      CAPTURE(patterns()[static_cast<size_t>(i)].name);
+      SimRun r(3, false);
+      r.s().distance = distance;
+      const double z = SPAWN_HORIZON;
+      const double extent = r.sim.place_pattern(i, z);
+      for (const auto& o : r.sim.state().obstacles) {
+        CHECK(o.z + o.len / 2.0 <= z + 1e-6);
+        CHECK(o.z - o.len / 2.0 >= z - extent - 1e-6);
+      }
+      for (const auto& p : r.sim.state().pickups) CHECK(p.z >= z - extent - 1e-6);
     }
-    for (const auto& p : r.sim.state().pickups) (p.kind == PickupKind::Coin ? c : ch) += 1;
-    CHECK(t == row.trains);
-    CHECK(b == row.barriers);
-    CHECK(be == row.beams);
-    CHECK(c == row.coins);
-    CHECK(ch == row.chests);
+    // The cursor moves on by the pattern laid and the gap after it.
+    SimRun r(3, false);
+    r.s().distance = distance;
+    r.s().spawn_cursor = SPAWN_HORIZON + 0.1;
+    r.sim.fill();
+    const double speed = run_speed(distance - SPAWN_HORIZON - 0.1);
+    const Pattern& laid = patterns()[static_cast<size_t>(r.sim.state().last_pattern)];
+    const bool corridor = std::any_of(laid.pieces.begin(), laid.pieces.end(),
+                                      [](const Piece& p) { return p.kind == PieceKind::FastTrain; });
+    const double moved = SPAWN_HORIZON + 0.1 - r.sim.state().spawn_cursor;
+    const double gap = std::max(PATTERN_GAP, PATTERN_GAP_SECONDS * speed);
+    if (!corridor) {
+      CHECK(moved >= pattern_length(laid, speed) + gap - 1e-6);
+      CHECK(moved <= pattern_length(laid, speed) + gap + speed / 2.0 + COIN_SPACING + 1e-6);  // a coin arc's reach
+    }
   }
-  // Pattern 1 in detail: fast train in lane 0, six coins in lane 1 from z - 1, a barrier at z - 6 in lane 2.
-  SimRun r(1, false);
-  r.sim.place_pattern(1, -100);
-  const RunState& s = r.sim.state();
-  CHECK(s.obstacles[0].lane == 0);
-  CHECK(s.obstacles[1].lane == 2);
-  CHECK(s.obstacles[1].z == doctest::Approx(-106));
-  CHECK(s.pickups.front().z == doctest::Approx(-101));
-  CHECK(s.pickups.back().z == doctest::Approx(-108.5));
+}
+
+TEST_CASE("the tiers come in order: no pattern before its tier, every tier on time") {
+  struct Row {
+    double distance;
+    int tier;
+  };
+  for (Row row : {Row{0, 0}, Row{249, 0}, Row{250, 1}, Row{899, 1}, Row{900, 2}, Row{2000, 3}, Row{3999, 3},
+                  Row{4000, 4}, Row{50000, 4}}) {
+    CAPTURE(row.distance);
+    CHECK(tier_at(row.distance) == row.tier);
+    SimRun r(static_cast<uint64_t>(row.distance) + 5, false);
+    r.sim.hold_spawning();
+    std::set<int> tiers;
+    for (int i = 0; i < 200; ++i) {
+      r.s().distance = row.distance + SPAWN_HORIZON;  // met at row.distance
+      r.s().next_fast_at = 0.0;
+      r.sim.next_pattern(SPAWN_HORIZON);
+      tiers.insert(patterns()[static_cast<size_t>(r.sim.state().last_pattern)].tier);
+      r.sim.clear_placed();
+    }
+    CHECK(*tiers.rbegin() == row.tier);  // its own tier comes, none later
+  }
+  CHECK(patterns().size() >= 20);
+}
+
+TEST_CASE("every pattern has a way through from every lane, at the start speed and at the top speed") {
+  const std::vector<Pattern>& table = patterns();
+  for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+    for (double distance : {0.0, 30000.0}) {
+      for (int lane = 0; lane < 3; ++lane) {
+        CAPTURE(table[static_cast<size_t>(i)].name);
+        CAPTURE(distance);
+        CAPTURE(lane);
+        SimRun r = SimRun::clean();
+        r.s().distance = distance;
+        r.s().lane = lane;
+        r.s().px = lane_x(lane);
+        // One pattern, met after the gap that would come before it.
+        const double speed = run_speed(distance);
+        r.sim.place_pattern(i, -std::max(PATTERN_GAP, PATTERN_GAP_SECONDS * speed) - 8.0, {0, 1, 2});
+        Bot perfect(BotKind::Perfect, 1);
+        BotCommands out;
+        for (int step = 0; step < 60 * 12 && r.sim.state().alive && !r.sim.state().obstacles.empty(); ++step) {
+          perfect.act(r.sim, out);
+          for (Command c : out) r.give(c);
+          r.step();
+        }
+        CHECK(r.sim.state().alive);
+        CHECK(r.count(EventKind::Stumble) == 0);
+      }
+    }
+  }
 }
 
 TEST_CASE("empty pools skip pieces silently and keep the rest of the pattern") {
@@ -101,14 +137,17 @@ TEST_CASE("empty pools skip pieces silently and keep the rest of the pattern") {
     CHECK(r.sim.state().pickups.size() == 4);
     CHECK(r.sim.state().pool.coin.empty());
   }
-  SUBCASE("pattern 1 with all trains out still places its coins and barrier") {
+  SUBCASE("a wall with every train out still lays its beams, barrier and coins") {
     SimRun r(1, false);
-    for (int i = 0; !r.sim.state().pool.train.empty(); ++i) r.sim.spawn_train(1, -150.0 - 20.0 * i, false);
-    const size_t before = r.sim.state().obstacles.size();
-    r.sim.place_pattern(1, -100);
-    CHECK(r.sim.state().obstacles.size() == before + 1);
-    CHECK(r.sim.state().obstacles.back().kind == ObstacleKind::Barrier);
-    CHECK(r.sim.state().pickups.size() == 6);
+    r.s().pool.train.clear();
+    int wall = -1;
+    for (size_t i = 0; i < patterns().size(); ++i)
+      if (std::string(patterns()[i].name) == "wall_jump") wall = static_cast<int>(i);
+    REQUIRE(wall >= 0);
+    r.sim.place_pattern(wall, -100);
+    CHECK(r.sim.state().obstacles.size() == 3);  // two beams, one barrier
+    CHECK(r.sim.state().pickups.size() > 0);
+    CHECK(r.sim.state().spawns_unpooled == 2);
   }
 }
 
@@ -137,81 +176,67 @@ TEST_CASE("chests: the legendary model first, the rare one second, and at most e
   CHECK(g.sim.state().pool.chest.back() == CHEST_POOL - 1);
 }
 
-TEST_CASE("patterns arrive 26 m apart whatever the speed; the first tunnel after 80 m") {
-  SUBCASE("at 31 m/s a pattern every 26/31 s") {
-    SimRun r(4);
-    r.s().speed = 31.0;
-    int patterns = 0;
-    for (int i = 0; i < 600; ++i) {
-      const double before = r.sim.state().spawn_cursor;
-      r.sim.move_world(PHYSICS_STEP);
-      if (r.sim.state().spawn_cursor < before) ++patterns;
-    }
-    CHECK(patterns >= 11);
-    CHECK(patterns <= 12);
+TEST_CASE("the first tunnel comes after 80 m, its coins only where the track is laid already") {
+  SimRun r(4);
+  r.s().speed = 13.0;
+  double run_metres = 0.0;
+  while (!r.find(ObstacleKind::Tunnel) && run_metres < 200.0) {
+    r.sim.move_world(PHYSICS_STEP);
+    run_metres += 13.0 * PHYSICS_STEP;
   }
-  SUBCASE("the first tunnel, with its two coin lines") {
-    SimRun r(4);
-    r.s().speed = 13.0;
-    double run_metres = 0.0;
-    while (!r.find(ObstacleKind::Tunnel) && run_metres < 200.0) {
-      r.sim.move_world(PHYSICS_STEP);
-      run_metres += 13.0 * PHYSICS_STEP;
-    }
-    CHECK(run_metres >= 80.0);
-    CHECK(run_metres <= 80.0 + 13.0 * PHYSICS_STEP + 1e-9);
-    CHECK(r.sim.state().tunnel_dist == 0.0);
-    REQUIRE(r.find(ObstacleKind::Tunnel));
-    CHECK(r.find(ObstacleKind::Tunnel)->lane == -1);
-    int lane1 = 0, lane0 = 0;
-    for (const auto& p : r.sim.state().pickups) {
-      if (p.kind != PickupKind::Coin) continue;
-      if (p.lane == 1 && p.z <= -238.0 + 1e-9 && p.z >= -245.5 - 1e-9) ++lane1;
-      if (p.lane == 0 && p.z <= -214.0 + 1e-9 && p.z >= -220.0 - 1e-9) ++lane0;
-    }
-    CHECK(lane1 == 6);
-    CHECK(lane0 == 5);
-  }
+  CHECK(run_metres >= 80.0);
+  CHECK(run_metres <= 80.0 + 13.0 * PHYSICS_STEP + 1e-9);
+  CHECK(r.sim.state().tunnel_dist == 0.0);
+  REQUIRE(r.find(ObstacleKind::Tunnel));
+  CHECK(r.find(ObstacleKind::Tunnel)->lane == -1);
 }
 
-TEST_CASE("5000 m of placing: no piece runs into another of its lane, no coin in a train, a lane free everywhere") {
+TEST_CASE("5000 m of placing: no piece runs into another of its lane, no coin in a train, no coin goes early") {
   SimRun r(2026);
   const RunState& s = r.sim.state();
-  int64_t overlaps = 0, coins_inside = 0, blocked = 0, samples = 0, fast = 0;
+  int64_t overlaps = 0, coins_inside = 0, coins_gone = 0, warned = 0;
   double metres = 0.0;
   auto train_covers = [&](int lane, double z) {
     for (const Obstacle& o : s.obstacles)
       if (o.kind == ObstacleKind::Train && o.lane == lane && std::fabs(o.z - z) < o.len / 2.0) return true;
     return false;
   };
+  std::map<int, double> coins;  // slot -> z, of the coins out on the track
   while (metres < 5000.0) {
-    r.s().speed = std::min(MAX_SPEED, START_SPEED + SPEED_PER_METRE * metres);
+    r.s().distance = metres;
+    r.s().speed = run_speed(metres);
     r.sim.move_world(PHYSICS_STEP);
+    for (const Event& e : r.sim.flush()) warned += e.kind == EventKind::Warn;
     metres += s.speed * PHYSICS_STEP;
     for (size_t i = 0; i < s.obstacles.size(); ++i) {
       const Obstacle& a = s.obstacles[i];
-      fast += a.fast;
       if (a.lane < 0) continue;
       for (size_t j = i + 1; j < s.obstacles.size(); ++j) {
         const Obstacle& b = s.obstacles[j];
-        if (b.lane == a.lane && std::fabs(a.z - b.z) < (a.len + b.len) / 2.0) ++overlaps;
+        // Touching is allowed: a ramp's train, a coupled carriage.
+        if (b.lane == a.lane && std::fabs(a.z - b.z) < (a.len + b.len) / 2.0 - 1e-6) ++overlaps;
       }
     }
-    for (const Pickup& k : s.pickups)
-      if (k.kind == PickupKind::Coin && k.y < ROOF_H && train_covers(k.lane, k.z)) ++coins_inside;
-    for (double z = -230.0; z < 10.0; z += 1.0, ++samples)
-      if (train_covers(0, z) && train_covers(1, z) && train_covers(2, z)) ++blocked;
+    std::map<int, double> now;
+    for (const Pickup& k : s.pickups) {
+      if (k.kind != PickupKind::Coin || k.got) continue;
+      now[k.model] = k.z;
+      if (k.y < ROOF_H - ROOF_CATCH && train_covers(k.lane, k.z)) ++coins_inside;
+    }
+    for (const auto& [slot, z] : coins)
+      if (!now.count(slot) && z + s.speed * PHYSICS_STEP < RECYCLE_Z - 1e-6) ++coins_gone;
+    coins = std::move(now);
   }
-  MESSAGE("overlaps=" << overlaps << " coins_inside=" << coins_inside << " blocked=" << blocked << "/" << samples
-                      << " shifted=" << s.spawns_shifted << " skipped=" << s.spawns_skipped
-                      << " slowed=" << s.spawns_slowed);
+  MESSAGE("overlaps=" << overlaps << " coins_inside=" << coins_inside << " coins_gone=" << coins_gone
+                      << " warned=" << warned << " shifted=" << s.spawns_shifted << " skipped=" << s.spawns_skipped
+                      << " slowed=" << s.spawns_slowed << " unpooled=" << s.spawns_unpooled);
   CHECK(overlaps == 0);
   CHECK(coins_inside == 0);
-  CHECK(blocked == 0);
-  CHECK(fast > 0);  // fast trains still come
+  CHECK(coins_gone == 0);
+  CHECK(warned > 0);  // fast trains come, announced
 }
 
-TEST_CASE("placing keeps pieces of one lane apart") {
+TEST_CASE("placing keeps pieces of one lane apart, and a fast train off coins it would run through") {
   SimRun r(1, false);
   r.s().speed = 20.0;
   const RunState& s = r.sim.state();
@@ -232,19 +257,17 @@ TEST_CASE("placing keeps pieces of one lane apart") {
     CHECK_FALSE(s.obstacles[1].fast);
     r.sim.spawn_train(1, -200.0, true);  // nothing ahead in its lane
     CHECK(s.obstacles.back().fast);
+    r.sim.spawn_coin_line(2, -120.0, 4);
+    r.sim.spawn_train(2, -200.0, true);  // would run through the coins: they stay, it slows
+    CHECK_FALSE(s.obstacles.back().fast);
+    CHECK(s.pickups.size() == 4);
   }
-  SUBCASE("coins keep out of train bodies, over roofs they stay") {
+  SUBCASE("coins keep out of train bodies; over roofs they stay") {
     r.sim.spawn_train(2, -100.0, false);
     r.sim.spawn_coin_line(2, -88.0, 8);  // -88 to -98.5: the last ones fall inside
     int placed = 0;
     for (const Pickup& k : s.pickups) placed += k.lane == 2;
     CHECK(placed == 3);
-    const size_t before = s.pickups.size();
-    r.sim.spawn_coin_line(2, -100.0, 2, false);
-    CHECK(s.pickups.size() == before);
-    // A new train clears coins laid where it will run.
-    r.sim.spawn_coin_line(1, -60.0, 4);
-    r.sim.spawn_train(1, -62.0, false);
-    for (const Pickup& k : s.pickups) CHECK(k.lane != 1);
+    CHECK(r.sim.spawn_coin(2, -100.0, ROOF_H + COIN_Y));
   }
 }

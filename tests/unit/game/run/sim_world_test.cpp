@@ -27,8 +27,9 @@ TEST_CASE("hit geometry per kind") {
       {"barrier, another lane", ObstacleKind::Barrier, 0, 0.0, 0.0, 0.0, false},
       {"beam, standing", ObstacleKind::Beam, 1, 0.0, 0.0, 0.0, true},
       {"beam, rolling", ObstacleKind::Beam, 1, 0.0, 0.0, 0.3, false},
-      {"beam, rolling on a roof", ObstacleKind::Beam, 1, 0.0, 2.45, 0.3, false},
-      {"beam, running on a roof", ObstacleKind::Beam, 1, 0.0, 2.45, 0.0, true},
+      {"beam, rolling high up: its sign is there", ObstacleKind::Beam, 1, 0.0, 2.45, 0.3, true},
+      {"beam, jumped at: no jump clears its sign", ObstacleKind::Beam, 1, 0.0, 2.0, 0.0, true},
+      {"beam, far above it (a jump from a roof)", ObstacleKind::Beam, 1, 0.0, 3.05, 0.0, false},
       {"beam, 0.8 m away", ObstacleKind::Beam, 1, 0.8, 0.0, 0.0, true},
       {"beam, 0.81 m away", ObstacleKind::Beam, 1, 0.81, 0.0, 0.0, false},
       {"train, 2.2 high", ObstacleKind::Train, 1, 8.5, 2.2, 0.0, false},
@@ -36,6 +37,7 @@ TEST_CASE("hit geometry per kind") {
       {"train, beyond its reach", ObstacleKind::Train, 1, 8.51, 0.0, 0.0, false},
       {"train, on its roof", ObstacleKind::Train, 1, 0.0, 2.45, 0.0, false},
       {"tunnel", ObstacleKind::Tunnel, -1, 0.0, 0.0, 0.0, false},
+      {"ramp, run up from its foot", ObstacleKind::Ramp, 1, -4.9, 0.0, 0.0, false},
   };
   for (const Row& row : rows) {
     CAPTURE(row.what);
@@ -45,6 +47,7 @@ TEST_CASE("hit geometry per kind") {
       case ObstacleKind::Barrier: r.sim.spawn_barrier(row.lane, row.z); break;
       case ObstacleKind::Beam: r.sim.spawn_beam(row.lane, row.z); break;
       case ObstacleKind::Tunnel: r.sim.spawn_tunnel(row.z); break;
+      case ObstacleKind::Ramp: r.sim.spawn_ramp(row.lane, row.z); break;
     }
     r.s().py = row.py;
     r.s().roll_t = row.roll_t;
@@ -89,9 +92,9 @@ TEST_CASE("collecting: a coin frees its slot, a chest is worth 100 points") {
   r.sim.check_hits();
   CHECK(r.sim.state().coins == 1);
   CHECK_FALSE(r.sim.state().coin_slots[static_cast<size_t>(slot)].used);
-  CHECK(r.sim.state().pool.coin.size() == 89);  // back in the next scroll
+  CHECK(r.sim.state().pool.coin.size() == COIN_SLOTS - 1);  // back in the next scroll
   r.sim.move_world(0.0);
-  CHECK(r.sim.state().pool.coin.size() == 90);
+  CHECK(r.sim.state().pool.coin.size() == COIN_SLOTS);
   CHECK(r.sim.state().pickups.empty());
 
   const int64_t before = r.sim.state().score();
@@ -116,22 +119,103 @@ TEST_CASE("a coin and a barrier at the same spot: the crash wins") {
   CHECK(r.events.back().a == static_cast<int>(ObstacleKind::Barrier));
 }
 
-TEST_CASE("changing lane into the side of a train crashes at once, even while sliding") {
-  SimRun r = SimRun::clean();
-  r.sim.spawn_train(2, -3.0, false);
-  r.give(Command::Right);
-  r.step();
-  CHECK_FALSE(r.sim.state().alive);
-  CHECK(r.sim.state().px < 1.0);
+TEST_CASE("touching an obstacle from the side is a stumble back; a second within the window is a catch") {
+  struct Row {
+    const char* what;
+    ObstacleKind kind;
+    int lane;         // the obstacle's, alongside the runner in lane 1
+    double py;        // the runner's height as it moves over
+    Command move;
+    bool stumbles;
+  };
+  const Row rows[] = {
+      {"into a train's side", ObstacleKind::Train, 2, 0.0, Command::Right, true},
+      {"into a barrier's end", ObstacleKind::Barrier, 0, 0.0, Command::Left, true},
+      {"into a beam standing up", ObstacleKind::Beam, 2, 0.0, Command::Right, true},
+      {"over a barrier, high enough", ObstacleKind::Barrier, 0, 1.2, Command::Left, false},
+      {"onto a train's roof from beside it", ObstacleKind::Train, 2, 2.5, Command::Right, false},
+  };
+  for (const Row& row : rows) {
+    CAPTURE(row.what);
+    SimRun r = SimRun::clean();
+    if (row.kind == ObstacleKind::Train) r.sim.spawn_train(row.lane, -2.0, false);
+    // Alongside while the body crosses over (three steps at the start speed).
+    if (row.kind == ObstacleKind::Barrier) r.sim.spawn_barrier(row.lane, -0.4);
+    if (row.kind == ObstacleKind::Beam) r.sim.spawn_beam(row.lane, -0.4);
+    r.s().py = row.py;
+    r.s().vy = 0.0;
+    r.s().grounded = row.py == 0.0;
+    r.give(row.move);
+    r.step(4);
+    CHECK(r.sim.state().alive);
+    CHECK(r.count(EventKind::Crash) == 0);
+    CHECK((r.count(EventKind::Stumble) == 1) == row.stumbles);
+    if (!row.stumbles) continue;
+    // Sent back to its lane.
+    CHECK(r.sim.state().lane == 1);
+    r.step(30);
+    CHECK(r.sim.state().px == doctest::Approx(0.0).epsilon(0.05));
+    CHECK(r.sim.state().cop_z < COP_Z - 0.3);  // the guard came close
+  }
 
-  SimRun high = SimRun::clean();
-  high.sim.spawn_train(2, -3.0, false);
-  high.s().py = 2.2;
-  high.s().vy = 0.5;
-  high.s().grounded = false;
-  high.give(Command::Right);
-  high.step();
-  CHECK(high.sim.state().alive);
+  // A second stumble in the window: caught, the guard's hand on the runner's shoulder.
+  SimRun r = SimRun::clean();
+  r.sim.spawn_train(2, -40.0, false);
+  r.s().obstacles.front().z = -2.0;
+  r.give(Command::Right);
+  r.step(30);
+  REQUIRE(r.count(EventKind::Stumble) == 1);
+  r.give(Command::Right);
+  r.step(4);
+  REQUIRE(r.count(EventKind::Caught) == 1);
+  CHECK_FALSE(r.sim.state().alive);
+  CHECK(r.sim.state().caught);
+  r.step(30);
+  CHECK(r.sim.state().cop_x == doctest::Approx(r.sim.state().px + COP_CLOSE_X));
+  CHECK(r.sim.state().cop_z == doctest::Approx(COP_CLOSE_Z));
+
+  // Once the window has passed, a stumble is a stumble again.
+  SimRun later = SimRun::clean();
+  later.sim.spawn_train(2, -2.0, false);
+  later.give(Command::Right);
+  later.step(2 * 60);
+  later.sim.clear_placed();
+  later.step(static_cast<int>(STUMBLE_WINDOW * 60));
+  later.sim.spawn_train(2, -2.0, false);
+  later.give(Command::Right);
+  later.step(4);
+  CHECK(later.count(EventKind::Stumble) == 2);
+  CHECK(later.sim.state().alive);
+}
+
+TEST_CASE("a train coming at the body head-on ends the run, sliding or not") {
+  SimRun r = SimRun::clean();
+  r.sim.spawn_train(2, -14.0, false);  // arrives after the body is in its lane
+  r.give(Command::Right);
+  r.step(60);
+  CHECK_FALSE(r.sim.state().alive);
+  CHECK(r.count(EventKind::Crash) == 1);
+  CHECK(r.count(EventKind::Stumble) == 0);
+}
+
+TEST_CASE("a ramp carries the runner up onto the train behind it") {
+  SimRun r = SimRun::clean();
+  r.sim.spawn_ramp(1, -12.0);
+  double top = 0.0;
+  for (int i = 0; i < 200 && r.sim.state().alive; ++i) {
+    r.step();
+    top = std::max(top, r.sim.state().py);
+  }
+  CHECK(r.sim.state().alive);
+  CHECK(top == doctest::Approx(ROOF_H));
+  CHECK(r.sim.state().roof_distance > 10.0);
+  CHECK(r.count(EventKind::Stumble) == 0);
+  // Stepping onto its face from the side, well below it, is a stumble.
+  SimRun side = SimRun::clean();
+  side.sim.spawn_ramp(2, 3.0);
+  side.give(Command::Right);
+  side.step(6);
+  CHECK(side.count(EventKind::Stumble) == 1);
 }
 
 TEST_CASE("the score: whole metres rounded half away from zero, 10 a coin, 50 a chest") {
@@ -160,13 +244,13 @@ TEST_CASE("scrolling moves everything toward the runner and recycles it at z 24"
   const RunState& s = r.sim.state();
   REQUIRE(s.obstacles.size() == 1);  // the barrier passed
   CHECK(s.obstacles[0].z == doctest::Approx(10.0 + 20.0 * 1.7 * 0.05));
-  CHECK(s.pool.barrier.size() == 8);
+  CHECK(s.pool.barrier.size() == BARRIER_POOL);
   REQUIRE(s.pickups.size() == 2);  // the first coin passed, the second stays at 23
   CHECK(s.pickups[0].z == doctest::Approx(23.0));
-  CHECK(s.coin_slots[static_cast<size_t>(s.pickups[0].model)].rot == doctest::Approx(0.15));
+  CHECK(s.coin_slots[static_cast<size_t>(s.pickups[0].model)].turn(s.spin_clock) == doctest::Approx(0.15));
   CHECK(s.chest_turn[static_cast<size_t>(chest)] == doctest::Approx(0.15));
   CHECK(s.pickups[1].z == doctest::Approx(-9.0));
-  CHECK(s.pool.coin.size() == 89);
+  CHECK(s.pool.coin.size() == COIN_SLOTS - 1);
 }
 
 TEST_CASE("a fast train placed at -230 reaches the runner in 230 / (1.7 x speed) s") {
@@ -222,6 +306,7 @@ TEST_CASE("the end: the chasers close in over 0.35 s and Finished comes once, 0.
   r.give(Command::Left);  // nothing is taken any more
   r.step(20);
   CHECK(r.sim.state().cop_z == doctest::Approx(COP_CLOSE_Z));
+  CHECK(r.sim.state().cop_x == doctest::Approx(r.sim.state().px + COP_CLOSE_X));
   CHECK(r.sim.state().dog_z == doctest::Approx(DOG_CLOSE_Z));
   r.step(23);
   CHECK(r.count(EventKind::Finished) == 0);
