@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "game/run/run_patterns.h"
 #include "game/run/simulate.h"
 
 namespace {
@@ -45,17 +46,22 @@ void BM_RunSimCopy(benchmark::State& state) {
 BENCHMARK(BM_RunSimCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_PatternPlacing(benchmark::State& state) {
-  // Each pattern in turn at the horizon, where play places them, among the pieces the
-  // last few left (cleared every seventh: the track ahead holds about seven).
+  // Each pattern of the table in turn from the horizon on, where play places them, among
+  // the pieces the last few left (cleared every seventh: the track ahead holds about seven).
   RunSim sim(RunSetup{5, false, false});
   sim.hold_spawning();
+  const int count = static_cast<int>(patterns().size());
   int64_t placed = 0;
+  int n = 0;
+  double z = SPAWN_HORIZON;
   for (auto _ : state) {
-    const int n = static_cast<int>(placed++ % 7);
-    if (n == 6)
+    if (n++ == 6) {
       sim.clear_placed();
-    else
-      sim.place_pattern(n, SPAWN_HORIZON - PATTERN_GAP * n);
+      n = 0;
+      z = SPAWN_HORIZON;
+      continue;
+    }
+    z -= sim.place_pattern(static_cast<int>(placed++ % count), z) + PATTERN_GAP;
   }
 }
 BENCHMARK(BM_PatternPlacing)->Unit(benchmark::kMicrosecond);

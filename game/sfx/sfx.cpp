@@ -76,6 +76,8 @@ const std::vector<Sfx::LayeredSpec>& Sfx::layered_effects() {
       {"stumble", {{0.0, 0, 0.09, "noise", 0.28, 1.0}, {0.0, 230, 0.24, "tri", 0.36, 0.6}}},
       // A near miss: air rushing past, its band falling as it goes by.
       {"whoosh", {{0.0, 2600, 0.32, "swell", 0.5, 0.3}}},
+      // A fast train's horn from down the track: two low notes a third apart, held.
+      {"warn", {{0.0, 233, 0.42, "square", 0.16, 0.99}, {0.0, 294, 0.42, "square", 0.14, 0.99}}},
   };
   return table;
 }

@@ -8,9 +8,9 @@
 // Effect names: "coin", "jump", "land", "hit", "chest", "claim", "tap" (single tones);
 // the interface's "sheet_open", "sheet_close", "tab", "buy", "equip", "chest_open",
 // "count" (one tick of coins counting up), "confirm", "deny"; the dog's "bark"; the
-// run's "stumble" and "whoosh" (a near miss). Those are layers of the same tones (and a
-// swell of filtered noise for the whoosh). Any other name plays a short 440 Hz sine
-// (cached under that name).
+// run's "stumble", "whoosh" (a near miss) and "warn" (a fast train's horn). Those are
+// layers of the same tones (and a swell of filtered noise for the whoosh). Any other
+// name plays a short 440 Hz sine (cached under that name).
 
 #include <cstdint>
 #include <map>

@@ -3,6 +3,7 @@
 
 #include <doctest/doctest.h>
 
+#include "game/run/run_patterns.h"
 #include "game/run/simulate.h"
 #include "tests/unit/game/run/run_fixture.h"
 
@@ -96,4 +97,17 @@ TEST_CASE("the SIM line") {
   CHECK(quantile({5, 1, 4, 2, 3}, 0.5) == 3);
   CHECK(quantile({5, 1, 4, 2, 3}, 0.0) == 1);
   CHECK(quantile({5, 1, 4, 2, 3}, 1.0) == 5);
+}
+
+TEST_CASE("the track is fair: the perfect bot plays through every tier, and nothing is impossible") {
+  // A short version of the long check (--simulate=... --bot=perfect over thousands of km).
+  SimOptions o;
+  o.runs = 4;
+  o.bot = BotKind::Perfect;
+  o.seed = 2027;
+  o.cap_m = TIER_FROM[TIERS - 1] + 1500.0;
+  const SimFigures f = simulate(o);
+  MESSAGE(sim_line(o, f));
+  CHECK(f.impossible == 0);
+  CHECK(f.capped == o.runs);
 }

@@ -133,7 +133,7 @@ TEST_CASE("tone generator samples") {
 
 TEST_CASE("the interface's, the dog's and the run's sounds are short, distinct and clean") {
   const char* wanted[] = {"sheet_open", "sheet_close", "tab", "buy", "equip", "chest_open", "count",
-                          "confirm", "deny", "bark", "stumble", "whoosh"};
+                          "confirm", "deny", "bark", "stumble", "whoosh", "warn"};
   REQUIRE(Sfx::layered_effects().size() == std::size(wanted));
   struct Heard {
     std::string name;

@@ -74,9 +74,11 @@ TEST_CASE("barrier and beam heights") {
 
   auto beam = WorldKit::make_beam();
   auto bar = bounds_of(*beam, [](vr::MeshInstance3D& mi) { return mi.mesh->aabb().size().x > 2.0f; });
-  CHECK(bar.min.y == doctest::Approx(2.04f));
-  CHECK(bar.max.y == doctest::Approx(2.66f));
-  CHECK(bar.size().z == doctest::Approx(0.55f));
+  // The bar meets a standing runner's chest, its underside above a rolling one's back,
+  // and the board over it leaves no way over by a jump.
+  CHECK(bar.min.y == doctest::Approx(1.18f));
+  CHECK(bar.max.y == doctest::Approx(2.95f));
+  CHECK(bar.size().z == doctest::Approx(0.5f));
   float inner = 1e9f;
   for (auto* mi : meshes_of(*beam)) {
     vr::Aabb b = bounds_in(*beam, *mi);
