@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/slider.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_ui.h"
 #include "game/ui/lobby_widgets.h"
@@ -20,7 +21,7 @@ struct SettingDef {
 };
 
 const SettingDef SETTING_DEFS[] = {
-    {"الصوت", "المؤثرات ووقع الخطوات", &Settings::sound},
+    {"الصوت", "الموسيقى والمؤثرات معاً", &Settings::sound},
     {"الظلال", "أطفئها إذا كان جهازك بطيئاً", &Settings::shadows},
     {"عرض الإطارات في الثانية", "رقم صغير في زاوية الشاشة", &Settings::show_fps},
 };
@@ -30,7 +31,7 @@ const SettingDef SETTING_DEFS[] = {
 SettingsScreen::SettingsScreen(LobbyUI& ui) : Screen(ui, "Settings", MouseFilter::Stop) {}
 
 void SettingsScreen::build() {
-  vr::BoxContainer* col = bottom_sheet(*this, "الإعدادات", "اختر ما يناسب جهازك", {490, 10, 12}, MouseFilter::Stop);
+  vr::BoxContainer* col = bottom_sheet(*this, "الإعدادات", "اختر ما يناسب جهازك", {600, 10, 12}, MouseFilter::Stop);
   rows_ = named("setting_rows", put(col, kit::vbox(10)));
   start_hidden();
 }
@@ -104,6 +105,43 @@ void SettingsScreen::refresh() {
     put(choice.get(), std::move(b));
   }
   put(rows_, setting_row("جودة الصورة", "الأدنى أسرع على الأجهزة البطيئة", std::move(choice)));
+  _add_volume_rows();
+}
+
+namespace {
+
+struct VolumeDef {
+  const char* title;
+  const char* note;
+  double Settings::*field;
+};
+
+const VolumeDef VOLUME_DEFS[] = {
+    {"الموسيقى", "ألحان القاعة والخرائط", &Settings::music_volume},
+    {"المؤثرات", "الأزرار والقطع النقدية والخطوات", &Settings::effects_volume},
+};
+
+}  // namespace
+
+void SettingsScreen::_add_volume_rows() {
+  // The player hears the level move with the knob; it is saved once the finger lets go.
+  for (const VolumeDef& def : VOLUME_DEFS) {
+    auto slider = std::make_unique<vr::Slider>(static_cast<float>(data().settings.*def.field), "Volume");
+    slider->fill_color = kit::TEAL;
+    slider->custom_minimum_size = vr::vec2(190, 0);
+    double Settings::*field = def.field;
+    slider->changed.connect([this, field](float v) {
+      data().settings.*field = v;
+      ui().profile_changed.emit(ProfileChange::SETTINGS);
+    });
+    slider->released.connect([this, field](float v) {
+      Settings changed = data().settings;
+      changed.*field = v;
+      data().change_settings(changed);
+      ui().profile_changed.emit(ProfileChange::SETTINGS);
+    });
+    put(rows_, setting_row(def.title, def.note, std::move(slider)));
+  }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Sound, shadows, frames per second and the picture quality, behind the header's gear.
+// Sound, shadows, frames per second, the picture quality and the music's and the
+// effects' volumes, behind the header's gear.
 
 #include "game/ui/screen.h"
 
@@ -18,6 +19,7 @@ class SettingsScreen : public Screen {
   const char* id() const override { return "settings"; }
 
  private:
+  void _add_volume_rows();
   vr::BoxContainer* rows_ = nullptr;
 };
 
