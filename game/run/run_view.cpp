@@ -275,10 +275,17 @@ void RunScene::_place_camera() {
   cam->look_at(cam_look_);
 }
 
+namespace {
+// The dog barks as it comes up to the fallen runner, after the crash's own sting.
+constexpr double BARK_AFTER_CRASH = 0.6;
+}  // namespace
+
 void RunScene::_crash_frame(float dt) {
   // The runner staggers back and falls (or plays its own crash clip), the camera shakes.
   if (since_crash_ >= CRASH_FALL_TIME + SHAKE_TIME) return;
+  const double before = since_crash_;
   since_crash_ += dt;
+  if (dog && before < BARK_AFTER_CRASH && since_crash_ >= BARK_AFTER_CRASH) Sfx::play("bark");
   if (player) {
     if (crash_clip_) {
       player->play("crash", dt, 0.0f);
