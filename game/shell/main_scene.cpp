@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sub_viewport.h"
+#include "engine/ui/button.h"
 #include "game/music/music.h"
 #include "game/rig/actor.h"
 #include "game/run/run_scene.h"
@@ -52,6 +53,8 @@ void Main::setup() {
 
 void Main::_setup_first() {
   Sfx::setup(this);
+  // Every button answers a press with the tap.
+  vr::Button::set_press_sound([] { Sfx::play("tap"); });
   // The hall's theme from the first moment (in a browser, from the first tap).
   music_ = add<Music>();
   music_->play("hall");

@@ -201,8 +201,9 @@ TEST_CASE("the hall and a run are filled with music, their own, and the crash's 
 
 TEST_CASE("with the music muted only the effects are heard") {
   const Recording r = record("music_mute", R"({"music_volume":0})");
-  // The hall has nothing but its music: silence.
-  const auto hall = windows(r.wave, r.run_at - 4.5, r.run_at - 0.1);
+  // The hall has nothing but its music: silence, up to the play button's tap (a frame or
+  // a few before the run's theme starts, more on a loaded machine).
+  const auto hall = windows(r.wave, r.run_at - 4.5, r.run_at - 1.0);
   REQUIRE_FALSE(hall.empty());
   INFO("hall's loudest window " << hall.back() << " dB");
   CHECK(hall.back() < SILENT_DB);
