@@ -7,6 +7,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/run/ghost.h"
 #include "game/run/run_scene.h"
+#include "game/shell/race_link.h"
 #include "game/shell/run_host.h"
 #include "tests/support/test_support.h"
 #include "tests/unit/game/run/run_fixture.h"
@@ -102,10 +103,12 @@ TEST_CASE("a shared run is raced on its own seed and map, against itself") {
   const RunOutcome mine = h.play();
   book_run(h.data, mine);
   REQUIRE_FALSE(h.host.last_code().empty());
-  const ShareCheck c = check_share(h.host.last_code());
-  REQUIRE(c.ok);
-  const std::optional<SharedRun> shared = decode_share(h.host.last_code());
-  h.host.set_race(race_track(*shared, c.score));
+  // Sent as a link and opened from it, with whatever a messenger adds around it.
+  const std::string link = race_link("https://example.org/vesko/", h.host.last_code());
+  const RaceOpening opened = open_race("  " + link + "\n see you");
+  REQUIRE(opened.track);
+  CHECK(opened.track->ghost_score == mine.score);
+  h.host.set_race(*opened.track);
   h.host.start(RunKind::RACE);
   CHECK(h.host.scene()->sim().setup().seed == mine.replay.seed);
   REQUIRE(h.host.scene()->ghost());
@@ -115,4 +118,29 @@ TEST_CASE("a shared run is raced on its own seed and map, against itself") {
   const std::optional<RunTrack> best = best_track(h.data);
   REQUIRE(best);
   CHECK(best->seed == mine.replay.seed);
+}
+
+TEST_CASE("the code is found in a link, a fragment or on its own, and anything else is refused in words") {
+  const struct {
+    const char* text;
+    const char* code;
+  } cases[] = {
+      {"https://a.example/run/#race=VSab-_9", "VSab-_9"},
+      {"#race=VSab", "VSab"},
+      {"race=VSab", "VSab"},
+      {"  VSab \n", "VSab"},
+      {"VSab, beat that!", "VSab"},
+      {"https://a.example/run/", "https"},
+      {"", ""},
+  };
+  for (const auto& c : cases) CHECK_MESSAGE(race_code_in(c.text) == c.code, c.text);
+  CHECK(race_link("", "VSab") == "VSab");
+
+  for (const char* bad : {"", "https://a.example/#race=", "#race=VSAAAAAAAAAAAAAAAAAA"}) {
+    const RaceOpening o = open_race(bad);
+    CHECK_FALSE(o.track);
+    CHECK(o.error == ShareError::Malformed);
+    REQUIRE(o.refusal);
+    CHECK(std::string(o.refusal) == share_refusal_text(ShareError::Malformed));
+  }
 }
