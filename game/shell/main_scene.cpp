@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/app/share.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sub_viewport.h"
@@ -16,6 +17,7 @@
 #include "game/run/run_scene.h"
 #include "game/sfx/sfx.h"
 #include "game/shell/kiosk_views.h"
+#include "game/shell/race_link.h"
 #include "game/ui/lobby_ui.h"
 #include "game/world/shadow_batch.h"
 #include "game/world/station.h"
@@ -89,6 +91,8 @@ void Main::_show_world() {
     start_run();
     runs_.open_gate();
   }
+  // A link to a race opens straight into it.
+  if (const std::string fragment = vr::page_fragment(); fragment.rfind(RACE_FRAGMENT_KEY, 0) == 0) start_race(fragment);
 }
 
 void Main::_build_atmosphere() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -89,6 +90,9 @@ class Main : public vr::Node {
   // --- moves from outside the interface ---
   // A run at once, from any state but the flight (the autorun switch, capture modes).
   void start_run(RunKind kind = RunKind::ORDINARY);
+  // Races the run in a pasted text, a page's fragment or the --race switch; a run that
+  // does not check out is refused with a toast and false.
+  bool start_race(std::string_view text);
   // The window lost focus or the app went to the background: a live run pauses (and
   // shows its pause screen), as players expect on phones. Coming back leaves it paused.
   void on_focus_lost();
@@ -107,6 +111,11 @@ class Main : public vr::Node {
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:
+  // The day's track, raced against the day's best run.
+  void _start_daily();
+  // Hands the last finished run out: the share sheet where there is one, else the
+  // clipboard; the text (a link on the web, a code on the desktop), "" before a run.
+  std::string _share_last_run();
   // Start-up pieces.
   void _setup_first();
   void _build_atmosphere();
