@@ -43,7 +43,7 @@ const Mode TOURS[] = {
     {"--sfxcheck", modes::sfxcheck},   {"--e2e3", modes::e2e3},
     {"--e2e1", modes::e2e1},           {"--e2e2", modes::e2e2},
     {"--e2e", modes::e2e},             {"--panels", modes::panels},
-    {"--screens", modes::screens},
+    {"--screens", modes::screens},     {"--challenges", modes::challenges},
     {"--bigshot", modes::bigshot},     {"--bench", modes::bench},
     {"--drawcalls", modes::drawcalls}, {"--perf", modes::perf},
     {"--replay", modes::replay},       {"--startup", modes::startup},

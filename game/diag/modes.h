@@ -36,6 +36,7 @@ int e2e2(Capture& c);        // run, result, chest
 int e2e(Capture& c);         // splash to chest reward
 int panels(Capture& c);      // missions and chest panels with sample progress
 int screens(Capture& c);     // every screen and kiosk view, for looking at
+int challenges(Capture& c);  // the daily button, sharing a run and racing its ghost
 int bigshot(Capture& c);     // a large lobby photo
 int bench(Capture& c);       // BENCH frame times of a low-quality run
 int drawcalls(Capture& c);   // DRAWCALLS per screen

@@ -78,6 +78,7 @@ void Main::_retry() {
 void Main::_on_run_finished(const RunOutcome& outcome) {
   const Booking booked = book_run(*data_, outcome);
   new_best_ = booked.new_best;
+  _tell_daily(booked);
   if (new_best_ && music_) music_->sting(Music::Sting::NewBest);
   flow_.run_finished();
   runs_.set_paused(false);

@@ -38,6 +38,10 @@ Main::Main(GameData& data, RunKit kit, DevSwitches dev)
     if (ui_) ui_->set_board(s, secs);
   };
   runs_.on_finished = [this](const RunOutcome& outcome) { _on_run_finished(outcome); };
+  runs_.on_ghost_gap = [this](bool racing, int metres) {
+    if (ui_) ui_->set_ghost_gap(racing, metres);
+  };
+  runs_.today = [this] { return _today(); };
 }
 
 Main::~Main() = default;
@@ -225,10 +229,14 @@ void Main::_place_camera() {
 
 void Main::_build_interface() {
   ui_ = add<LobbyUI>(*data_);
+  ui_->today = [this] { return _today(); };
   ui_->build();
   ui_->enter_pressed.connect([this] { _enter(); });
   ui_->play_pressed.connect([this] { start_run(); });
   ui_->retry_pressed.connect([this] { _retry(); });
+  ui_->daily_pressed.connect([this] { _start_daily(); });
+  ui_->race_paste_pressed.connect([this] { _race_pasted(); });
+  ui_->share_pressed.connect([this] { _share_last_run(); });
   ui_->pause_pressed.connect([this] { _press_pause(); });
   ui_->home_pressed.connect([this] { _go_home(); });
   ui_->profile_changed.connect([this](ProfileChange what) { _on_profile_changed(what); });

@@ -116,6 +116,12 @@ class Main : public vr::Node {
   // Hands the last finished run out: the share sheet where there is one, else the
   // clipboard; the text (a link on the web, a code on the desktop), "" before a run.
   std::string _share_last_run();
+  // Today's date as the daily track counts it.
+  std::string _today() const;
+  // The hall's tile: races the code on the clipboard.
+  void _race_pasted();
+  // What booking a daily run told: the day's reward, the hall's daily line.
+  void _tell_daily(const Booking& booked);
   // Start-up pieces.
   void _setup_first();
   void _build_atmosphere();

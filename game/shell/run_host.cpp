@@ -66,6 +66,10 @@ void RunHost::start(RunKind kind) {
     if (on_board) on_board(s, secs);
   });
   if (on_board) on_board(run_->state().board, 0);
+  run_->ghost_gap_changed.connect([this](int metres) {
+    if (on_ghost_gap) on_ghost_gap(true, metres);
+  });
+  if (on_ghost_gap) on_ghost_gap(run_->ghost() != nullptr, 0);
   RunScene* self = run_;
   run_->finished.connect([this, self](int64_t score, int64_t coins, double distance, int64_t chests) {
     if (run_ != self) return;

@@ -68,6 +68,8 @@ class RunHost {
   std::function<void(BoardState state, int seconds_left)> on_board;
   // Once per run, from the current run only: a run already replaced books nothing.
   std::function<void(const RunOutcome&)> on_finished;
+  // At a run's start whether it races a ghost, then the gap in whole metres as it changes.
+  std::function<void(bool racing, int metres)> on_ghost_gap;
 
   // Replaces the current run (removed at the end of the frame) by a new one, set up
   // and wired; its board state is reported at once. DAILY sets it up on the day's track

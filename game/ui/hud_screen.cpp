@@ -8,6 +8,7 @@
 
 #include "engine/scene/scene_tree.h"
 #include "engine/text/numeric_run.h"
+#include "game/ui/challenge_text.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_text.h"
 #include "game/ui/lobby_ui.h"
@@ -70,6 +71,7 @@ void HudScreen::build() {
   pause_button->pressed.connect([this] { ui().pause_pressed.emit(); });
 
   _build_board();
+  _build_ghost_gap();
   start_hidden();
 }
 
@@ -95,6 +97,30 @@ void HudScreen::_build_board() {
   flash->set_name("BoardFlash");
   flash->hide();
   board_flash_ = named("board_flash", put(this, std::move(flash)));
+}
+
+void HudScreen::_build_ghost_gap() {
+  auto chip = kit::panel(CHIP_FILL, 14, 1, Color(1, 1, 1, 0.1f));
+  chip->set_name("GhostGap");
+  place(*chip, 0.5f, 0, 0.5f, 0, -84, 152, 84, 152 + 40);
+  chip->grow_horizontal = vr::Grow::Both;
+  chip->mouse_filter = MouseFilter::Ignore;
+  auto text = kit::label("", 19, kit::WHITE, "bold");
+  centre_text(*text);
+  ghost_gap_ = named("ghost_gap", put(chip.get(), std::move(text)));
+  chip->hide();
+  ghost_chip_ = named("ghost_chip", put(this, std::move(chip)));
+}
+
+void HudScreen::set_ghost_gap(bool racing, int metres) {
+  if (!ghost_gap_ || !ghost_chip_) return;
+  if (!racing) {
+    ghost_chip_->hide();
+    return;
+  }
+  ghost_gap_->set_text(ghost_gap_text(metres));
+  ghost_gap_->font_color = metres >= 0 ? Color(0.55f, 0.95f, 0.6f) : Color(1.0f, 0.55f, 0.5f);
+  ghost_chip_->show();
 }
 
 void HudScreen::set_board(BoardState state, int seconds) {

@@ -26,9 +26,13 @@ class HudScreen : public Screen {
   // The board line: hidden without a board or once spent; a broken board flashes.
   void set_board(BoardState state, int seconds);
   PauseScreen* pause() const { return pause_; }
+  // The gap to the raced run's ghost, in whole metres (ahead when positive); hidden in a
+  // run with no ghost.
+  void set_ghost_gap(bool racing, int metres);
 
  private:
   void _build_board();
+  void _build_ghost_gap();
 
   PauseScreen* pause_ = nullptr;
   vr::Label* score_ = nullptr;
@@ -37,6 +41,8 @@ class HudScreen : public Screen {
   vr::Label* board_ = nullptr;
   vr::Control* board_chip_ = nullptr;
   vr::Control* board_flash_ = nullptr;
+  vr::Label* ghost_gap_ = nullptr;
+  vr::Control* ghost_chip_ = nullptr;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/app/share.h"
+#include "game/ui/challenge_text.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_text.h"
 #include "game/ui/lobby_ui.h"
@@ -65,10 +67,22 @@ void LobbyScreen::build() {
   centre_text(*best);
   best_lbl_ = named("best", put(block.get(), std::move(best)));
   refresh();
+  // Play, with the day's track beside it (rows start at the right edge).
+  auto start_row = kit::hbox(10);
   auto play = kit::button("العب", 40, "primary");
   play->custom_minimum_size.y = 82;
-  vr::Button* play_button = named("play", put(block.get(), std::move(play)));
+  play->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
+  vr::Button* play_button = named("play", put(start_row.get(), std::move(play)));
   play_button->pressed.connect([this] { ui().play_pressed.emit(); });
+  auto daily = kit::button("تحدي اليوم", 24, "teal");
+  daily->custom_minimum_size = vr::vec2(196, 82);
+  vr::Button* daily_button = named("daily", put(start_row.get(), std::move(daily)));
+  daily_button->pressed.connect([this] { ui().daily_pressed.emit(); });
+  put(block.get(), std::move(start_row));
+  auto daily_line = kit::label("", 16, kit::MUTED);
+  centre_text(*daily_line);
+  daily_lbl_ = named("daily_status", put(block.get(), std::move(daily_line)));
+  refresh_daily();
 
   struct TileDef {
     const char* id;
@@ -85,6 +99,7 @@ void LobbyScreen::build() {
       {"trains", "القطارات", 1, [&layer] { layer.show_shop(true, "trains"); }},
       {"chests", "الصناديق", 2, [&layer] { layer.show_chest_panel(true); }},
       {"missions", "المهام", 2, [&layer] { layer.show_missions(true); }},
+      {"race_paste", "تحدي صديق", 2, [&layer] { layer.race_paste_pressed.emit(); }},
   };
   vr::BoxContainer* row1 = put(block.get(), kit::hbox(8));
   auto row2_box = kit::hbox(8);
@@ -100,7 +115,13 @@ void LobbyScreen::build() {
     }
     vr::Button* b = put(d.row == 1 ? row1 : row2, std::move(t));
     b->pressed.connect(d.open);
-    ui().name_element(std::string("tile_") + d.id, b);
+    if (d.id == std::string_view("race_paste")) {
+      // A browser opens a friend's race from its link; the desktop takes the pasted code.
+      if (!vr::page_address().empty()) b->hide();
+      ui().name_element(d.id, b);
+    } else {
+      ui().name_element(std::string("tile_") + d.id, b);
+    }
   }
   // The block's lines need a few pixels more than its 246; it grows upward so the tiles
   // keep their 22 pixels from the bottom edge, and the prompt moves up with its top.
@@ -120,6 +141,11 @@ void LobbyScreen::build() {
 void LobbyScreen::refresh() {
   if (best_lbl_) best_lbl_->set_text("أفضل نتيجة  " + format_number(data().best_score));
   refresh_currency();
+}
+
+void LobbyScreen::refresh_daily() {
+  if (!daily_lbl_) return;
+  daily_lbl_->set_text(daily_status_line(data().challenges.daily, ui().today ? ui().today() : daily::today_utc()));
 }
 
 void LobbyScreen::refresh_currency() {

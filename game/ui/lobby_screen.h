@@ -25,6 +25,7 @@ class LobbyScreen : public Screen {
 
   void refresh_currency();
   void refresh_hero_plate();
+  void refresh_daily();
   // Shows the prompt for the kiosk `kiosk_id` under its caption `title`; "" hides it.
   void set_prompt(const std::string& kiosk_id, const std::string& title);
 
@@ -35,6 +36,7 @@ class LobbyScreen : public Screen {
   vr::Button* prompt_btn_ = nullptr;
   std::string prompt_kiosk_;  // the kiosk the prompt opens, "" when hidden
   vr::Label* best_lbl_ = nullptr;
+  vr::Label* daily_lbl_ = nullptr;
   vr::Label* plate_name_ = nullptr;
   vr::Label* plate_sub_ = nullptr;
   vr::Label* gold_lbl_ = nullptr;

@@ -206,6 +206,18 @@ void LobbyUI::set_board(BoardState state, int seconds) {
   if (hud_) hud_->set_board(state, seconds);
 }
 
+void LobbyUI::set_ghost_gap(bool racing, int metres) {
+  if (hud_) hud_->set_ghost_gap(racing, metres);
+}
+
+void LobbyUI::show_shared(bool is_link) {
+  if (result_) result_->set_shared(is_link);
+}
+
+void LobbyUI::refresh_daily() {
+  if (lobby_) lobby_->refresh_daily();
+}
+
 void LobbyUI::refresh_hero_plate() {
   if (lobby_) lobby_->refresh_hero_plate();
 }

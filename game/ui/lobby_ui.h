@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,9 @@ class LobbyUI : public vr::Node {
   vr::Signal<> pause_pressed;
   vr::Signal<> retry_pressed;
   vr::Signal<> home_pressed;
+  vr::Signal<> daily_pressed;       // the hall's "تحدي اليوم"
+  vr::Signal<> race_paste_pressed;  // the hall's tile that races a pasted code (desktop)
+  vr::Signal<> share_pressed;       // the result's "شارك الجولة"
   vr::Signal<> quit_confirmed;  // "نعم" on the quit question
   // The profile changed through a screen (already saved); the argument says what.
   vr::Signal<ProfileChange> profile_changed;
@@ -105,6 +109,14 @@ class LobbyUI : public vr::Node {
   // --- numbers the shell passes in ---
   void set_hud(int64_t score, int64_t coins, int64_t chests);
   void set_board(BoardState state, int seconds);
+  // The HUD's gap to the raced ghost (hidden when not racing).
+  void set_ghost_gap(bool racing, int metres);
+  // The hall's daily line, after a daily run or a new day.
+  void refresh_daily();
+  // The result's share button, once the run was copied as a link or a code.
+  void show_shared(bool is_link);
+  // Today's date as the daily track counts it (the shell pins it for captures).
+  std::function<std::string()> today;
   void refresh_hero_plate();
   // Shows the kiosk prompt for a kiosk (its id and caption); "" hides it.
   void set_prompt(const std::string& kiosk_id, const std::string& title);
@@ -121,12 +133,13 @@ class LobbyUI : public vr::Node {
   // --- finding elements (scripts, tours, tests) ---
   // The element named `name`, null when there is none (or before build). Names:
   //   splash   "enter", "loading_bar", "loading_fill"
-  //   lobby    "play", "gear", "prompt", "best", "gold", "diamonds", "plate_name",
+  //   lobby    "play", "daily", "daily_status", "race_paste", "gear", "prompt", "best", "gold", "diamonds", "plate_name",
   //            "plate_sub", and the tiles "tile_shop", "tile_characters", "tile_outfits",
   //            "tile_dances", "tile_trains", "tile_chests", "tile_missions"
   //   shop     "shop_close", "tabs", "cards" (each card carries its item id as "id")
-  //   hud      "pause", "score", "coins", "chests", "board", "board_chip", "board_flash"
-  //   result   "retry", "home", "result_title", "result_score", "result_coins",
+  //   hud      "pause", "score", "coins", "chests", "board", "board_chip", "board_flash",
+  //            "ghost_gap", "ghost_chip"
+  //   result   "retry", "share", "home", "result_title", "result_score", "result_coins",
   //            "result_chests", "result_best"
   //   missions "mission_rows" (each row carries its mission id as "id")
   //   chests   "chest_open", "chest_back", "chest_tier", "chest_reward", "chest_counts"

@@ -1,5 +1,7 @@
 #include "game/ui/result_screen.h"
 
+#include "engine/ui/button.h"
+#include "game/ui/challenge_text.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_text.h"
 #include "game/ui/lobby_ui.h"
@@ -11,7 +13,8 @@ using vr::Color;
 using vr::MouseFilter;
 
 namespace {
-constexpr vr::vec2 RESULT_SHEET{580, 392};
+constexpr vr::vec2 RESULT_SHEET{580, 456};
+const char* const SHARE_TEXT = "شارك الجولة";
 }  // namespace
 
 ResultScreen::ResultScreen(LobbyUI& ui) : Screen(ui, "Result", MouseFilter::Pass) {}
@@ -44,13 +47,17 @@ void ResultScreen::build() {
   retry->custom_minimum_size.y = 78;
   vr::Button* rb = named("retry", put(col.get(), std::move(retry)));
   rb->pressed.connect([this] { ui().retry_pressed.emit(); });
+  auto share = kit::button(SHARE_TEXT, 24, "teal");
+  share->custom_minimum_size.y = 60;
+  vr::Button* sb = share_ = named("share", put(col.get(), std::move(share)));
+  sb->pressed.connect([this] { ui().share_pressed.emit(); });
   auto home = kit::button("الرئيسية", 24, "ghost");
   home->custom_minimum_size.y = 62;
   vr::Button* hb = named("home", put(col.get(), std::move(home)));
   hb->pressed.connect([this] { ui().home_pressed.emit(); });
   // The sheet keeps its height: the column tightens and the buttons give a little.
   const vr::vec4 pad = sheet->style->content_margins();
-  fit_column(*col, RESULT_SHEET.y - pad.y - pad.w, 8, {{gap, 0}, {rb, 60}, {hb, 48}});
+  fit_column(*col, RESULT_SHEET.y - pad.y - pad.w, 8, {{gap, 0}, {rb, 60}, {sb, 48}, {hb, 48}});
 
   put(sheet, std::move(col));
   start_hidden();
@@ -61,6 +68,11 @@ void ResultScreen::set_numbers(int64_t score_now, int64_t coins_now, int64_t che
   coins_->set_text(std::to_string(coins_now));
   chests_->set_text(std::to_string(chests_now));
   best_->set_text("أفضل نتيجة: " + format_number(best_now));
+  if (share_) share_->set_text(SHARE_TEXT);
+}
+
+void ResultScreen::set_shared(bool is_link) {
+  if (share_) share_->set_text(shared_button_text(is_link));
 }
 
 }  // namespace game
