@@ -48,9 +48,13 @@ Json GameData::save_object() const {
   for (const auto& [key, yes] : owned) {
     if (yes) owned_obj[key] = true;
   }
-  return Json{{"best_score", best_score}, {"chests", chest_obj}, {"diamonds", diamonds},
-              {"equipped", equipped_obj}, {"gold", gold},        {"missions", mission_obj},
-              {"owned", owned_obj},       {"runs", runs},          {"settings", settings.to_json()}};
+  Json save{{"best_score", best_score}, {"chests", chest_obj}, {"diamonds", diamonds},
+            {"equipped", equipped_obj}, {"gold", gold},        {"missions", mission_obj},
+            {"owned", owned_obj},       {"runs", runs},          {"settings", settings.to_json()}};
+  // Written once there is something to keep, so a profile that never raced saves as before.
+  if (challenges.daily != daily::State{}) save["daily"] = challenges.daily_json();
+  if (!challenges.ghosts.empty()) save["ghosts"] = challenges.ghosts_json();
+  return save;
 }
 
 void GameData::apply_save_object(const Json& save) {
@@ -77,6 +81,8 @@ void GameData::apply_save_object(const Json& save) {
     }
   }
   if (const Json* m = member(save, "missions"); m && m->is_object()) _apply_missions(stored_missions(*m));
+  challenges = Challenges{};
+  challenges.apply(member(save, "daily"), member(save, "ghosts"));
 }
 
 void GameData::_apply_missions(const StoredMissions& stored) {

@@ -1,6 +1,8 @@
 #include "game/shell/dev_switches.h"
 
+#include "engine/core/log.h"
 #include "engine/core/switches.h"
+#include "game/data/daily.h"
 
 namespace game {
 
@@ -17,6 +19,12 @@ DevSwitches DevSwitches::read() {
   }
   s.autorun = vr::Switches::has("--autorun");
   s.map = vr::Switches::env("VZ_MAP").value_or("");
+  s.today = vr::Switches::env("VZ_TODAY").value_or("");
+  if (!s.today.empty() && !daily::day_number(s.today)) {
+    vr::log_warn("VZ_TODAY=" + s.today + " is not a date (YYYY-MM-DD); the daily track follows the clock");
+    s.today.clear();
+  }
+  s.race = vr::Switches::value("--race").value_or("");
   s.run = RunSwitches::read();
   return s;
 }

@@ -21,6 +21,8 @@ struct DevSwitches {
   std::string ambient_lift_text;      // as given, for the probe line
   bool autorun = false;               // --autorun: skip the splash and start a run
   std::string map;                    // VZ_MAP: the map every run takes, when it names one
+  std::string today;                  // VZ_TODAY: the daily track's date (YYYY-MM-DD), "" for today
+  std::string race;                   // --race=CODE: race a shared run at once
   RunSwitches run;                    // the runs', their stage's and figures' (lobby figures too)
 
   static DevSwitches read();

@@ -46,7 +46,7 @@ std::string Main::_share_last_run() {
   return text;
 }
 
-std::string Main::_today() const { return daily::today_utc(); }
+std::string Main::_today() const { return daily::today_utc(switches_.today); }
 
 void Main::_race_pasted() {
   const std::string pasted = vr::pasted_text();

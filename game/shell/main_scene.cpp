@@ -95,8 +95,11 @@ void Main::_show_world() {
     start_run();
     runs_.open_gate();
   }
-  // A link to a race opens straight into it.
-  if (const std::string fragment = vr::page_fragment(); fragment.rfind(RACE_FRAGMENT_KEY, 0) == 0) start_race(fragment);
+  // A link to a race (or the --race switch) opens straight into it.
+  if (const std::string fragment = vr::page_fragment(); fragment.rfind(RACE_FRAGMENT_KEY, 0) == 0)
+    start_race(fragment);
+  else if (!switches_.race.empty())
+    start_race(switches_.race);
 }
 
 void Main::_build_atmosphere() {

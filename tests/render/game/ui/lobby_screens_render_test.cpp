@@ -191,7 +191,7 @@ void render_all(int w, int h) {
 
   auto* result_sheet = s.lobby->element("result_sheet");
   REQUIRE(result_sheet);
-  CHECK(result_sheet->size() == vec2(580, 392));
+  CHECK(result_sheet->size() == vec2(580, 456));
 }
 
 }  // namespace

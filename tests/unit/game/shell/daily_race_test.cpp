@@ -95,6 +95,12 @@ TEST_CASE("booking daily runs: the day's first pays once, the better run becomes
   CHECK(b.first_daily);
   CHECK(b.daily_streak == 2);
   CHECK_FALSE(h.data.challenges.ghost(Challenges::daily_track("2027-01-03")));
+
+  // All of it is in the profile: a game started later races the same ghosts.
+  GameData later;
+  later.load_game();
+  CHECK(later.challenges == h.data.challenges);
+  CHECK(later.challenges.daily.streak == 2);
 }
 
 TEST_CASE("a shared run is raced on its own seed and map, against itself") {
