@@ -35,7 +35,7 @@ int challenges(Capture& c) {
   step("gate", steps::open_gate(c));
   step("result", steps::until_result(c));
   shot("challenge_result");
-  const std::string code = m.runs().last_code();
+  const std::string code = m.last_run_code();
   step("share", !code.empty() && c.tap(ui->element("share"), "share"));
   c.frames(6);
   shot("challenge_shared");

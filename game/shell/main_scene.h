@@ -84,6 +84,8 @@ class Main : public vr::Node {
   Music* music() const { return music_; }
   // The current run's scene, null when there is none.
   RunScene* run() const { return runs_.scene(); }
+  // The last finished run as a shared run's code ("" before one finished).
+  const std::string& last_run_code() const { return runs_.last_code(); }
   GameData& data() const { return *data_; }
   const DevSwitches& switches() const { return switches_; }
 
