@@ -2,6 +2,8 @@
 // run, buy, equip, chest and claim, so it should stay well under a frame.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -84,6 +86,42 @@ void BM_load_100k_owned(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_load_100k_owned)->Unit(benchmark::kMillisecond);
+
+// Each refusal says one line on stderr; thousands of them would bury the figures.
+struct QuietStderr {
+  int saved = dup(2), null = open("/dev/null", O_WRONLY);
+  QuietStderr() { dup2(null, 2); }
+  ~QuietStderr() { dup2(saved, 2), close(saved), close(null); }
+};
+
+// Files built to cost far more than their size are refused (and kept aside) quickly.
+void refuse_each(benchmark::State& state, const std::string& text) {
+  BenchDir dir;
+  QuietStderr quiet;
+  const std::string path = vr::user_data_path(game::GameData::SAVE_FILE);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir.dir);
+    std::filesystem::create_directories(dir.dir);
+    vr::write_file_atomic(path, text);
+    state.ResumeTiming();
+    game::GameData gd;
+    gd.load_game();
+    benchmark::DoNotOptimize(gd.gold);
+  }
+}
+
+void BM_refuse_16mb_nesting_bomb(benchmark::State& state) {
+  refuse_each(state, std::string(game::GameData::MAX_SAVE_BYTES - 1, '['));
+}
+BENCHMARK(BM_refuse_16mb_nesting_bomb)->Unit(benchmark::kMillisecond);
+
+void BM_refuse_16mb_of_empty_arrays(benchmark::State& state) {
+  std::string text = "{\"owned\":[[]";
+  while (text.size() + 6 < game::GameData::MAX_SAVE_BYTES) text += ",[]";
+  refuse_each(state, text + "]}");
+}
+BENCHMARK(BM_refuse_16mb_of_empty_arrays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

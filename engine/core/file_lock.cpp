@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +20,7 @@ std::mutex& held_mutex() {
 }
 
 // The locks this process holds, by path; weak, so the last handle dropped unlocks.
-std::map<std::string, std::weak_ptr<FileLock>>& held() {
+std::map<std::string, std::weak_ptr<FileLock>>& held_locks() {
   static std::map<std::string, std::weak_ptr<FileLock>> locks;
   return locks;
 }
@@ -28,10 +29,17 @@ std::map<std::string, std::weak_ptr<FileLock>>& held() {
 
 std::shared_ptr<FileLock> FileLock::acquire(const std::string& path, std::string* why) {
   std::lock_guard<std::mutex> guard(held_mutex());
-  if (auto mine = held()[path].lock()) return mine;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (auto mine = held_locks()[path].lock()) return mine;
+  // O_NONBLOCK: a pipe planted at the name must not hang the game.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (why) *why = std::string("cannot open the lock file: ") + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (why) *why = "the lock file is not a regular file";
     return nullptr;
   }
   int r;
@@ -45,7 +53,7 @@ std::shared_ptr<FileLock> FileLock::acquire(const std::string& path, std::string
     return nullptr;
   }
   std::shared_ptr<FileLock> lock(new FileLock(path, fd));
-  held()[path] = lock;
+  held_locks()[path] = lock;
   return lock;
 }
 

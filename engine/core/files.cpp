@@ -11,10 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/storage_sync.h"
@@ -24,12 +23,9 @@ namespace fs = std::filesystem;
 namespace vr {
 
 std::optional<std::string> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  std::string out;
+  if (read_file_limited(path, std::numeric_limits<size_t>::max(), out) != ReadStatus::Ok) return std::nullopt;
+  return out;
 }
 
 bool file_exists(const std::string& path) {
@@ -89,14 +85,102 @@ bool write_all(int fd, const std::string& data) {
   return true;
 }
 
+// Whether `path` (already resolved) lies inside the resolved folder `folder`.
+bool resolved_inside(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+  return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string resolved(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return std::string();
+  std::string out = real;
+  std::free(real);
+  return out;
+}
+
+ReadStatus status_of_errno(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return ReadStatus::Missing;
+    case ENXIO:  // a socket, or a device with nothing behind it
+    case EISDIR:
+      return ReadStatus::NotRegular;
+    default:
+      return ReadStatus::Failed;
+  }
+}
+
+// A descriptor of the regular file at `path`, or -1 with the reason. The type is looked at
+// before opening, so a device is never even opened, and again on the descriptor, in case
+// the path changed in between; O_NONBLOCK keeps a pipe that appears there from blocking.
+int open_regular(const std::string& path, const std::string& inside, ReadStatus& status) {
+  std::string target = path;
+  int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (!inside.empty()) {
+    target = resolved(path);
+    if (target.empty()) {
+      status = status_of_errno(errno);
+      return -1;
+    }
+    if (!resolved_inside(target, resolved(inside))) {
+      status = ReadStatus::Outside;
+      return -1;
+    }
+    flags |= O_NOFOLLOW;  // resolved already: a link now is one swapped in since
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) {
+    status = status_of_errno(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    status = ReadStatus::NotRegular;
+    return -1;
+  }
+  int fd = ::open(target.c_str(), flags);
+  if (fd < 0) {
+    status = errno == ELOOP ? ReadStatus::Outside : status_of_errno(errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    status = ReadStatus::NotRegular;
+    return -1;
+  }
+  status = ReadStatus::Ok;
+  return fd;
+}
+
 }  // namespace
 
-ReadStatus read_file_limited(const std::string& path, size_t max_bytes, std::string& out) {
+const char* read_status_text(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::Ok:
+      return "read";
+    case ReadStatus::Missing:
+      return "missing";
+    case ReadStatus::TooLarge:
+      return "too large";
+    case ReadStatus::NotRegular:
+      return "not a regular file";
+    case ReadStatus::Outside:
+      return "outside its folder";
+    case ReadStatus::Failed:
+      break;
+  }
+  return "cannot be read";
+}
+
+ReadStatus read_file_limited(const std::string& path, size_t max_bytes, std::string& out, const std::string& inside) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+  ReadStatus status = ReadStatus::Failed;
+  const int fd = open_regular(path, inside, status);
+  if (fd < 0) return status;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
     return ReadStatus::Failed;
   }
@@ -124,7 +208,7 @@ ReadStatus read_file_limited(const std::string& path, size_t max_bytes, std::str
       return ReadStatus::Failed;
     }
     if (n == 0) break;
-    if (out.size() + static_cast<size_t>(n) > max_bytes) {
+    if (static_cast<size_t>(n) > max_bytes - out.size()) {
       ::close(fd);
       out.clear();
       return ReadStatus::TooLarge;
@@ -192,12 +276,18 @@ bool write_file_atomic(const std::string& path, const std::string& data) {
 bool keep_backup(const std::string& path, const std::string& backup) {
   // A link under a fresh name, renamed over the old backup: there is always a whole
   // backup, old or new.
+  // After a save that failed, the backup may already be this very file; a rename between
+  // two names of one file does nothing, and would leave the fresh name behind.
+  struct stat now {}, kept {};
+  if (::lstat(path.c_str(), &now) == 0 && ::lstat(backup.c_str(), &kept) == 0 && now.st_dev == kept.st_dev &&
+      now.st_ino == kept.st_ino)
+    return true;
   const std::string temp = AtomicWriter::temp_prefix(backup) + unique_suffix();
   if (::link(path.c_str(), temp.c_str()) == 0) {
-    if (::rename(temp.c_str(), backup.c_str()) == 0) return true;
-    log_warn("cannot replace " + backup + ": " + std::strerror(errno));
-    ::unlink(temp.c_str());
-    return false;
+    const bool renamed = ::rename(temp.c_str(), backup.c_str()) == 0;
+    if (!renamed) log_warn("cannot replace " + backup + ": " + std::strerror(errno));
+    ::unlink(temp.c_str());  // gone already unless the rename did nothing
+    return renamed;
   }
   // No hard links here (some removable media): copy instead.
   auto data = read_file(path);

@@ -7,11 +7,17 @@
 
 namespace vr {
 
+// Every read opens regular files only: a folder, pipe, device or socket at the path is
+// refused at once, never waited on (a pipe with no writer would hang the game).
 std::optional<std::string> read_file(const std::string& path);
 
 // Reads a file of at most `max_bytes` without ever holding more than that in memory.
-enum class ReadStatus { Ok, Missing, TooLarge, Failed };
-ReadStatus read_file_limited(const std::string& path, size_t max_bytes, std::string& out);
+// With `inside` given, the file, every link on its way resolved, must lie in that folder.
+enum class ReadStatus { Ok, Missing, TooLarge, NotRegular, Outside, Failed };
+ReadStatus read_file_limited(const std::string& path, size_t max_bytes, std::string& out,
+                             const std::string& inside = std::string());
+// A few words for a log line: "missing", "not a regular file" ...
+const char* read_status_text(ReadStatus status);
 
 bool file_exists(const std::string& path);
 bool make_dirs(const std::string& path);

@@ -26,7 +26,15 @@ int64_t whole_metres(double metres) {
 
 }  // namespace
 
-GameData::GameData() {
+GameData::GameData() { _new_player(); }
+
+void GameData::_new_player() {
+  gold = diamonds = best_score = runs = 0;
+  owned.clear();
+  chests.clear();
+  equipped.clear();
+  missions.clear();
+  settings = Settings{};
   chests.set("normal", 1);
   chests.set("rare", 0);
   chests.set("legendary", 0);

@@ -120,45 +120,70 @@ class GameData : public Catalog {
   bool soft_shadow_enabled() const { return !shadows_enabled(); }
 
   // --- save file ---
-  // The file lives in the per-user data directory. Only one game instance at a time
-  // writes a profile: it holds the profile's lock ("<save>.lock") from its first load
-  // or save; a second instance says so once on stderr and plays without saving.
+  // The file lives in the per-user data directory. One game instance at a time owns a
+  // profile: the first to take its lock ("<save>.lock", at its first load or save).
+  // Another says so once on stderr and never writes the profile while it runs, unless
+  // it takes the profile over (take_over_profile), which reads the file again first.
   //
   // Nothing of the player's is destroyed. A save that cannot be read (not JSON, not an
-  // object, larger than MAX_SAVE_BYTES) is moved aside as "<save>.bad-<time>" and the
-  // last good save, "<save>.bak" (the previous version, kept at every save), is loaded
-  // instead when there is one.
+  // object, a known field of the wrong type, larger than MAX_SAVE_BYTES, nested too
+  // deep or too costly to read) is moved aside as "<save>.bad-<time>" and the last good
+  // save, "<save>.bak" (the previous version, kept at every save), is loaded instead
+  // when there is one. A save of a newer format than SAVE_VERSION is read as far as
+  // this version understands it and never written over: the game plays without saving.
+  // Anything but a regular file at these paths (a folder, pipe, device, a link out of
+  // the data folder) is never opened.
   static constexpr size_t MAX_SAVE_BYTES = size_t{16} << 20;
+  static constexpr int64_t SAVE_VERSION = 1;  // the "version" every save carries
   static constexpr const char* SAVE_FAILED_TEXT = "تعذّر حفظ التقدم";
 
   // Writes the profile, replacing the old file atomically. False (with one stderr line)
-  // when it cannot be written; the next change tries again.
+  // when it cannot be written, or may not be (another instance owns the profile, the
+  // file is of a newer version); the next change tries again.
   bool save_game() const;
   // Reads the save file (a missing or unreadable one leaves a new player's profile, or
   // the backup's), then rolls the missions when none are stored. Never fails.
   void load_game();
   std::string save_path() const;
+  // Whether this instance writes the profile (it holds the lock and the file is not of
+  // a newer version).
+  bool owns_profile() const;
+  // For an instance that did not get the profile (a second window or browser tab whose
+  // player chose to play here): takes the lock if it is free, reads the file again and
+  // keeps what never goes down from this instance's own play (runs, best score, owned
+  // items); coins, chests, missions and the rest follow the file. False, changing
+  // nothing, while another instance holds it.
+  bool take_over_profile();
   // True once after a save failed where the one before it had not: the shell shows
   // SAVE_FAILED_TEXT then, so a player is told once, not at every change.
   bool take_save_failed_notice();
-  // The save file's object: nine keys, whole numbers only.
+  // The save file's object: ten keys, whole numbers only.
   Json save_object() const;
   // Applies a parsed save object by the loading rules; values of the wrong type count
   // as absent.
   void apply_save_object(const Json& save);
-  // The same for a save file's whole text, read the way loading reads it. False when
-  // the text is not a save (not JSON, not an object); nothing changes then.
+  // The same for a save file's whole text, read the way loading reads it (within its
+  // depth and memory bounds), with wrong types counting as absent the way a newer
+  // version's save is read. False when the text is not a save (not JSON, not an object,
+  // beyond the bounds); nothing changes then.
   bool apply_save_text(const std::string& text);
 
  private:
+  void _new_player();
   void _roll_missions();
   void _apply_missions(const StoredMissions& stored);
-  // Takes (or keeps) this profile's lock; false when another instance holds it.
+  // Takes (or keeps) this profile's lock; false when another instance holds it. The
+  // answer is given once per save path: a refused instance does not ask again.
   bool _hold_profile() const;
   void _note_save_result(bool ok) const;
 
+  enum class Owner { Undecided, Yes, No };
+  mutable Owner owner_ = Owner::Undecided;
+  mutable std::string owner_path_;  // the lock the answer is for
   mutable std::shared_ptr<vr::FileLock> lock_;
-  mutable bool lock_refused_ = false;  // told once on stderr
+  // Loaded from a newer version's save, or from beside an unreadable one that could not
+  // be moved aside: writing would destroy it.
+  bool read_only_ = false;
   mutable bool save_failing_ = false;
   mutable bool save_failed_notice_ = false;
   // The file at save_path() was loaded or written by this instance: only such a file

@@ -1,12 +1,14 @@
 // The save file: one JSON object on one line, keys sorted at every level, whole
-// numbers only. Loading is forgiving: a value of the wrong type counts as absent, a
-// number beyond the whole-number range is clamped, and nothing in the file can stop
-// the game from starting.
+// numbers only. Loading never stops the game from starting and never destroys a file:
+// a save that cannot be read (a known field of the wrong type included) is moved aside
+// and the backup loaded; a number beyond the whole-number range is clamped; a newer
+// version's save is read as far as it can be and never written over.
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <unordered_map>
 #include <optional>
 
 #include "engine/core/file_lock.h"
@@ -18,9 +20,6 @@
 namespace game {
 
 namespace {
-
-const char* const CHEST_TIERS[] = {"normal", "rare", "legendary"};
-const char* const SLOTS[] = {"character", "outfit", "dance", "train", "board", "map"};
 
 const Json* member(const Json& object, const char* key) {
   auto it = object.find(key);
@@ -50,7 +49,8 @@ Json GameData::save_object() const {
   }
   Json save{{"best_score", best_score}, {"chests", chest_obj}, {"diamonds", diamonds},
             {"equipped", equipped_obj}, {"gold", gold},        {"missions", mission_obj},
-            {"owned", owned_obj},       {"runs", runs},          {"settings", settings.to_json()}};
+            {"owned", owned_obj},       {"runs", runs},          {"settings", settings.to_json()},
+            {"version", SAVE_VERSION}};
   // Written once there is something to keep, so a profile that never raced saves as before.
   if (challenges.daily != daily::State{}) save["daily"] = challenges.daily_json();
   if (!challenges.ghosts.empty()) save["ghosts"] = challenges.ghosts_json();
@@ -106,75 +106,101 @@ namespace {
 
 std::string backup_path(const std::string& save) { return save + ".bak"; }
 std::string lock_path(const std::string& save) { return save + ".lock"; }
+std::string folder_of(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
-// The parsed save, or nullopt with the reason when the file is there but unreadable.
-// `present` is false for a file that does not exist.
-std::optional<ParsedSave> read_save(const std::string& path, bool& present, std::string& why) {
+// What reading one save file found.
+struct SaveRead {
+  enum Kind { Missing, Good, Newer, Unreadable, Skipped } kind = Missing;
+  std::optional<ParsedSave> save;  // Good and Newer
+  std::string why;                 // Unreadable and Skipped
+};
+
+SaveRead read_save(const std::string& path) {
+  SaveRead r;
   std::string text;
-  present = true;
-  switch (vr::read_file_limited(path, GameData::MAX_SAVE_BYTES, text)) {
+  switch (vr::ReadStatus st = vr::read_file_limited(path, GameData::MAX_SAVE_BYTES, text, folder_of(path))) {
     case vr::ReadStatus::Missing:
-      present = false;
-      return std::nullopt;
+      return r;
+    case vr::ReadStatus::NotRegular:
+    case vr::ReadStatus::Outside:
+      // Not a file of ours: never opened, and replaced by the next save.
+      r.kind = SaveRead::Skipped;
+      r.why = vr::read_status_text(st);
+      return r;
     case vr::ReadStatus::TooLarge:
-      why = "larger than " + std::to_string(GameData::MAX_SAVE_BYTES >> 20) + " MB";
-      return std::nullopt;
+      r.kind = SaveRead::Unreadable;
+      r.why = "larger than " + std::to_string(GameData::MAX_SAVE_BYTES >> 20) + " MB";
+      return r;
     case vr::ReadStatus::Failed:
-      why = "cannot be read";
-      return std::nullopt;
+      r.kind = SaveRead::Unreadable;
+      r.why = vr::read_status_text(st);
+      return r;
     case vr::ReadStatus::Ok:
       break;
   }
-  auto save = parse_save(text);
-  if (!save) {
-    why = "not JSON";
-    return std::nullopt;
+  r.kind = SaveRead::Unreadable;
+  r.save = parse_save(text, &r.why);
+  if (!r.save) return r;
+  if (!r.save->rest.is_object()) {
+    r.why = "not a JSON object";
+  } else if (r.save->version > GameData::SAVE_VERSION) {
+    r.kind = SaveRead::Newer;  // its types are its own business
+    return r;
+  } else if (!r.save->wrong_type.empty()) {
+    r.why = "\"" + r.save->wrong_type + "\" has the wrong type";
+  } else {
+    r.kind = SaveRead::Good;
+    return r;
   }
-  if (!save->rest.is_object()) {
-    why = "not a JSON object";
-    return std::nullopt;
-  }
-  return save;
+  r.save.reset();
+  return r;
 }
 
 // Moves an unreadable save out of the way under a name of its own, so the player (or
-// a support person) still has it; false when it stays where it is.
-bool move_aside(const std::string& path) {
+// a support person) still has it: the new name, or "" (with the reason in `why`) when
+// it stays where it is.
+std::string move_aside(const std::string& path, std::string& why) {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
   std::string target = path + ".bad-" + stamp;
-  for (int i = 2; vr::file_exists(target) || std::filesystem::is_symlink(target); ++i)
-    target = path + ".bad-" + stamp + "-" + std::to_string(i);
   std::error_code ec;
+  for (int i = 2; std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found; ++i)
+    target = path + ".bad-" + stamp + "-" + std::to_string(i);
   std::filesystem::rename(path, target, ec);
   if (ec) {
-    vr::log_warn("cannot move the unreadable save aside: " + ec.message());
-    return false;
+    why = ec.message();
+    return "";
   }
-  vr::log_warn("the unreadable save was kept as " + target);
-  return true;
+  return target;
 }
 
 }  // namespace
 
 bool GameData::_hold_profile() const {
   const std::string path = lock_path(save_path());
-  if (lock_ && lock_->path() == path) return true;
-  std::string why;
-  lock_ = vr::FileLock::acquire(path, &why);
-  if (lock_) {
-    lock_refused_ = false;
-    return true;
+  if (owner_path_ != path) {  // another profile (tests move the data folder)
+    owner_ = Owner::Undecided;
+    owner_path_ = path;
+    lock_.reset();
   }
-  if (!lock_refused_) {
-    vr::log_warn("profile " + save_path() + " is in use (" + why + "); this game will not save");
-    lock_refused_ = true;
+  if (owner_ == Owner::Undecided) {
+    std::string why;
+    lock_ = vr::FileLock::acquire(path, &why);
+    owner_ = lock_ ? Owner::Yes : Owner::No;
+    if (!lock_) vr::log_warn("this game will not save the profile " + save_path() + ": " + why);
   }
-  return false;
+  if (owner_ == Owner::Yes && !lock_->held()) {
+    owner_ = Owner::No;
+    lock_.reset();
+    vr::log_warn("profile " + save_path() + " was taken over by another instance; this game no longer saves it");
+  }
+  return owner_ == Owner::Yes;
 }
+
+bool GameData::owns_profile() const { return !read_only_ && _hold_profile(); }
 
 void GameData::_note_save_result(bool ok) const {
   if (!ok && !save_failing_) save_failed_notice_ = true;
@@ -188,7 +214,7 @@ bool GameData::take_save_failed_notice() {
 }
 
 bool GameData::save_game() const {
-  if (!_hold_profile()) {
+  if (read_only_ || !_hold_profile()) {
     _note_save_result(false);
     return false;
   }
@@ -218,26 +244,79 @@ void GameData::load_game() {
     vr::remove_stale_temps(path);
     vr::remove_stale_temps(backup_path(path));
   }
-  bool present = false;
-  std::string why;
-  std::optional<ParsedSave> save = read_save(path, present, why);
-  save_known_good_ = save.has_value();
-  if (!save && present) {
-    vr::log_warn("the save " + path + " is unreadable (" + why + ")");
-    // Only the instance that may write the profile moves files.
-    if (owner) move_aside(path);
+  read_only_ = false;
+  save_known_good_ = false;
+  // All that is said about one load goes on one line.
+  std::string said;
+  auto newer = [&](const std::string& file, const ParsedSave& save) {
+    read_only_ = true;
+    said += (said.empty() ? "" : "; ") + ("the save " + file + " is of a newer version (" + std::to_string(save.version) +
+                                         ", this game reads " + std::to_string(SAVE_VERSION) +
+                                         "): playing without saving");
+  };
+  // Unreadable files the owner moves aside; anything else stays where it is.
+  auto unreadable = [&](const std::string& file, const SaveRead& r, bool is_save) {
+    said += (said.empty() ? "" : "; ") + std::string(is_save ? "the save " : "the backup ") + file + " is " +
+            (r.kind == SaveRead::Skipped ? "skipped (" : "unreadable (") + r.why + ")";
+    if (r.kind != SaveRead::Unreadable || !owner) return;
+    std::string why;
+    const std::string kept = move_aside(file, why);
+    if (!kept.empty()) {
+      said += ", kept as " + kept;
+    } else if (is_save) {
+      // Saving would write over it.
+      read_only_ = true;
+      said += ", and cannot be moved aside (" + why + "): playing without saving";
+    }
+  };
+  auto apply = [&](const ParsedSave& save) {
+    apply_save_object(save.rest);
+    if (save.missions) _apply_missions(*save.missions);
+  };
+
+  SaveRead main = read_save(path);
+  if (main.kind == SaveRead::Good || main.kind == SaveRead::Newer) {
+    if (main.kind == SaveRead::Newer) newer(path, *main.save);
+    save_known_good_ = main.kind == SaveRead::Good;
+    apply(*main.save);
+  } else {
+    if (main.kind != SaveRead::Missing) unreadable(path, main, true);
+    const std::string bak = backup_path(path);
+    SaveRead backup = read_save(bak);
+    if (backup.kind == SaveRead::Good || backup.kind == SaveRead::Newer) {
+      if (said.empty()) said = "the save " + path + " is missing";
+      said += "; loaded the last good save " + bak;
+      if (backup.kind == SaveRead::Newer) newer(bak, *backup.save);
+      apply(*backup.save);
+    } else if (backup.kind != SaveRead::Missing) {
+      if (said.empty()) said = "the save " + path + " is missing";
+      unreadable(bak, backup, false);
+    }
   }
-  if (!save) {
-    bool bak_present = false;
-    std::string bak_why;
-    save = read_save(backup_path(path), bak_present, bak_why);
-    if (save) vr::log_warn("loaded the last good save " + backup_path(path));
-  }
-  if (save) {
-    apply_save_object(save->rest);
-    if (save->missions) _apply_missions(*save->missions);
-  }
+  if (!said.empty()) vr::log_warn(said);
   if (missions.empty()) _roll_missions();
+}
+
+bool GameData::take_over_profile() {
+  if (owns_profile()) return true;
+  std::string why;
+  std::shared_ptr<vr::FileLock> lock = vr::FileLock::acquire(lock_path(save_path()), &why);
+  if (!lock) return false;
+  const int64_t my_best = best_score, my_runs = runs;
+  const std::unordered_map<std::string, bool> my_owned = owned;
+  lock_ = std::move(lock);
+  owner_ = Owner::Yes;
+  owner_path_ = lock_->path();
+  _new_player();
+  load_game();
+  const bool raised = my_best > best_score || my_runs > runs ||
+                      std::any_of(my_owned.begin(), my_owned.end(), [&](const auto& o) { return o.second && !owned.count(o.first); });
+  best_score = std::max(best_score, my_best);
+  runs = std::max(runs, my_runs);
+  for (const auto& [key, yes] : my_owned)
+    if (yes) owned[key] = true;
+  if (raised) save_game();
+  return true;
 }
 
 }  // namespace game

@@ -44,13 +44,29 @@ void sort_by_id(StoredMissions& m) {
   e.resize(out);
 }
 
+// What the tree pays for what it holds, a little above what nlohmann's tree and the C++
+// library allocate on a 64-bit system: an array element's slot (with room for the array
+// to grow), an object member's map node with its key and value, a container's own
+// header, a string's heap blocks.
+constexpr size_t SLOT_COST = 32;
+constexpr size_t CONTAINER_COST = 64;
+constexpr size_t STRING_COST = 48;
+constexpr size_t MEMBER_COST = 96;  // a map node with its key
+constexpr size_t MISSION_COST = 96;
+// Text past the short-string buffer lives on the heap.
+constexpr size_t long_text_cost(size_t length) { return length > 15 ? length + 17 : 0; }
+
+bool is_flag_field(const std::string& field) { return field == "done" || field == "claimed"; }
+
 // A SAX reader that hands every event to nlohmann's tree builder, except those of a
-// top-level "missions" object, which it turns into mission states itself.
+// top-level "missions" object, which it turns into mission states itself. It counts
+// what the tree costs and gives up past the budget or the depth limit.
 class SaveSax final : public nlohmann::json_sax<Json> {
  public:
-  explicit SaveSax(Json& root) : dom_(root, false) {}
+  SaveSax(Json& root, size_t budget) : dom_(root, false), budget_(budget) {}
 
   std::optional<StoredMissions> missions;
+  std::string refusal;  // why the reading gave up, when it did
 
   bool null() override { return scalar(Json(nullptr), [&] { return dom_.null(); }); }
   bool boolean(bool v) override { return scalar(Json(v), [&] { return dom_.boolean(v); }); }
@@ -60,6 +76,7 @@ class SaveSax final : public nlohmann::json_sax<Json> {
     return scalar(Json(v), [&] { return dom_.number_float(v, s); });
   }
   bool string(string_t& v) override {
+    if (!streaming_ && !pay(STRING_COST + long_text_cost(v.size()))) return false;
     return scalar(Json(), [&] { return dom_.string(v); });  // no mission field is a string
   }
   bool binary(binary_t& v) override { return scalar(Json(), [&] { return dom_.binary(v); }); }
@@ -75,7 +92,7 @@ class SaveSax final : public nlohmann::json_sax<Json> {
         pending_ = true;  // forwarded only if its value is not an object
         return true;
       }
-      return dom_.key(k);
+      return pay(MEMBER_COST + long_text_cost(k.size())) && dom_.key(k);
     }
     if (skip_ > 0) return true;
     if (depth_ == base_) {
@@ -94,13 +111,18 @@ class SaveSax final : public nlohmann::json_sax<Json> {
   template <class Forward>
   bool scalar(const Json& v, Forward forward) {
     if (!flush_pending()) return false;
-    if (!streaming_) return forward();
+    if (!streaming_) return pay(slot_cost()) && forward();
+    if (skip_ == 0 && depth_ == base_) wrong("");  // an entry that is not an object
     if (skip_ == 0 && depth_ == base_ + 1 && in_entry_) set_field(&v);
     return true;
   }
 
   template <class Forward>
   bool open(bool object, Forward forward) {
+    if (depth_ >= MAX_SAVE_DEPTH) {
+      refusal = "nests deeper than " + std::to_string(MAX_SAVE_DEPTH) + " levels";
+      return false;
+    }
     if (pending_ && object) {  // the missions object begins
       pending_ = false;
       streaming_ = true;
@@ -110,14 +132,16 @@ class SaveSax final : public nlohmann::json_sax<Json> {
     }
     if (!flush_pending()) return false;
     if (!streaming_) {
-      ++depth_;
-      return forward();
+      const size_t cost = slot_cost() + CONTAINER_COST;
+      in_array_[++depth_] = !object;
+      return pay(cost) && forward();
     }
     if (skip_ == 0) {
       if (depth_ == base_ && object) {
         in_entry_ = true;
         entry_ = MissionState{};
       } else {
+        if (depth_ == base_) wrong("");  // an entry that is not an object
         if (depth_ == base_ + 1 && in_entry_) set_field(nullptr);  // a field of the wrong type
         skip_ = depth_ + 1;
       }
@@ -136,6 +160,7 @@ class SaveSax final : public nlohmann::json_sax<Json> {
     }
     if (depth_ == base_) {  // an entry ends
       in_entry_ = false;
+      if (!pay(MISSION_COST + long_text_cost(id_.size()))) return false;
       stored_.entries.emplace_back(std::move(id_), entry_);
     } else if (depth_ + 1 == base_) {  // the missions object ends
       streaming_ = false;
@@ -147,12 +172,27 @@ class SaveSax final : public nlohmann::json_sax<Json> {
 
   void set_field(const Json* v) {
     if (field_ == "progress") {
+      if (!v || !v->is_number()) wrong(field_);
       entry_.progress = v ? whole_of(*v).value_or(0) : 0;
-    } else if (field_ == "done") {
-      entry_.done = flag_of(v);
-    } else if (field_ == "claimed") {
-      entry_.claimed = flag_of(v);
+    } else if (is_flag_field(field_)) {
+      if (!v || !v->is_boolean()) wrong(field_);
+      (field_ == "done" ? entry_.done : entry_.claimed) = flag_of(v);
     }
+  }
+
+  // Notes the first mission entry (or its field) of the wrong type.
+  void wrong(const std::string& field) {
+    if (stored_.wrong_type.empty()) stored_.wrong_type = "missions." + id_ + (field.empty() ? "" : "." + field);
+  }
+
+  // A member's value lives in its map node, paid with the key.
+  size_t slot_cost() const { return in_array_[depth_] ? SLOT_COST : 0; }
+
+  bool pay(size_t bytes) {
+    cost_ += bytes;
+    if (cost_ <= budget_) return true;
+    refusal = "would take more than " + std::to_string(budget_ >> 20) + " MB to read";
+    return false;
   }
 
   // A "missions" key whose value turned out not to be an object goes to the tree after
@@ -166,7 +206,9 @@ class SaveSax final : public nlohmann::json_sax<Json> {
   }
 
   nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  size_t budget_ = 0, cost_ = 0;
   int depth_ = 0;  // nesting depth before the next event
+  bool in_array_[MAX_SAVE_DEPTH + 1] = {};  // whether the container at each level is an array
   bool pending_ = false;
   bool streaming_ = false;
   int base_ = 0;  // depth of the missions object's members
@@ -193,23 +235,75 @@ MissionState mission_of(const Json& entry) {
 StoredMissions stored_missions(const Json& missions_object) {
   StoredMissions m;
   m.members = missions_object.size();
-  for (const auto& [id, entry] : missions_object.items())
-    if (entry.is_object()) m.entries.emplace_back(id, mission_of(entry));
+  for (const auto& [id, entry] : missions_object.items()) {
+    if (!entry.is_object()) {
+      if (m.wrong_type.empty()) m.wrong_type = "missions." + id;
+      continue;
+    }
+    m.entries.emplace_back(id, mission_of(entry));
+    for (const auto& [field, v] : entry.items()) {
+      const bool fits = field == "progress" ? v.is_number() : !is_flag_field(field) || v.is_boolean();
+      if (!fits && m.wrong_type.empty()) m.wrong_type = "missions." + id + "." + field;
+    }
+  }
   return m;  // a JSON object's keys are already sorted
 }
 
-std::optional<ParsedSave> parse_save(const std::string& text) {
+namespace {
+
+const char* const NUMBER_KEYS[] = {"best_score", "diamonds", "gold", "runs", "version"};
+
+// The first member of a known key whose value has the wrong type; unknown keys (a later
+// version's additions) may hold anything.
+std::string first_wrong_type(const Json& save) {
+  if (!save.is_object()) return "";
+  for (const char* key : NUMBER_KEYS)
+    if (auto it = save.find(key); it != save.end() && !it->is_number()) return key;
+  if (auto it = save.find("owned"); it != save.end()) {
+    if (!it->is_object()) return "owned";
+    for (const auto& [key, v] : it->items())
+      if (!v.is_boolean()) return "owned." + key;
+  }
+  const auto members_of = [&](const char* object, const auto& keys, bool (Json::*fits)() const) -> std::string {
+    auto it = save.find(object);
+    if (it == save.end()) return "";
+    if (!it->is_object()) return object;
+    for (const char* key : keys)
+      if (auto v = it->find(key); v != it->end() && !((*v).*fits)()) return std::string(object) + "." + key;
+    return "";
+  };
+  std::string wrong = members_of("chests", CHEST_TIERS, &Json::is_number);
+  if (wrong.empty()) wrong = members_of("equipped", SLOTS, &Json::is_string);
+  if (!wrong.empty()) return wrong;
+  if (save.contains("missions")) return "missions";  // a missions object is read apart
+  if (auto it = save.find("settings"); it != save.end()) {
+    if (!it->is_object()) return "settings";
+    if (std::string field = Settings::first_wrong_type(*it); !field.empty()) return "settings." + field;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<ParsedSave> parse_save(const std::string& text, std::string* why) {
   ParsedSave out;
-  SaveSax sax(out.rest);
+  SaveSax sax(out.rest, save_read_budget(text.size()));
   bool ok = false;
   try {
     ok = Json::sax_parse(text, &sax, nlohmann::detail::input_format_t::json, /*strict=*/true);
   } catch (const std::exception&) {
     ok = false;
   }
-  if (!ok || out.rest.is_discarded()) return std::nullopt;
+  if (!ok || out.rest.is_discarded()) {
+    if (why) *why = sax.refusal.empty() ? "not JSON" : sax.refusal;
+    return std::nullopt;
+  }
   out.missions = std::move(sax.missions);
   if (out.missions && out.rest.is_object()) out.rest.erase("missions");
+  if (out.rest.is_object())
+    if (auto v = out.rest.find("version"); v != out.rest.end()) out.version = whole_of(*v).value_or(out.version);
+  out.wrong_type = first_wrong_type(out.rest);
+  if (out.wrong_type.empty() && out.missions) out.wrong_type = out.missions->wrong_type;
   return out;
 }
 

@@ -27,11 +27,38 @@ void take_volume(const vr::Json& object, const char* key, double& field) {
   if (std::isfinite(v)) field = std::clamp(v, 0.0, 1.0);
 }
 
+enum class Kind { flag, text, number };
+struct Field {
+  const char* key;
+  Kind kind;
+};
+const Field FIELDS[] = {{"dynamic_resolution", Kind::flag}, {"effects_volume", Kind::number},
+                        {"music_volume", Kind::number},     {"quality", Kind::text},
+                        {"shadows", Kind::flag},            {"show_fps", Kind::flag},
+                        {"sound", Kind::flag}};
+
+bool has_kind(const vr::Json& value, Kind kind) {
+  switch (kind) {
+    case Kind::flag: return value.is_boolean();
+    case Kind::text: return value.is_string();
+    case Kind::number: return value.is_number();
+  }
+  return false;
+}
+
 }  // namespace
 
 float Settings::volume_gain(double volume) {
   const double v = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
   return static_cast<float>(v * v);
+}
+
+std::string Settings::first_wrong_type(const vr::Json& object) {
+  for (const Field& f : FIELDS) {
+    auto it = object.find(f.key);
+    if (it != object.end() && !has_kind(*it, f.kind)) return f.key;
+  }
+  return "";
 }
 
 vr::Json Settings::to_json() const {

@@ -1,8 +1,8 @@
 #pragma once
 // Settings: the player's own choices about how the game runs, kept in the profile
-// under "settings". Every field has a default, and a field missing from the file (or
-// of the wrong type) keeps it, so a save written before a field existed loads as
-// before. A new field needs a default here, a line in to_json and a line in apply.
+// under "settings". Every field has a default, and a field missing from the file keeps
+// it, so a save written before a field existed loads as before (a field of the wrong
+// type makes the save one the game keeps aside, see first_wrong_type). A new field needs a default here, a line in to_json, apply and FIELDS.
 
 #include <string>
 
@@ -32,6 +32,8 @@ struct Settings {
   vr::Json to_json() const;
   // Takes every field the object holds with the right type; keeps the rest.
   void apply(const vr::Json& object);
+  // The first known field of the object whose value has the wrong type, "" when none.
+  static std::string first_wrong_type(const vr::Json& object);
 };
 
 }  // namespace game

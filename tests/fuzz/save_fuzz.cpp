@@ -1,12 +1,13 @@
-// libFuzzer target: any bytes as a save file. Loading never crashes, reads the
-// missions the way a parsed tree reads them, leaves a profile within its ranges, and
-// what it would save loads back as the same profile.
+// libFuzzer target: any bytes as a save file. Loading never crashes, stays within its
+// bounds, reads the missions the way a parsed tree reads them, leaves a profile within
+// its ranges, and what it would save loads back as the same profile.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "game/data/game_data.h"
+#include "game/data/save_parse.h"
 
 using game::GameData;
 using game::MAX_WHOLE;
@@ -31,10 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameData streamed;
   const bool is_save = streamed.apply_save_text(text);
 
-  // The tree reader agrees on what is a save and on what it holds.
+  // The tree reader agrees on what is a save and on what it holds; a text it takes that
+  // the loader does not is one past the loader's depth or memory bounds.
   auto tree = vr::parse_json(text);
-  require(is_save == (tree && tree->is_object()));
-  if (!is_save) return 0;
+  require(!is_save || (tree && tree->is_object()));
+  if (!is_save) {
+    std::string why;
+    require(!(tree && tree->is_object()) || (!game::parse_save(text, &why) && why != "not JSON"));
+    return 0;
+  }
   GameData from_tree;
   from_tree.apply_save_object(*tree);
   require(same_profile(streamed, from_tree));

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test programs.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -16,5 +17,10 @@ std::string source_dir();
 int run_command(const std::string& cmd, std::string& out);
 // Runs `fn` with standard error caught; returns what it printed.
 std::string stderr_of(const std::function<void()>& fn);
+
+// The most memory this process has held resident since it started or since the last
+// reset_peak_memory(), in bytes (Linux; 0 elsewhere).
+size_t peak_memory_bytes();
+void reset_peak_memory();
 
 }  // namespace vr_test

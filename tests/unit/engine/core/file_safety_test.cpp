@@ -128,7 +128,7 @@ TEST_CASE("reading with a limit") {
   CHECK(out == "0123456789");
   CHECK(read_file_limited(dir + "/ten", 9, out) == ReadStatus::TooLarge);
   CHECK(out.empty());
-  CHECK(read_file_limited(dir, 10, out) == ReadStatus::Failed);  // a folder
+  CHECK(read_file_limited(dir, 10, out) == ReadStatus::NotRegular);  // a folder
   fs::remove_all(dir);
 }
 

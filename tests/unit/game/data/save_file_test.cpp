@@ -57,7 +57,8 @@ TEST_CASE("the save file is one sorted line of whole numbers") {
         R"("run500":{"claimed":true,"done":true,"progress":600},"trainroof":{"claimed":false,"done":false,"progress":0}},)"
         R"("owned":{"trains:red":true},"runs":3,)"
         R"("settings":{"dynamic_resolution":true,"effects_volume":1.0,"music_volume":0.7,"quality":"medium",)"
-        R"("shadows":true,"show_fps":true,"sound":false}})");
+        R"("shadows":true,"show_fps":true,"sound":false},)"
+        R"("version":1})");
 }
 
 TEST_CASE("save then load gives the same profile") {
@@ -107,19 +108,8 @@ TEST_CASE("loading rules") {
          CHECK(gd.runs == game::MAX_WHOLE);
          CHECK(gd.best_score == -game::MAX_WHOLE);
        }},
-      {"wrong types count as absent",
-       R"({"gold": "abc", "diamonds": true, "runs": [4], "chests": {"rare": [1], "legendary": "2"},
-           "equipped": {"train": 5, "board": null}, "owned": {"trains:red": "yes", "boards:wood": 1}})",
-       [&](const GameData& gd) {
-         CHECK(gd.gold == 0);
-         CHECK(gd.diamonds == 0);
-         CHECK(gd.runs == 0);
-         CHECK(gd.chests == fresh.chests);
-         CHECK(gd.equipped == fresh.equipped);
-         CHECK(gd.owned.empty());  // the object replaced `owned`, keeping only true flags
-       }},
-      {"owned that is not an object is ignored", R"({"owned": ["trains:red"]})",
-       [](const GameData& gd) { CHECK(gd.owned.empty()); }},
+      {"owned holds only true flags", R"({"owned": {"trains:red": true, "boards:wood": false}})",
+       [](const GameData& gd) { CHECK(gd.owned == std::unordered_map<std::string, bool>{{"trains:red", true}}); }},
       {"owned replaces whole", R"({"owned": {"trains:red": true, "hats:top": true, "boards:wood": false}})",
        [](const GameData& gd) {
          CHECK(gd.owned == std::unordered_map<std::string, bool>{{"hats:top", true}, {"trains:red", true}});
@@ -154,11 +144,6 @@ TEST_CASE("loading rules") {
        }},
       {"missions: an empty object rolls", R"({"missions": {}})",
        [&](const GameData& gd) { CHECK(gd.missions == fresh.missions); }},
-      {"missions: entries of the wrong type are skipped, leaving none to keep",
-       R"({"missions": {"run500": 5, "coins150": "x", "chest2": [1]}})",
-       [&](const GameData& gd) { CHECK(gd.missions == fresh.missions); }},
-      {"missions: flags of the wrong type are false", R"({"missions": {"run500": {"done": 1, "claimed": "yes"}}})",
-       [](const GameData& gd) { CHECK(gd.missions.get("run500") == MissionState{}); }},
   };
   for (const auto& c : cases) {
     CAPTURE(c.name);
@@ -212,6 +197,9 @@ TEST_CASE("a save that cannot be written keeps the old file, tells the player on
     CHECK(gd.equipped_id("trains") == "red");
     CHECK(gd.take_save_failed_notice());
     CHECK_FALSE(gd.take_save_failed_notice());  // once, not at every change
+    // Failed saves leave no file of theirs behind.
+    for (const auto& e : std::filesystem::directory_iterator(dir.dir))
+      CHECK_MESSAGE(e.path().filename().string().find(".tmp-") == std::string::npos, e.path().string());
   }
   CHECK(loaded_profile().gold == 10);
   gd.gold = 30;  // the next change saves again
@@ -221,7 +209,8 @@ TEST_CASE("a save that cannot be written keeps the old file, tells the player on
 }
 
 TEST_CASE("missions read from the file match those read from a parsed tree") {
-  // The loader streams the missions; apply_save_object reads a tree. Same rules.
+  // The loader streams the missions; apply_save_object reads a tree. Same rules, down to
+  // values of the wrong type (counted as absent, the way a newer version's save is read).
   const char* texts[] = {
       R"({"missions": {"run500": {"progress": 7, "done": true, "claimed": "x"}, "b": 5, "a": {"progress": [1, {"x": 2}]}}})",
       R"({"missions": {"zz": {"done": true, "done": 4}, "zz": {"progress": 2.9}, "jump20": {"claimed": true, "n": {"done": true}}}})",
@@ -232,24 +221,19 @@ TEST_CASE("missions read from the file match those read from a parsed tree") {
       R"({"missions": {}, "gold": {"missions": {"a": {}}}})",
       R"({"owned": {"missions": true}, "missions": {"coins150": {"progress": -1e300, "done": false}}})",
   };
-  const GameData rolled = [] {
-    ProfileDir d;
-    return loaded_profile();
-  }();
   for (const char* text : texts) {
     CAPTURE(text);
-    ProfileDir dir;
-    dir.write_save(text);
-    GameData streamed = loaded_profile();
+    GameData streamed;
+    REQUIRE(streamed.apply_save_text(text));
     GameData tree;
     tree.apply_save_object(*vr::parse_json(text));
-    CHECK(streamed.missions == (tree.missions.empty() ? rolled.missions : tree.missions));
+    CHECK(streamed.missions == tree.missions);
     CHECK(streamed.gold == tree.gold);
     CHECK(streamed.owned == tree.owned);
   }
 }
 
-TEST_CASE("settings: a save without them loads the defaults, and odd fields are ignored") {
+TEST_CASE("settings: a save without them loads the defaults, and unknown fields and levels are ignored") {
   const game::Settings defaults;
   struct Case {
     const char* save;
@@ -270,17 +254,14 @@ TEST_CASE("settings: a save without them loads the defaults, and odd fields are 
   const Case cases[] = {
       // a save written before settings existed
       {R"({"best_score":10,"gold":5,"runs":1,"equipped":{"train":"red"}})", defaults},
-      {R"({"settings":"loud"})", defaults},
-      {R"({"settings":{"sound":false,"shadows":"off","show_fps":1,"volume":3}})", quiet},
+      {R"({"settings":{"sound":false,"volume":3}})", quiet},
       // a quality level that was measured, and one this version does not know
       {R"({"settings":{"quality":"low","dynamic_resolution":false}})", low},
       {R"({"settings":{"quality":"ultra"}})", defaults},
-      {R"({"settings":{"quality":3}})", defaults},
-      // volumes: kept when they are numbers, brought into 0 ... 1, ignored otherwise
+      // volumes: kept when they are numbers, brought into 0 ... 1
       {R"({"settings":{"music_volume":0.25,"effects_volume":0}})", soft},
-      {R"({"settings":{"music_volume":7,"effects_volume":"loud"}})", loudest},
+      {R"({"settings":{"music_volume":7}})", loudest},
       {R"({"settings":{"music_volume":-2.5}})", silent_music},
-      {R"({"settings":{"music_volume":null,"effects_volume":true}})", defaults},
   };
   for (const Case& c : cases) {
     CAPTURE(c.save);

@@ -3,6 +3,7 @@
 
 #include <doctest/doctest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -43,6 +44,14 @@ void check_valid(const GameData& gd) {
 
 void write_raw(const std::string& path, const std::string& data) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+}
+
+// Each refused file is kept aside under a name of its own; thousands in one second would
+// make finding the next name slow.
+void write_fresh(const ProfileDir& dir, const std::string& data) {
+  for (const auto& e : std::filesystem::directory_iterator(dir.dir))
+    if (e.path().filename().string().find(".bad-") != std::string::npos) std::filesystem::remove(e.path());
+  write_raw(dir.save_path(), data);
 }
 
 // A random JSON value of any type, including the awkward ones.
@@ -128,20 +137,20 @@ TEST_CASE("mutated save files always load into a valid profile") {
   for (int i = 0; i < TREE_MUTATIONS; ++i) {
     Json tree = valid;
     for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) mutate_tree(tree, rng);
-    write_raw(dir.save_path(), vr::dump_json(tree));
+    write_fresh(dir, vr::dump_json(tree));
     GameData gd = loaded_profile();
     check_valid(gd);
   }
   for (int i = 0; i < TEXT_MUTATIONS; ++i) {
     std::string text = valid_text;
     for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) mutate_text(text, rng);
-    write_raw(dir.save_path(), text);
+    write_fresh(dir, text);
     GameData gd = loaded_profile();
     check_valid(gd);
   }
   // Every truncation of a valid file.
   for (size_t cut = 0; cut < valid_text.size(); ++cut) {
-    write_raw(dir.save_path(), valid_text.substr(0, cut));
+    write_fresh(dir, valid_text.substr(0, cut));
     GameData gd = loaded_profile();
     check_valid(gd);
   }

@@ -1,11 +1,14 @@
 // Nothing of the player's is lost: unreadable saves are kept, the backup restores the
-// last good profile, and two game instances never write one profile together.
+// last good profile, and two game instances never write one profile together: the first
+// to take it owns it, and the second never writes it while it runs, unless it takes it
+// over, reading it again first.
 
 #include <doctest/doctest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <vector>
 
@@ -30,6 +33,80 @@ std::vector<std::string> files_starting(const std::string& dir, const std::strin
 void write_raw(const std::string& path, const std::string& data) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
 }
+
+// A game in a process of its own, loaded at start, then told what to do through a pipe:
+// book a run, take the profile over or quit. It answers each order once done.
+class Instance {
+ public:
+  Instance() {
+    int to[2], from[2];
+    REQUIRE(pipe(to) == 0);
+    REQUIRE(pipe(from) == 0);
+    pid_ = fork();
+    REQUIRE(pid_ >= 0);
+    if (pid_ == 0) {
+      close(to[1]);
+      close(from[0]);
+      serve(to[0], from[1]);
+    }
+    close(to[0]);
+    close(from[1]);
+    orders_ = to[1];
+    answers_ = from[0];
+    wait_answer();  // loaded
+  }
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+
+  void book_runs(int n) {
+    for (int i = 0; i < n; ++i) order('r');
+  }
+  void take_over() { order('t'); }
+  ~Instance() {
+    if (pid_ > 0) quit();
+  }
+  // The exit code: 1 when the player was told progress is not saved.
+  int quit() {
+    order('q');
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    close(orders_);
+    close(answers_);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  [[noreturn]] static void serve(int orders, int answers) {
+    GameData gd;
+    gd.load_game();
+    char c = 'k';
+    (void)!write(answers, &c, 1);
+    while (read(orders, &c, 1) == 1) {
+      if (c == 'r') {
+        gd.runs += 1;  // the shell counts the run, then books it
+        gd.record_run(gd.runs, 3, 0, 120.0, 2);
+      } else if (c == 't') {
+        gd.take_over_profile();
+      } else {
+        _exit(gd.take_save_failed_notice() ? 1 : 0);
+      }
+      (void)!write(answers, &c, 1);
+    }
+    _exit(2);
+  }
+  void order(char c) {
+    REQUIRE(write(orders_, &c, 1) == 1);
+    if (c != 'q') wait_answer();
+  }
+  void wait_answer() {
+    char c = 0;
+    REQUIRE(read(answers_, &c, 1) == 1);
+  }
+
+  pid_t pid_ = -1;
+  int orders_ = -1, answers_ = -1;
+};
 
 }  // namespace
 
@@ -134,4 +211,49 @@ TEST_CASE("two instances saving one profile 200 times each: one writes, every ve
   CHECK(final_gold % 1000 < 2);
   CHECK(final_gold / 1000 == 200);
   for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
+TEST_CASE("a second game started after the first has booked runs never loses them, whichever quits first") {
+  // Both have the first's five runs; the second has booked three of its own, unsaved.
+  struct Order {
+    const char* name;
+    std::function<void(Instance& first, Instance& second)> rest;
+    int64_t runs;  // in the file at the end
+  } orders[] = {
+      {"the first quits, then the second plays on and quits",
+       [](Instance& first, Instance& second) {
+         CHECK(first.quit() == 0);
+         second.book_runs(4);
+         CHECK(second.quit() == 1);
+       },
+       5},
+      {"the second quits, then the first plays on and quits",
+       [](Instance& first, Instance& second) {
+         CHECK(second.quit() == 1);
+         first.book_runs(4);
+         CHECK(first.quit() == 0);
+       },
+       9},
+      // Its three runs on top of the five it loaded never go down; two more follow.
+      {"the first quits, the second takes the profile over",
+       [](Instance& first, Instance& second) {
+         CHECK(first.quit() == 0);
+         second.take_over();
+         second.book_runs(2);
+         CHECK(second.quit() == 1);  // told once, before it took over
+       },
+       10},
+  };
+  for (const Order& o : orders) {
+    CAPTURE(o.name);
+    for (int trial = 0; trial < 3; ++trial) {
+      ProfileDir dir;
+      Instance first;
+      first.book_runs(5);
+      Instance second;
+      second.book_runs(3);
+      o.rest(first, second);
+      CHECK(loaded_profile().runs == o.runs);
+    }
+  }
 }
