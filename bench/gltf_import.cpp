@@ -1,7 +1,10 @@
-// What importing a model costs when the file is large or built to hurt: a 100 000-node
-// file must load (or be refused) well within a second.
+// What importing a model costs when the file is large or built to hurt: a file of the
+// most nodes a model may have loads well within a second, and one built to cost far
+// more than its size is refused well within one.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/assets/gltf_import.h"
 #include "engine/core/log.h"
@@ -11,15 +14,39 @@ namespace {
 
 namespace fx = vr_test::gltf;
 
+// Each refusal says one line on stderr; thousands of them would bury the figures.
+struct QuietStderr {
+  int saved = dup(2), null = open("/dev/null", O_WRONLY);
+  QuietStderr() { dup2(null, 2); }
+  ~QuietStderr() { dup2(saved, 2), close(saved), close(null); }
+};
+
 void import_each(benchmark::State& state, const std::string& file) {
+  QuietStderr quiet;
   for (auto _ : state) {
     auto root = vr::import_gltf_memory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "", "bench");
     benchmark::DoNotOptimize(root.get());
   }
 }
 
-void BM_import_100k_node_tree(benchmark::State& state) { import_each(state, fx::node_tree(100000)); }
-BENCHMARK(BM_import_100k_node_tree)->Unit(benchmark::kMillisecond);
+void BM_import_16k_node_tree(benchmark::State& state) {
+  import_each(state, fx::node_tree(static_cast<int>(vr::GltfLimits::NODES)));
+}
+BENCHMARK(BM_import_16k_node_tree)->Unit(benchmark::kMillisecond);
+
+// One text repeated to about `bytes` inside a top-level member of the JSON.
+std::string padded(const std::string& member, const std::string& unit, size_t bytes) {
+  std::string s = std::string("{") + fx::ASSET + ",\"" + member + "\":[";
+  while (s.size() < bytes) s += unit;
+  s.pop_back();
+  return s + "]}";
+}
+
+void BM_refuse_100mb_of_empty_arrays(benchmark::State& state) { import_each(state, padded("padding", "[],", 100u << 20)); }
+BENCHMARK(BM_refuse_100mb_of_empty_arrays)->Unit(benchmark::kMillisecond);
+
+void BM_refuse_million_nodes(benchmark::State& state) { import_each(state, padded("nodes", "{},", 3u << 20)); }
+BENCHMARK(BM_refuse_million_nodes)->Unit(benchmark::kMillisecond);
 
 void BM_refuse_100k_node_chain(benchmark::State& state) { import_each(state, fx::node_chain(100000)); }
 BENCHMARK(BM_refuse_100k_node_chain)->Unit(benchmark::kMillisecond);

@@ -117,10 +117,13 @@ int accessor_components(const tinygltf::Model& model, int accessor) {
   return n > 0 ? n : 0;
 }
 
-bool read_accessor(const tinygltf::Model& model, int accessor, std::vector<double>& out, int& components,
-                   std::string& error, DecodeBudget& budget) {
-  out.clear();
-  components = accessor_components(model, accessor);
+namespace {
+
+// Whether the accessor's elements fit the data behind it: its buffer view, or for one
+// without a view (zeros plus sparse changes) the file's declared buffers. False, with
+// `error` set, when they do not.
+bool backed(const tinygltf::Model& model, int accessor, size_t buffer_bytes, std::string& error) {
+  const int components = accessor_components(model, accessor);
   if (components == 0) {
     error = "bad accessor " + std::to_string(accessor);
     return false;
@@ -130,25 +133,41 @@ bool read_accessor(const tinygltf::Model& model, int accessor, std::vector<doubl
     error = "accessor " + std::to_string(accessor) + " is malformed";
     return false;
   }
-  {
-    // Sizes first: nothing is allocated for an accessor its file cannot back.
-    const size_t csize = static_cast<size_t>(component_size(acc.componentType));
-    size_t elem = csize * static_cast<size_t>(components);
-    if ((acc.type == TINYGLTF_TYPE_MAT2 || acc.type == TINYGLTF_TYPE_MAT3) && csize < 4) {
-      const size_t rows = acc.type == TINYGLTF_TYPE_MAT2 ? 2 : 3;
-      elem = ((rows * csize + 3) & ~size_t{3}) * rows;
-    }
-    if (acc.bufferView >= 0) {
-      size_t length = 0, stride = 0;
-      if (!view_bytes(model, acc.bufferView, length, stride) ||
-          !fits(acc.byteOffset, acc.count, elem, std::max(stride, elem), length)) {
-        error = "accessor " + std::to_string(accessor) + " reaches past its buffer";
-        return false;
-      }
-    } else if (acc.count > budget.buffer_bytes / elem) {
-      error = "accessor " + std::to_string(accessor) + " has no buffer view and is larger than the file's buffers";
+  const size_t csize = static_cast<size_t>(component_size(acc.componentType));
+  size_t elem = csize * static_cast<size_t>(components);
+  if ((acc.type == TINYGLTF_TYPE_MAT2 || acc.type == TINYGLTF_TYPE_MAT3) && csize < 4) {
+    const size_t rows = acc.type == TINYGLTF_TYPE_MAT2 ? 2 : 3;
+    elem = ((rows * csize + 3) & ~size_t{3}) * rows;
+  }
+  if (acc.bufferView >= 0) {
+    size_t length = 0, stride = 0;
+    if (!view_bytes(model, acc.bufferView, length, stride) ||
+        !fits(acc.byteOffset, acc.count, elem, std::max(stride, elem), length)) {
+      error = "accessor " + std::to_string(accessor) + " reaches past its buffer";
       return false;
     }
+  } else if (acc.count > buffer_bytes / elem) {
+    error = "accessor " + std::to_string(accessor) + " has no buffer view and is larger than the file's buffers";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+size_t backed_count(const tinygltf::Model& model, int accessor, size_t buffer_bytes) {
+  std::string error;
+  return backed(model, accessor, buffer_bytes, error) ? model.accessors[static_cast<size_t>(accessor)].count : 0;
+}
+
+bool read_accessor(const tinygltf::Model& model, int accessor, std::vector<double>& out, int& components,
+                   std::string& error, DecodeBudget& budget) {
+  out.clear();
+  components = accessor_components(model, accessor);
+  // Sizes first: nothing is allocated for an accessor its file cannot back.
+  if (!backed(model, accessor, budget.buffer_bytes, error)) return false;
+  const auto& acc = model.accessors[static_cast<size_t>(accessor)];
+  {
     const size_t sparse = acc.sparse.isSparse && acc.sparse.count > 0 ? static_cast<size_t>(acc.sparse.count) : 0;
     const size_t decoded = (acc.count + sparse) * static_cast<size_t>(components + 1) * sizeof(double);
     if (sparse > acc.count || !budget.take(decoded)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/gltf_import.h"
+
 namespace tinygltf {
 class Model;
 }
@@ -15,7 +17,7 @@ namespace vr::gltf {
 // What decoding one file may cost in memory. Every accessor read and every image
 // decoded draws on it, so no file, however small, makes the importer allocate more.
 struct DecodeBudget {
-  static constexpr size_t LIMIT = size_t{256} << 20;
+  static constexpr size_t LIMIT = GltfLimits::DECODED_BYTES;
   static constexpr const char* REFUSAL = "the model needs more than 256 MB once decoded";
   size_t left = LIMIT;
   // The declared bytes of all the file's buffers: an accessor without a buffer view
@@ -31,6 +33,9 @@ struct DecodeBudget {
 
 // Components of the accessor's type (SCALAR 1 ... MAT4 16), 0 when unknown.
 int accessor_components(const tinygltf::Model& model, int accessor);
+// The accessor's element count when the data behind it holds them all, else 0: how much
+// it will draw, known before anything is read.
+size_t backed_count(const tinygltf::Model& model, int accessor, size_t buffer_bytes);
 // The accessor's elements as doubles, `components` a row; normalized integers map to
 // 0-1 (or -1-1). Applies sparse substitutions. False (with `error` set) when the
 // accessor is missing, malformed, reaches past its data or exceeds the budget; the

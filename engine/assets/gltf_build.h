@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/gltf_import.h"
 
@@ -21,11 +22,15 @@ struct ParsedFile {
   size_t budget_left = 0;   // the decode budget the pictures left
   size_t buffer_bytes = 0;  // the declared bytes of the file's buffers
   GltfSummary summary;
+  std::vector<std::string> warnings;  // what reading found to say, for the first tree
 };
 
 // The meshes, materials and textures the trees of one file share.
 struct SharedParts;
 
+// Reads a model file whole: a regular file of at most GltfLimits::FILE_BYTES. False
+// (with one line on stderr and the summary's error) otherwise.
+bool read_model_file(const std::string& path, std::string& data, GltfSummary* summary);
 // nullptr (with one line on stderr and sum.error) when the file is refused.
 std::unique_ptr<ParsedFile> parse_gltf(const uint8_t* data, size_t size, const std::string& base_dir,
                                        const std::string& label, GltfSummary& sum);

@@ -37,6 +37,9 @@ namespace {
 
 struct FsGuard {
   std::string base;  // normalised, with a trailing slash; empty refuses every file
+  // The external buffer files by the path tinygltf asks for, with their declared bytes:
+  // a file of another size is refused before it is read.
+  std::map<std::string, size_t> buffer_bytes;
 };
 
 bool inside_base(const std::string& path, const FsGuard& g) {
@@ -51,23 +54,37 @@ bool inside_base(const std::string& path, const FsGuard& g) {
 
 bool fs_file_exists(const std::string& path, void* user) {
   const auto* g = static_cast<const FsGuard*>(user);
-  return inside_base(path, *g) && file_exists(path);
+  std::error_code ec;
+  return inside_base(path, *g) && fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
 std::string fs_expand(const std::string& path, void*) { return path; }  // no shell expansion
 
+// Only regular files inside the model's folder, links resolved, and never more than the
+// file can use: a buffer its declared size, a picture PICTURE_FILE_BYTES.
 bool fs_read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
   const auto* g = static_cast<const FsGuard*>(user);
   if (!inside_base(path, *g)) {
     if (err) *err += "refused a file outside the model's folder: " + path + "\n";
     return false;
   }
-  auto data = read_file(path);
-  if (!data) {
-    if (err) *err += "cannot read " + path + "\n";
+  auto declared = g->buffer_bytes.find(fs::path(path).lexically_normal().string());
+  const size_t limit = declared != g->buffer_bytes.end() ? declared->second : GltfLimits::PICTURE_FILE_BYTES;
+  std::string data;
+  const ReadStatus st = read_file_limited(path, limit, data, g->base);
+  if (st != ReadStatus::Ok) {
+    if (!err) return false;
+    if (st == ReadStatus::Outside)
+      *err += "refused a file outside the model's folder: " + path + "\n";
+    else if (st == ReadStatus::TooLarge)
+      *err += path + " is larger than " +
+              (declared != g->buffer_bytes.end() ? "its declared " + std::to_string(limit) + " bytes"
+                                                  : std::to_string(limit >> 20) + " MB") + "\n";
+    else
+      *err += "cannot read " + path + " (" + read_status_text(st) + ")\n";
     return false;
   }
-  out->assign(data->begin(), data->end());
+  out->assign(data.begin(), data.end());
   return true;
 }
 
@@ -883,7 +900,7 @@ std::string stem_of(const std::string& path) { return fs::path(path).stem().stri
 
 // tinygltf's own warnings, one line each. Missing pictures are reported by the
 // importer with their file names instead of tinygltf's image numbers.
-void log_tinygltf_warnings(const std::string& label, const std::string& warn) {
+void add_tinygltf_warnings(const std::string& warn, std::vector<std::string>& out) {
   std::set<std::string> seen;
   size_t start = 0;
   while (start < warn.size()) {
@@ -895,8 +912,38 @@ void log_tinygltf_warnings(const std::string& label, const std::string& warn) {
     if (line.empty() || line.rfind("Failed to load external 'uri' for image", 0) == 0 ||
         line.rfind("File not found", 0) == 0 || line.rfind("File read error", 0) == 0)
       continue;
-    if (seen.insert(line).second) log_warn("glTF: " + label + ": " + line);
+    if (seen.insert(line).second) out.push_back(line);
   }
+}
+
+// The triangles one primitive draws, as its accessors count them.
+size_t primitive_triangles(const tinygltf::Model& m, const tinygltf::Primitive& p, size_t buffer_bytes) {
+  // An accessor its data cannot back draws nothing: building refuses it.
+  auto count_of = [&](int accessor) { return gltf::backed_count(m, accessor, buffer_bytes); };
+  auto position = p.attributes.find("POSITION");
+  const size_t n = p.indices >= 0 ? count_of(p.indices) : position != p.attributes.end() ? count_of(position->second) : 0;
+  const int mode = p.mode < 0 ? TINYGLTF_MODE_TRIANGLES : p.mode;
+  if (mode == TINYGLTF_MODE_TRIANGLES) return n / 3;
+  if (mode == TINYGLTF_MODE_TRIANGLE_STRIP || mode == TINYGLTF_MODE_TRIANGLE_FAN) return n > 2 ? n - 2 : 0;
+  return 0;
+}
+
+// What a frame of the file's scene would draw, counted over every node with a mesh
+// before anything is built: "" when it is within the limits.
+std::string draw_work_refusal(const tinygltf::Model& m, size_t buffer_bytes) {
+  size_t surfaces = 0, triangles = 0;
+  for (const tinygltf::Node& n : m.nodes) {
+    if (n.mesh < 0 || n.mesh >= static_cast<int>(m.meshes.size())) continue;
+    for (const tinygltf::Primitive& p : m.meshes[static_cast<size_t>(n.mesh)].primitives) {
+      ++surfaces;
+      triangles += primitive_triangles(m, p, buffer_bytes);
+    }
+    if (surfaces > GltfLimits::DRAWN_SURFACES)
+      return "the scene draws more than " + std::to_string(GltfLimits::DRAWN_SURFACES) + " surfaces";
+    if (triangles > GltfLimits::DRAWN_TRIANGLES)
+      return "the scene draws more than " + std::to_string(GltfLimits::DRAWN_TRIANGLES >> 20) + " M triangles";
+  }
+  return "";
 }
 
 void summarise(const tinygltf::Model& m, GltfSummary& sum) {
@@ -924,7 +971,8 @@ std::unique_ptr<ParsedFile> parse_gltf(const uint8_t* data, size_t size, const s
     log_warn("glTF: " + label + ": " + how + " (" + why + ")");
     return nullptr;
   };
-  if (!data || size < 4 || size > 0x7fffffffu) return refuse("refused", "empty or too large");
+  if (!data || size < 4) return refuse("refused", "empty");
+  if (size > GltfLimits::FILE_BYTES) return refuse("refused", "larger than " + std::to_string(GltfLimits::FILE_BYTES >> 20) + " MB");
   FsGuard guard;
   if (!base_dir.empty()) {
     std::error_code ec;
@@ -935,14 +983,17 @@ std::unique_ptr<ParsedFile> parse_gltf(const uint8_t* data, size_t size, const s
   const gltf::Precheck pre = gltf::precheck(data, size);
   sum.extensions = pre.extensions_used;
   if (!pre.refusal.empty()) return refuse("refused", pre.refusal);
-  for (const std::string& w : pre.warnings) log_warn("glTF: " + label + ": " + w);
+  if (!guard.base.empty())
+    for (const auto& [uri, bytes] : pre.buffer_files)
+      guard.buffer_bytes[fs::path(guard.base + gltf::uri_path(uri)).lexically_normal().string()] = bytes;
+  auto parsed = std::make_unique<ParsedFile>();
+  parsed->warnings = pre.warnings;
   gltf::DecodeBudget budget;
   budget.buffer_bytes = pre.buffer_bytes;
   tinygltf::TinyGLTF loader;
   tinygltf::FsCallbacks cbs{&fs_file_exists, &fs_expand, &fs_read, &fs_write, &guard};
   loader.SetFsCallbacks(cbs);
   loader.SetImageLoader(&load_image, &budget);
-  auto parsed = std::make_unique<ParsedFile>();
   tinygltf::Model& model = parsed->model;
   std::string err, warn;
   bool ok = false;
@@ -960,7 +1011,8 @@ std::unique_ptr<ParsedFile> parse_gltf(const uint8_t* data, size_t size, const s
     std::string first = err.substr(0, err.find('\n'));
     return refuse("cannot read", first.empty() ? "malformed file" : first);
   }
-  log_tinygltf_warnings(label, warn);
+  if (std::string too_much = draw_work_refusal(model, pre.buffer_bytes); !too_much.empty()) return refuse("refused", too_much);
+  add_tinygltf_warnings(warn, parsed->warnings);
   summarise(model, sum);
   parsed->base = guard.base;
   parsed->budget_left = budget.left;
@@ -970,7 +1022,9 @@ std::unique_ptr<ParsedFile> parse_gltf(const uint8_t* data, size_t size, const s
 }
 
 std::shared_ptr<SharedParts> new_shared_parts(const ParsedFile& file) {
-  return std::make_shared<SharedParts>(file.model, file.base);
+  auto parts = std::make_shared<SharedParts>(file.model, file.base);
+  parts->warnings = file.warnings;  // said with the first tree's own, once it is built
+  return parts;
 }
 
 std::unique_ptr<Node3D> build_gltf_scene(const ParsedFile& file, SharedParts& shared, const std::string& label,
@@ -989,13 +1043,15 @@ std::unique_ptr<Node3D> build_gltf_scene(const ParsedFile& file, SharedParts& sh
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  for (const std::string& w : shared.warnings) log_warn("glTF: " + label + ": " + w);
-  shared.warnings.clear();
+  // A refused file says one line: why. A file that loads names what it leaves out.
   if (!failure.empty() || !root) {
+    shared.warnings.clear();
     sum.error = failure.empty() ? imp.error() : failure;
     log_warn("glTF: " + label + ": " + (failure.empty() ? "refused" : "cannot build the scene") + " (" + sum.error + ")");
     return nullptr;
   }
+  for (const std::string& w : shared.warnings) log_warn("glTF: " + label + ": " + w);
+  shared.warnings.clear();
   return root;
 }
 
@@ -1017,15 +1073,25 @@ std::unique_ptr<Node3D> import_gltf_memory(const uint8_t* data, size_t size, con
 }
 
 std::unique_ptr<Node3D> import_gltf_file(const std::string& path, GltfSummary* summary) {
-  auto data = read_file(path);
-  if (!data) {
-    if (summary) *summary = GltfSummary{.error = "cannot read " + path};
-    log_warn("glTF: cannot read " + path);
-    return nullptr;
-  }
+  std::string data;
+  if (!gltf::read_model_file(path, data, summary)) return nullptr;
   std::string dir = fs::path(path).parent_path().string();
   if (dir.empty()) dir = ".";
-  return import_gltf_memory(reinterpret_cast<const uint8_t*>(data->data()), data->size(), dir, stem_of(path), summary);
+  return import_gltf_memory(reinterpret_cast<const uint8_t*>(data.data()), data.size(), dir, stem_of(path), summary);
 }
+
+namespace gltf {
+
+bool read_model_file(const std::string& path, std::string& data, GltfSummary* summary) {
+  const ReadStatus st = read_file_limited(path, GltfLimits::FILE_BYTES, data);
+  if (st == ReadStatus::Ok) return true;
+  const std::string why = st == ReadStatus::TooLarge ? "larger than " + std::to_string(GltfLimits::FILE_BYTES >> 20) + " MB"
+                                                     : std::string(read_status_text(st));
+  if (summary) *summary = GltfSummary{.error = "cannot read " + path + " (" + why + ")"};
+  log_warn("glTF: cannot read " + path + " (" + why + ")");
+  return false;
+}
+
+}  // namespace gltf
 
 }  // namespace vr

@@ -13,6 +13,7 @@
 // the file does that the engine cannot follow (an optional extension, a missing
 // picture) is one warning line each and the rest loads.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,30 @@ struct GltfSummary {
   int morph_targets = 0;  // over all meshes (the largest primitive of each)
   std::vector<std::string> extensions;  // extensionsUsed
   std::string error;  // why the file was refused, empty when it loaded
+};
+
+// What one import may cost. Each bound is checked before the work it bounds: a file past
+// one is refused with one line, and never costs more than a few times its size.
+struct GltfLimits {
+  // The file itself, which must be a regular file.
+  static constexpr size_t FILE_BYTES = size_t{256} << 20;
+  // Reading it: the JSON's tree, the model made of it and the copies its data URIs
+  // need, estimated by a first pass over the text that builds none of them.
+  static constexpr size_t read_bytes(size_t file_bytes) { return 8 * file_bytes + (size_t{32} << 20); }
+  static constexpr int JSON_DEPTH = 64;
+  // All buffers as the file declares them; an external buffer file must have its
+  // declared size, and is measured before it is read.
+  static constexpr size_t BUFFER_BYTES = size_t{256} << 20;
+  // An external picture file, measured before it is read.
+  static constexpr size_t PICTURE_FILE_BYTES = size_t{64} << 20;
+  // Accessors read and pictures decoded (the pixels' size is read from a picture's
+  // header before it is decoded).
+  static constexpr size_t DECODED_BYTES = size_t{256} << 20;
+  // The scene: its nodes, and the surfaces and triangles a frame would draw, counted
+  // over every node that draws a mesh.
+  static constexpr size_t NODES = 16384;
+  static constexpr size_t DRAWN_SURFACES = 4096;
+  static constexpr size_t DRAWN_TRIANGLES = size_t{4} << 20;
 };
 
 std::unique_ptr<Node3D> import_gltf_file(const std::string& path, GltfSummary* summary = nullptr);

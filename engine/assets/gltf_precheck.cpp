@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
+
+#include "engine/assets/gltf_import.h"
+#include <tiny_gltf.h>
 
 namespace vr::gltf {
 
@@ -44,12 +48,15 @@ bool size_member(const Json& o, const char* key, size_t fallback, size_t& out) {
   return true;
 }
 
-// A relative URI's path with %XX escapes decoded, as tinygltf decodes it.
+// A relative URI's path with %XX escapes decoded and "+" read as a space, as tinygltf
+// decodes it.
 std::string url_decoded(const std::string& uri) {
   std::string out;
   for (size_t i = 0; i < uri.size(); ++i) {
-    if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
+    if (uri[i] == '+') {
+      out += ' ';
+    } else if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
+               std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
       out += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
       i += 2;
     } else {
@@ -97,39 +104,170 @@ std::vector<std::string> string_list(const Json& doc, const char* key) {
   return out;
 }
 
-// tinygltf turns "extras" and "extensions" into values of its own by recursion, so a
-// file nested deeper than any real model would run it off the stack.
-constexpr int MAX_JSON_DEPTH = 64;
+// --- the first pass ---
 
-// Builds the tree like Json::parse, but stops at the first value nested too deep.
-class DepthLimitedSax {
+// What reading a value costs, a little above what it takes on a 64-bit system: its slot
+// in its parent in nlohmann's tree (with room for a growing array), a container's
+// header, a string's and a key's heap blocks; tinygltf's copy of "extras" and
+// "extensions" as its own values; its model's record for each element of the arrays it
+// reads (with room for growth); and a data URI's copies on the way to its bytes.
+constexpr size_t SLOT_COST = 32;
+constexpr size_t CONTAINER_COST = 64;
+constexpr size_t STRING_COST = 48;
+constexpr size_t MEMBER_COST = 96;
+constexpr size_t EXTRA_VALUE_COST = sizeof(tinygltf::Value) + 64;
+constexpr size_t DATA_URI_COPIES = 3;
+constexpr size_t long_text_cost(size_t length) { return length > 15 ? 2 * (length + 17) : 0; }
+
+// The model's record for an element of a top-level array.
+size_t element_cost(const std::string& array) {
+  static const std::pair<const char*, size_t> records[] = {
+      {"accessors", sizeof(tinygltf::Accessor)}, {"animations", sizeof(tinygltf::Animation)},
+      {"buffers", sizeof(tinygltf::Buffer)},     {"bufferViews", sizeof(tinygltf::BufferView)},
+      {"cameras", sizeof(tinygltf::Camera)},     {"images", sizeof(tinygltf::Image)},
+      {"materials", sizeof(tinygltf::Material)}, {"meshes", sizeof(tinygltf::Mesh)},
+      {"nodes", sizeof(tinygltf::Node)},         {"samplers", sizeof(tinygltf::Sampler)},
+      {"scenes", sizeof(tinygltf::Scene)},       {"skins", sizeof(tinygltf::Skin)},
+      {"textures", sizeof(tinygltf::Texture)}};
+  for (const auto& [name, bytes] : records)
+    if (array == name) return 2 * bytes;
+  return 0;
+}
+
+// The top-level members the checks read; everything else is only counted.
+bool kept_member(const std::string& key) {
+  return key == "asset" || key == "extensionsRequired" || key == "extensionsUsed" || key == "buffers" ||
+         key == "bufferViews";
+}
+
+// Keeps just enough of a data URI to know it for one.
+constexpr size_t KEPT_DATA_URI = 64;
+
+// A SAX reader that estimates what reading the file will cost and builds a tree of the
+// members the checks read, giving up past the budget, the node limit or the depth limit.
+class PrecheckSax {
  public:
-  explicit DepthLimitedSax(Json& root) : dom_(root, /*allow_exceptions=*/false) {}
-  bool too_deep = false;
+  PrecheckSax(Json& kept, size_t budget) : dom_(kept, /*allow_exceptions=*/false), budget_(budget) {}
 
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
-  bool string(Json::string_t& v) { return dom_.string(v); }
-  bool binary(Json::binary_t& v) { return dom_.binary(v); }
-  bool key(Json::string_t& k) { return dom_.key(k); }
-  bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
-  bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
-  bool end_object() { return --depth_, dom_.end_object(); }
-  bool end_array() { return --depth_, dom_.end_array(); }
+  std::string refusal;  // why the pass gave up, when it did
+  size_t cost = 0;
+  size_t nodes = 0;
+
+  bool null() { return value(SLOT_COST) && (!scalar_kept() || dom_.null()); }
+  bool boolean(bool v) { return value(SLOT_COST) && (!scalar_kept() || dom_.boolean(v)); }
+  bool number_integer(Json::number_integer_t v) { return value(SLOT_COST) && (!scalar_kept() || dom_.number_integer(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    return value(SLOT_COST) && (!scalar_kept() || dom_.number_unsigned(v));
+  }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return value(SLOT_COST) && (!scalar_kept() || dom_.number_float(v, s));
+  }
+  bool string(Json::string_t& v) {
+    const bool data_uri = v.rfind("data:", 0) == 0;
+    size_t bytes = SLOT_COST + STRING_COST + long_text_cost(v.size());
+    if (data_uri) bytes += DATA_URI_COPIES * v.size();
+    if (!value(bytes)) return false;
+    if (!scalar_kept()) return true;
+    if (!data_uri || v.size() <= KEPT_DATA_URI) return dom_.string(v);
+    Json::string_t head = v.substr(0, KEPT_DATA_URI);
+    return dom_.string(head);
+  }
+  bool binary(Json::binary_t&) { return false; }  // JSON text has none
+  bool key(Json::string_t& k) {
+    if (depth_ == 1) {
+      keep_ = kept_member(k);
+      element_cost_ = element_cost(k);
+      in_nodes_ = k == "nodes";
+      in_meshes_ = k == "meshes";
+      in_animations_ = k == "animations";
+    }
+    if (depth_ == 3) element_key_ = k;
+    if (!pay(MEMBER_COST + long_text_cost(k.size()) + (extras_at_ ? MEMBER_COST : 0))) return false;
+    if ((k == "extras" || k == "extensions") && !extras_at_) extras_key_ = true;
+    return !scalar_kept() || dom_.key(k);
+  }
+  bool start_object(std::size_t n) { return open(true) && (!container_kept() || dom_.start_object(n)); }
+  bool start_array(std::size_t n) { return open(false) && (!container_kept() || dom_.start_array(n)); }
+  bool end_object() {
+    const bool kept = container_kept();
+    close();
+    return !kept || dom_.end_object();
+  }
+  bool end_array() {
+    const bool kept = container_kept();
+    close();
+    return !kept || dom_.end_array();
+  }
   bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
     return dom_.parse_error(at, token, e);
   }
 
  private:
-  bool deeper() {
-    too_deep = too_deep || ++depth_ > MAX_JSON_DEPTH;
-    return !too_deep;
+  // The root object and the members kept go to the tree: the container at the current
+  // level, and a key or scalar inside it.
+  bool container_kept() const { return depth_ == 1 ? root_object_ : keep_; }
+  bool scalar_kept() const { return depth_ >= 1 && keep_; }
+
+  bool pay(size_t bytes) {
+    cost += bytes;
+    if (cost <= budget_) return true;
+    refusal = "reading the file would take more than " + std::to_string(budget_ >> 20) + " MB";
+    return false;
   }
+
+  // A value begins where the reader stands: its own cost, and the model's record when
+  // it is an element of an array tinygltf reads.
+  bool value(size_t bytes, bool container = false) {
+    bool extras_begin = false;
+    if (extras_key_) {  // the value of an "extras" or "extensions" member
+      extras_key_ = false;
+      extras_at_ = depth_ + 1;
+      extras_begin = true;
+    }
+    if (extras_at_) bytes += EXTRA_VALUE_COST;
+    if (extras_begin && !container) extras_at_ = 0;
+    if (depth_ == 2 && in_array_[2]) {
+      bytes += element_cost_;
+      if (in_nodes_ && ++nodes > GltfLimits::NODES) {
+        refusal = "the file has more than " + std::to_string(GltfLimits::NODES) + " nodes";
+        return false;
+      }
+    } else if (depth_ == 4 && in_array_[4]) {
+      if (in_meshes_ && element_key_ == "primitives") bytes += 2 * sizeof(tinygltf::Primitive);
+      if (in_animations_ && element_key_ == "channels") bytes += 2 * sizeof(tinygltf::AnimationChannel);
+      if (in_animations_ && element_key_ == "samplers") bytes += 2 * sizeof(tinygltf::AnimationSampler);
+    }
+    return pay(bytes);
+  }
+
+  bool open(bool object) {
+    if (depth_ == 0) root_object_ = object;
+    if (!value(CONTAINER_COST + SLOT_COST, true)) return false;
+    if (++depth_ > GltfLimits::JSON_DEPTH) {
+      refusal = "the file nests deeper than " + std::to_string(GltfLimits::JSON_DEPTH) + " levels";
+      return false;
+    }
+    in_array_[depth_] = !object;
+    return true;
+  }
+
+  void close() {
+    if (extras_at_ == depth_) extras_at_ = 0;
+    --depth_;
+  }
+
   nlohmann::detail::json_sax_dom_parser<Json> dom_;
-  int depth_ = 0;
+  size_t budget_ = 0;
+  int depth_ = 0;  // containers open
+  bool root_object_ = false;
+  bool keep_ = false;  // inside a kept top-level member
+  std::string element_key_;  // the key read inside an element of a top-level array
+  // What the top-level member being read is.
+  size_t element_cost_ = 0;
+  bool in_nodes_ = false, in_meshes_ = false, in_animations_ = false;
+  bool in_array_[GltfLimits::JSON_DEPTH + 2] = {};
+  bool extras_key_ = false;  // the next value is an "extras" or "extensions" member's
+  int extras_at_ = 0;        // the level inside such a value, 0 when outside
 };
 
 constexpr const char* DRACO = "KHR_draco_mesh_compression";
@@ -195,21 +333,25 @@ bool extension_supported(const std::string& name) {
   return false;
 }
 
+std::string uri_path(const std::string& uri) { return url_decoded(uri); }
+
 Precheck precheck(const uint8_t* data, size_t size) {
   Precheck out;
   const char* text = nullptr;
   size_t length = 0;
   if (!json_text(data, size, text, length)) return out;
   Json doc;
-  DepthLimitedSax sax(doc);
+  PrecheckSax sax(doc, GltfLimits::read_bytes(size));
   bool parsed = false;
   try {
     parsed = Json::sax_parse(text, text + length, &sax);
   } catch (const std::exception&) {
     parsed = false;
   }
-  if (sax.too_deep) {
-    out.refusal = "the file nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+  out.read_cost = sax.cost;
+  out.nodes = sax.nodes;
+  if (!sax.refusal.empty()) {
+    out.refusal = sax.refusal;
     return out;
   }
   if (!parsed || !doc.is_object()) return out;
@@ -225,6 +367,12 @@ Precheck precheck(const uint8_t* data, size_t size) {
       }
       buffers.push_back(n);
       out.buffer_bytes = n > SIZE_MAX - out.buffer_bytes ? SIZE_MAX : out.buffer_bytes + n;
+      const std::string uri = string_member(b, "uri");
+      if (!uri.empty() && !is_data_uri(uri)) out.buffer_files.emplace_back(uri, n);
+    }
+    if (out.buffer_bytes > GltfLimits::BUFFER_BYTES) {
+      out.refusal = "the file's buffers hold more than " + std::to_string(GltfLimits::BUFFER_BYTES >> 20) + " MB";
+      return out;
     }
   }
   if (auto it = doc.find("bufferViews"); it != doc.end() && it->is_array()) {

@@ -39,15 +39,11 @@ SharedFiles& shared_files() {
 std::unique_ptr<Node3D> import_gltf_shared(const std::string& path, GltfSummary* summary) {
   GltfSummary local;
   GltfSummary& sum = summary ? *summary : local;
-  auto data = read_file(path);
-  if (!data) {
-    sum = GltfSummary{.error = "cannot read " + path};
-    log_warn("glTF: cannot read " + path);
-    return nullptr;
-  }
+  std::string data;
+  if (!gltf::read_model_file(path, data, &sum)) return nullptr;
   std::error_code ec;
   const std::string where = fs::absolute(path, ec).lexically_normal().string();
-  const uint64_t hash = std::hash<std::string_view>{}(*data);
+  const uint64_t hash = std::hash<std::string_view>{}(data);
   const fs::path parent = fs::path(path).parent_path();
   const std::string dir = parent.empty() ? std::string(".") : parent.string();
   const std::string label = fs::path(path).stem().string();
@@ -55,14 +51,14 @@ std::unique_ptr<Node3D> import_gltf_shared(const std::string& path, GltfSummary*
   SharedFiles& shared = shared_files();
   std::lock_guard<std::mutex> hold(shared.lock);
   auto it = shared.files.begin();
-  while (it != shared.files.end() && !(it->path == where && it->hash == hash && it->size == data->size())) ++it;
+  while (it != shared.files.end() && !(it->path == where && it->hash == hash && it->size == data.size())) ++it;
   if (it != shared.files.end()) {
     shared.files.splice(shared.files.begin(), shared.files, it);
     SharedFile& f = shared.files.front();
     return gltf::build_gltf_scene(*f.parsed, *f.parts, label, sum);
   }
   SharedFile f;
-  f.parsed = gltf::parse_gltf(reinterpret_cast<const uint8_t*>(data->data()), data->size(), dir, label, sum);
+  f.parsed = gltf::parse_gltf(reinterpret_cast<const uint8_t*>(data.data()), data.size(), dir, label, sum);
   if (!f.parsed) return nullptr;
   f.parts = gltf::new_shared_parts(*f.parsed);
   std::unique_ptr<Node3D> root = gltf::build_gltf_scene(*f.parsed, *f.parts, label, sum);
@@ -71,7 +67,7 @@ std::unique_ptr<Node3D> import_gltf_shared(const std::string& path, GltfSummary*
   gltf::drop_file_data(*f.parsed);
   f.path = where;
   f.hash = hash;
-  f.size = data->size();
+  f.size = data.size();
   // A changed file replaces what was kept of it.
   shared.files.remove_if([&](const SharedFile& old) { return old.path == where; });
   shared.files.push_front(std::move(f));

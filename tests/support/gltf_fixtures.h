@@ -83,6 +83,22 @@ inline std::string mesh_with_accessor(const std::string& accessor, size_t buffer
              std::string(buffer_bytes, '\0'));
 }
 
+// One triangle mesh of `indices` byte indices (all 0, over three vertices), drawn by
+// `nodes` nodes.
+inline std::string mesh_drawn_by(int nodes, size_t indices) {
+  std::string list;
+  for (int i = 0; i < nodes; ++i) list += std::string(i ? "," : "") + "{\"mesh\":0}";
+  std::string roots;
+  for (int i = 0; i < nodes; ++i) roots += (i ? "," : "") + std::to_string(i);
+  const size_t bytes = 36 + indices;
+  return glb(std::string("{") + ASSET + R"(,"scenes":[{"nodes":[)" + roots + R"(]}],"nodes":[)" + list +
+                 R"(],"meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],"buffers":[{"byteLength":)" +
+                 std::to_string(bytes) + R"(}],"bufferViews":[{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":)" +
+                 std::to_string(indices) + R"(}],"accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"},)"
+                 R"({"bufferView":1,"componentType":5121,"count":)" + std::to_string(indices) + R"(,"type":"SCALAR"}]})",
+             std::string(bytes, '\0'));
+}
+
 // 2^26 matrices without a buffer view: 8 GiB once decoded.
 inline std::string accessor_8gib() {
   return mesh_with_accessor(R"({"componentType":5126,"count":67108864,"type":"MAT4"})", 64);
@@ -93,11 +109,11 @@ inline std::string vertices_64m() {
   return mesh_with_accessor(R"({"bufferView":0,"componentType":5126,"count":67108864,"type":"VEC3"})", 64);
 }
 
-// Forty meshes sharing one 4 MB accessor: each fits, together they pass the budget.
+// Thirty-two meshes sharing one 4 MB accessor: each fits, together they pass the budget.
 inline std::string shared_accessor_many_meshes() {
   const size_t bytes = 4u << 20;
   std::string nodes, meshes, roots;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 32; ++i) {
     const char* sep = i ? "," : "";
     nodes += sep;
     nodes += "{\"mesh\":";

@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
 
   GltfSummary summary;
   auto model = import_gltf_file(o.file, &summary);
-  if (!model) return fail(o.file + ": " + (summary.error.empty() ? "cannot be read" : summary.error));
+  // A refusal is said by the importer, in one line.
+  if (!model) return summary.error.empty() ? fail(o.file + ": cannot be read") : 1;
   std::printf("%s\n", summary_line(o.file, summary).c_str());
   std::fflush(stdout);
 

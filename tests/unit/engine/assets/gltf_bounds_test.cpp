@@ -38,8 +38,12 @@ TEST_CASE("hostile files are refused with one line") {
       {"extras nested 100 000 deep", fx::deep_extras(100000), "the file nests deeper than 64 levels"},
       {"8 GiB accessor without a buffer view", fx::accessor_8gib(), "has no buffer view and is larger"},
       {"64 M vertices over 64 bytes", fx::vertices_64m(), "accessor 0 reaches past its buffer"},
-      {"forty meshes sharing a 4 MB accessor", fx::shared_accessor_many_meshes(), "more than 256 MB once decoded"},
+      {"thirty-two meshes sharing a 4 MB accessor", fx::shared_accessor_many_meshes(), "more than 256 MB once decoded"},
       {"a 16000 x 16000 picture", fx::huge_image(), "more than 256 MB once decoded"},
+      {"one node past the most a file may have", fx::node_tree(static_cast<int>(GltfLimits::NODES) + 1),
+       "more than 16384 nodes"},
+      {"a mesh drawn by 5000 nodes", fx::mesh_drawn_by(5000, 3), "draws more than 4096 surfaces"},
+      {"a million triangles drawn five times", fx::mesh_drawn_by(5, 3u << 20), "draws more than 4 M triangles"},
   };
   for (const auto& c : cases) {
     CAPTURE(c.name);
@@ -62,7 +66,8 @@ TEST_CASE("deep and wide node trees within the limits load whole") {
   } cases[] = {
       {"a 256-deep chain", fx::node_chain(257), 257},
       {"extras nested 60 deep", fx::deep_extras(60), 1},
-      {"100 000 nodes ten wide, all named alike", fx::node_tree(100000), 100000},
+      {"the most nodes a file may have, ten wide, all named alike", fx::node_tree(static_cast<int>(GltfLimits::NODES)),
+       GltfLimits::NODES},
   };
   for (const auto& c : cases) {
     CAPTURE(c.name);

@@ -1,0 +1,146 @@
+// The files a model is read from: only regular files, external ones only inside the
+// model's folder, and nothing read or built that the file's size cannot justify.
+
+#include <doctest/doctest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/assets/gltf_import.h"
+#include "tests/support/gltf_builder.h"
+#include "tests/support/gltf_fixtures.h"
+#include "tests/support/gltf_models.h"
+#include "tests/support/test_support.h"
+
+using namespace vr;
+namespace fs = std::filesystem;
+namespace fx = vr_test::gltf;
+
+namespace {
+
+void write_raw(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+}
+
+size_t lines_in(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// A file of `bytes` that holds `head` and then nothing: no disk is spent on the rest.
+void write_sparse(const std::string& path, const std::string& head, size_t bytes) {
+  write_raw(path, head);
+  REQUIRE(truncate(path.c_str(), static_cast<off_t>(bytes)) == 0);
+}
+
+}  // namespace
+
+TEST_CASE("anything but a regular file as a model or its buffer is refused at once") {
+  const std::string outside = vr_test::make_temp_dir("gltf_outside");
+  const fx::Builder square = fx::quantized_square();
+  write_raw(outside + "/data.bin", square.bin);
+  REQUIRE(mkfifo((outside + "/fifo").c_str(), 0644) == 0);
+  struct Kind {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  } kinds[] = {
+      {"a pipe", [](const std::string& p) { REQUIRE(mkfifo(p.c_str(), 0644) == 0); }},
+      {"a link to a pipe", [&](const std::string& p) { fs::create_symlink(outside + "/fifo", p); }},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+      {"a device", [](const std::string& p) {
+         REQUIRE((mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0 || mkfifo(p.c_str(), 0644) == 0));
+       }},
+      {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a link out of the model's folder", [&](const std::string& p) { fs::create_symlink(outside + "/data.bin", p); }},
+  };
+  alarm(20);  // a pipe read would wait for a writer: a hang ends the test
+  for (const bool as_model : {true, false}) {
+    for (const Kind& k : kinds) {
+      CAPTURE(k.name);
+      CAPTURE(as_model);
+      const std::string dir = vr_test::make_temp_dir("gltf_special");
+      const std::string model = dir + "/model.gltf";
+      if (as_model) {
+        k.make(model);
+      } else {
+        write_raw(model, square.gltf("data.bin"));
+        k.make(dir + "/data.bin");
+      }
+      std::unique_ptr<Node3D> root;
+      const std::string said = vr_test::stderr_of([&] { root = import_gltf_file(model); });
+      CHECK_FALSE(root);
+      CHECK(lines_in(said) == 1);
+      if (!as_model && std::string(k.name) == "a link out of the model's folder")
+        CHECK_MESSAGE(said.find("outside the model's folder") != std::string::npos, said);
+      fs::remove_all(dir);
+    }
+  }
+  alarm(0);
+  // The same buffer inside the folder loads.
+  const std::string dir = vr_test::make_temp_dir("gltf_special");
+  write_raw(dir + "/model.gltf", square.gltf("data.bin"));
+  write_raw(dir + "/data.bin", square.bin);
+  CHECK(import_gltf_file(dir + "/model.gltf"));
+  fs::remove_all(dir);
+  fs::remove_all(outside);
+}
+
+TEST_CASE("files built to cost far more than their size are refused within a few times it") {
+  const std::string head = R"({"asset":{"version":"2.0"},)";
+  auto repeated = [&](const std::string& before, const std::string& unit, size_t bytes, const std::string& after) {
+    std::string s = head + before;
+    s.reserve(bytes + after.size());
+    while (s.size() + unit.size() + after.size() <= bytes) s += unit;
+    if (s.back() == ',') s.pop_back();
+    return s + after;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& dir)> write;  // writes dir/model.gltf and any file beside it
+    const char* reason;
+    bool read;  // whether the model file is read at all
+  } cases[] = {
+      {"a 1.4 GB file with a data URI",
+       [&](const std::string& d) {
+         write_sparse(d + "/model.gltf", head + R"("buffers":[{"byteLength":1000000000,"uri":"data:application/octet-stream;base64,)",
+                      size_t{1430} << 20);
+       },
+       "larger than 256 MB", false},
+      {"a 1 GiB external file declared as 44 bytes",
+       [&](const std::string& d) {
+         write_raw(d + "/model.gltf", head + R"("buffers":[{"byteLength":44,"uri":"big.bin"}]})");
+         write_sparse(d + "/big.bin", "", size_t{1} << 30);
+       },
+       "larger than its declared 44 bytes", true},
+      {"33 M empty arrays at depth 2",
+       [&](const std::string& d) { write_raw(d + "/model.gltf", repeated(R"("padding":[)", "[],", 100u << 20, "]}")); },
+       "reading the file would take more than", true},
+      {"a million nodes", [&](const std::string& d) { write_raw(d + "/model.gltf", repeated(R"("nodes":[)", "{},", 21u << 20, "]}")); },
+       "more than 16384 nodes", true},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.name);
+    const std::string dir = vr_test::make_temp_dir("gltf_costly");
+    c.write(dir);
+    const size_t file_bytes = static_cast<size_t>(fs::file_size(dir + "/model.gltf"));
+    vr_test::reset_peak_memory();
+    const size_t before = vr_test::peak_memory_bytes();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::unique_ptr<Node3D> root;
+    const std::string said = vr_test::stderr_of([&] { root = import_gltf_file(dir + "/model.gltf"); });
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const size_t peak = vr_test::peak_memory_bytes() - before;
+    MESSAGE(std::string(c.name) << ": refused in " << ms << " ms, peak " << (peak >> 20) << " MB more for a " << (file_bytes >> 20)
+                   << " MB file");
+    CHECK_FALSE(root);
+    CHECK(lines_in(said) == 1);
+    CHECK_MESSAGE(said.find(c.reason) != std::string::npos, said);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own allocator keeps freed memory
+    CHECK(peak <= (c.read ? 4 * file_bytes : 0) + (size_t{64} << 20));
+#endif
+    fs::remove_all(dir);
+  }
+}
