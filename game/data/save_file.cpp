@@ -316,7 +316,7 @@ bool GameData::take_over_profile() {
   for (const auto& [key, yes] : my_owned)
     if (yes) owned[key] = true;
   if (raised) save_game();
-  return true;
+  return owns_profile();  // a newer version's file is still not ours to write
 }
 
 }  // namespace game
