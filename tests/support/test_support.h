@@ -7,6 +7,16 @@
 
 namespace vr_test {
 
+// Whether the address sanitizer is built in: its allocator keeps freed memory, so
+// memory figures mean nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+inline constexpr bool ADDRESS_SANITIZER = __has_feature(address_sanitizer);
+#else
+inline constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
 // A fresh, empty folder under the system temp directory; removed by the caller or left
 // for inspection.
 std::string make_temp_dir(const std::string& tag);

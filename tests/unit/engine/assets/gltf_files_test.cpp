@@ -44,7 +44,7 @@ TEST_CASE("anything but a regular file as a model or its buffer is refused at on
   write_raw(outside + "/data.bin", square.bin);
   REQUIRE(mkfifo((outside + "/fifo").c_str(), 0644) == 0);
   struct Kind {
-    const char* name;
+    std::string name;
     std::function<void(const std::string&)> make;
   } kinds[] = {
       {"a pipe", [](const std::string& p) { REQUIRE(mkfifo(p.c_str(), 0644) == 0); }},
@@ -73,7 +73,7 @@ TEST_CASE("anything but a regular file as a model or its buffer is refused at on
       const std::string said = vr_test::stderr_of([&] { root = import_gltf_file(model); });
       CHECK_FALSE(root);
       CHECK(lines_in(said) == 1);
-      if (!as_model && std::string(k.name) == "a link out of the model's folder")
+      if (!as_model && k.name == "a link out of the model's folder")
         CHECK_MESSAGE(said.find("outside the model's folder") != std::string::npos, said);
       fs::remove_all(dir);
     }
@@ -98,7 +98,7 @@ TEST_CASE("files built to cost far more than their size are refused within a few
     return s + after;
   };
   struct Case {
-    const char* name;
+    std::string name;
     std::function<void(const std::string& dir)> write;  // writes dir/model.gltf and any file beside it
     const char* reason;
     bool read;  // whether the model file is read at all
@@ -133,14 +133,12 @@ TEST_CASE("files built to cost far more than their size are refused within a few
     const std::string said = vr_test::stderr_of([&] { root = import_gltf_file(dir + "/model.gltf"); });
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     const size_t peak = vr_test::peak_memory_bytes() - before;
-    MESSAGE(std::string(c.name) << ": refused in " << ms << " ms, peak " << (peak >> 20) << " MB more for a " << (file_bytes >> 20)
+    MESSAGE(c.name << ": refused in " << ms << " ms, peak " << (peak >> 20) << " MB more for a " << (file_bytes >> 20)
                    << " MB file");
     CHECK_FALSE(root);
     CHECK(lines_in(said) == 1);
     CHECK_MESSAGE(said.find(c.reason) != std::string::npos, said);
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own allocator keeps freed memory
-    CHECK(peak <= (c.read ? 4 * file_bytes : 0) + (size_t{64} << 20));
-#endif
+    if (!vr_test::ADDRESS_SANITIZER) CHECK(peak <= (c.read ? 4 * file_bytes : 0) + (size_t{64} << 20));
     fs::remove_all(dir);
   }
 }

@@ -68,7 +68,8 @@ TEST_CASE("a save with a field of the wrong type is kept aside byte for byte, an
       {R"({"version":"2"})", "version"},
   };
   for (const auto& [text, field] : saves) {
-    CAPTURE(text);
+    const std::string save = text;
+    CAPTURE(save);
     ProfileDir dir;
     two_saves(dir);
     write_raw(dir.save_path(), text);
@@ -126,7 +127,7 @@ TEST_CASE("files built to cost far more than their size are refused within a few
     return s + tail;
   };
   struct Case {
-    const char* name;
+    std::string name;
     std::string text;
     const char* reason;
   } cases[] = {
@@ -149,15 +150,13 @@ TEST_CASE("files built to cost far more than their size are refused within a few
     const std::string said = vr_test::stderr_of([&] { gd.load_game(); });
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     const size_t peak = vr_test::peak_memory_bytes() - before;
-    MESSAGE(std::string(c.name) << ": refused in " << ms << " ms, peak " << (peak >> 20) << " MB more for a " << (file_bytes >> 20)
+    MESSAGE(c.name << ": refused in " << ms << " ms, peak " << (peak >> 20) << " MB more for a " << (file_bytes >> 20)
                    << " MB file");
     CHECK(gd.gold == 0);
     CHECK(lines_in(said) == 1);
     CHECK_MESSAGE(said.find(c.reason) != std::string::npos, said);
     CHECK(files_starting(dir.dir, std::string(GameData::SAVE_FILE) + ".bad-").size() == 1);
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own allocator keeps freed memory
-    CHECK(peak <= 4 * file_bytes + (size_t{64} << 20));
-#endif
+    if (!vr_test::ADDRESS_SANITIZER) CHECK(peak <= 4 * file_bytes + (size_t{64} << 20));
   }
 }
 
@@ -167,7 +166,7 @@ TEST_CASE("anything but a regular file at the profile's paths is refused at once
   write_raw(outside + "/file", "");
   mkfifo((outside + "/fifo").c_str(), 0644);
   struct Kind {
-    const char* name;
+    std::string name;
     std::function<void(const std::string&)> make;
   } kinds[] = {
       {"a pipe", [](const std::string& p) { REQUIRE(mkfifo(p.c_str(), 0644) == 0); }},
@@ -182,8 +181,9 @@ TEST_CASE("anything but a regular file at the profile's paths is refused at once
   alarm(20);
   for (const char* suffix : {"", ".bak", ".lock"}) {
     for (const Kind& k : kinds) {
+      const std::string at = std::string("the save") + suffix;
       CAPTURE(k.name);
-      CAPTURE(suffix);
+      CAPTURE(at);
       ProfileDir dir;
       const std::string path = dir.save_path() + suffix;
       k.make(path);
@@ -194,7 +194,7 @@ TEST_CASE("anything but a regular file at the profile's paths is refused at once
       const bool saved = gd.save_game();
       if (std::string(suffix) == ".lock") {
         CHECK_FALSE(saved);  // no lock, no owner: the game plays without saving
-      } else if (std::string(k.name) != "a folder" || *suffix) {
+      } else if (k.name != "a folder" || *suffix) {
         CHECK(saved);  // the save replaces what was there, never writing through it
       }
       CHECK(vr::read_file(outside + "/save.json").value_or("") == R"({"gold":77})");
