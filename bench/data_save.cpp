@@ -2,11 +2,10 @@
 // run, buy, equip, chest and claim, so it should stay well under a frame.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 
+#include "bench/bench_support.h"
 #include "engine/core/files.h"
 #include "game/data/game_data.h"
 
@@ -87,17 +86,10 @@ void BM_load_100k_owned(benchmark::State& state) {
 }
 BENCHMARK(BM_load_100k_owned)->Unit(benchmark::kMillisecond);
 
-// Each refusal says one line on stderr; thousands of them would bury the figures.
-struct QuietStderr {
-  int saved = dup(2), null = open("/dev/null", O_WRONLY);
-  QuietStderr() { dup2(null, 2); }
-  ~QuietStderr() { dup2(saved, 2), close(saved), close(null); }
-};
-
 // Files built to cost far more than their size are refused (and kept aside) quickly.
 void refuse_each(benchmark::State& state, const std::string& text) {
   BenchDir dir;
-  QuietStderr quiet;
+  vr_bench::QuietStderr quiet;
   const std::string path = vr::user_data_path(game::GameData::SAVE_FILE);
   for (auto _ : state) {
     state.PauseTiming();

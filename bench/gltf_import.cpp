@@ -3,9 +3,8 @@
 // more than its size is refused well within one.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "bench/bench_support.h"
 #include "engine/assets/gltf_import.h"
 #include "engine/core/log.h"
 #include "tests/support/gltf_fixtures.h"
@@ -14,15 +13,8 @@ namespace {
 
 namespace fx = vr_test::gltf;
 
-// Each refusal says one line on stderr; thousands of them would bury the figures.
-struct QuietStderr {
-  int saved = dup(2), null = open("/dev/null", O_WRONLY);
-  QuietStderr() { dup2(null, 2); }
-  ~QuietStderr() { dup2(saved, 2), close(saved), close(null); }
-};
-
 void import_each(benchmark::State& state, const std::string& file) {
-  QuietStderr quiet;
+  vr_bench::QuietStderr quiet;
   for (auto _ : state) {
     auto root = vr::import_gltf_memory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "", "bench");
     benchmark::DoNotOptimize(root.get());

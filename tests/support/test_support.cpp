@@ -1,8 +1,11 @@
 #include "tests/support/test_support.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +52,26 @@ std::string stderr_of(const std::function<void()>& fn) {
   for (int c; (c = std::fgetc(tmp)) != EOF;) out.push_back(static_cast<char>(c));
   std::fclose(tmp);
   return out;
+}
+
+std::vector<SpecialFile> special_files(const std::string& outside_file) {
+  namespace fs = std::filesystem;
+  const std::string pipe = fs::path(outside_file).parent_path().string() + "/special_pipe";
+  auto link = [](const std::string& target, const std::string& p) {
+    std::error_code ec;
+    fs::create_symlink(target, p, ec);
+    return !ec;
+  };
+  return {
+      {"a pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; }},
+      {"a link to a pipe", [=](const std::string& p) { return (mkfifo(pipe.c_str(), 0644) == 0 || errno == EEXIST) && link(pipe, p); }},
+      {"a folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; }},
+      {"a device", [](const std::string& p) {
+         return mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0 || mkfifo(p.c_str(), 0644) == 0;
+       }},
+      {"a link to a device", [=](const std::string& p) { return link("/dev/zero", p); }},
+      {"a link out of the folder", [=](const std::string& p) { return link(outside_file, p); }},
+  };
 }
 
 size_t peak_memory_bytes() {

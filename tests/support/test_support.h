@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vr_test {
 
@@ -27,6 +28,16 @@ std::string source_dir();
 int run_command(const std::string& cmd, std::string& out);
 // Runs `fn` with standard error caught; returns what it printed.
 std::string stderr_of(const std::function<void()>& fn);
+
+// Things at a path that are not regular files, for tests of code that must refuse them:
+// a pipe, a link to a pipe, a folder, a device node (a pipe where the system lets no
+// device be made), a link to a device and a link to `outside_file`, a file out of the
+// folder under test. `make` puts one at a path; false when it could not.
+struct SpecialFile {
+  std::string name;
+  std::function<bool(const std::string& path)> make;
+};
+std::vector<SpecialFile> special_files(const std::string& outside_file);
 
 // The most memory this process has held resident since it started or since the last
 // reset_peak_memory(), in bytes (Linux; 0 elsewhere).

@@ -3,7 +3,6 @@
 
 #include <doctest/doctest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,38 +41,20 @@ TEST_CASE("anything but a regular file as a model or its buffer is refused at on
   const std::string outside = vr_test::make_temp_dir("gltf_outside");
   const fx::Builder square = fx::quantized_square();
   write_raw(outside + "/data.bin", square.bin);
-  REQUIRE(mkfifo((outside + "/fifo").c_str(), 0644) == 0);
-  struct Kind {
-    std::string name;
-    std::function<void(const std::string&)> make;
-  } kinds[] = {
-      {"a pipe", [](const std::string& p) { REQUIRE(mkfifo(p.c_str(), 0644) == 0); }},
-      {"a link to a pipe", [&](const std::string& p) { fs::create_symlink(outside + "/fifo", p); }},
-      {"a folder", [](const std::string& p) { fs::create_directory(p); }},
-      {"a device", [](const std::string& p) {
-         REQUIRE((mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0 || mkfifo(p.c_str(), 0644) == 0));
-       }},
-      {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
-      {"a link out of the model's folder", [&](const std::string& p) { fs::create_symlink(outside + "/data.bin", p); }},
-  };
   alarm(20);  // a pipe read would wait for a writer: a hang ends the test
   for (const bool as_model : {true, false}) {
-    for (const Kind& k : kinds) {
+    for (const vr_test::SpecialFile& k : vr_test::special_files(outside + "/data.bin")) {
       CAPTURE(k.name);
       CAPTURE(as_model);
       const std::string dir = vr_test::make_temp_dir("gltf_special");
       const std::string model = dir + "/model.gltf";
-      if (as_model) {
-        k.make(model);
-      } else {
-        write_raw(model, square.gltf("data.bin"));
-        k.make(dir + "/data.bin");
-      }
+      if (!as_model) write_raw(model, square.gltf("data.bin"));
+      REQUIRE(k.make(as_model ? model : dir + "/data.bin"));
       std::unique_ptr<Node3D> root;
       const std::string said = vr_test::stderr_of([&] { root = import_gltf_file(model); });
       CHECK_FALSE(root);
       CHECK(lines_in(said) == 1);
-      if (!as_model && k.name == "a link out of the model's folder")
+      if (!as_model && k.name == "a link out of the folder")
         CHECK_MESSAGE(said.find("outside the model's folder") != std::string::npos, said);
       fs::remove_all(dir);
     }

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "game/data/game_data.h"
@@ -32,6 +34,21 @@ struct ProfileDir {
   void write_save(const std::string& text) const { vr::write_file_atomic(save_path(), text); }
   std::string read_save() const { return vr::read_file(save_path()).value_or(""); }
 };
+
+// The files in `dir` whose names start with `prefix`.
+inline std::vector<std::string> files_starting(const std::string& dir, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) out.push_back(e.path().string());
+  }
+  return out;
+}
+
+// Writes the bytes as they are, the way anything but the game might.
+inline void write_raw(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+}
 
 // A profile as the program makes it at start-up: constructed, then loaded.
 inline game::GameData loaded_profile() {

@@ -42,10 +42,6 @@ void check_valid(const GameData& gd) {
   REQUIRE(again.missions == gd.missions);
 }
 
-void write_raw(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
-}
-
 // Each refused file is kept aside under a name of its own; thousands in one second would
 // make finding the next name slow.
 void write_fresh(const ProfileDir& dir, const std::string& data) {

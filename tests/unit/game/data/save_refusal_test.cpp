@@ -5,7 +5,6 @@
 
 #include <doctest/doctest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,19 +22,6 @@ using game::GameData;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> files_starting(const std::string& dir, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind(prefix, 0) == 0) out.push_back(e.path().string());
-  }
-  return out;
-}
-
-void write_raw(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
-}
 
 size_t lines_in(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -163,30 +149,16 @@ TEST_CASE("files built to cost far more than their size are refused within a few
 TEST_CASE("anything but a regular file at the profile's paths is refused at once") {
   const std::string outside = vr_test::make_temp_dir("outside");
   write_raw(outside + "/save.json", R"({"gold":77})");
-  write_raw(outside + "/file", "");
-  mkfifo((outside + "/fifo").c_str(), 0644);
-  struct Kind {
-    std::string name;
-    std::function<void(const std::string&)> make;
-  } kinds[] = {
-      {"a pipe", [](const std::string& p) { REQUIRE(mkfifo(p.c_str(), 0644) == 0); }},
-      {"a link to a pipe", [&](const std::string& p) { fs::create_symlink(outside + "/fifo", p); }},
-      {"a folder", [](const std::string& p) { fs::create_directory(p); }},
-      {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
-      // A device node of its own where the system lets us make one, else a pipe again.
-      {"a device", [](const std::string& p) { REQUIRE((mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0 || mkfifo(p.c_str(), 0644) == 0)); }},
-      {"a link out of the folder", [&](const std::string& p) { fs::create_symlink(outside + "/save.json", p); }},
-  };
   // A pipe opened for reading would block until a writer came: the alarm ends a hang.
   alarm(20);
   for (const char* suffix : {"", ".bak", ".lock"}) {
-    for (const Kind& k : kinds) {
+    for (const vr_test::SpecialFile& k : vr_test::special_files(outside + "/save.json")) {
       const std::string at = std::string("the save") + suffix;
       CAPTURE(k.name);
       CAPTURE(at);
       ProfileDir dir;
       const std::string path = dir.save_path() + suffix;
-      k.make(path);
+      REQUIRE(k.make(path));
       GameData gd;
       const std::string said = vr_test::stderr_of([&] { gd.load_game(); });
       CHECK(gd.gold == 0);  // a new player: nothing was read through it

@@ -21,19 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> files_starting(const std::string& dir, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind(prefix, 0) == 0) out.push_back(e.path().string());
-  }
-  return out;
-}
-
-void write_raw(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
-}
-
 // A game in a process of its own, loaded at start, then told what to do through a pipe:
 // book a run, take the profile over or quit. It answers each order once done.
 class Instance {
