@@ -251,35 +251,61 @@ StoredMissions stored_missions(const Json& missions_object) {
 
 namespace {
 
-const char* const NUMBER_KEYS[] = {"best_score", "diamonds", "gold", "runs", "version"};
+// What a known key's value must be, checked by one function per shape: "" when it
+// fits, else the first field that does not ("owned", "chests.rare").
+using ShapeCheck = std::string (*)(const std::string& key, const Json& value);
+
+std::string a_number(const std::string& key, const Json& v) { return v.is_number() ? "" : key; }
+
+// An object whose every member is a flag (the owned items, by id).
+std::string flags_by_id(const std::string& key, const Json& v) {
+  if (!v.is_object()) return key;
+  for (const auto& [id, flag] : v.items())
+    if (!flag.is_boolean()) return key + "." + id;
+  return "";
+}
+
+// An object whose known members, where present, are numbers or texts.
+template <const auto& MEMBERS, bool (Json::*FITS)() const>
+std::string members_of(const std::string& key, const Json& v) {
+  if (!v.is_object()) return key;
+  for (const char* member : MEMBERS)
+    if (auto it = v.find(member); it != v.end() && !((*it).*FITS)()) return key + "." + member;
+  return "";
+}
+
+std::string settings_shape(const std::string& key, const Json& v) {
+  if (!v.is_object()) return key;
+  const std::string field = Settings::first_wrong_type(v);
+  return field.empty() ? "" : key + "." + field;
+}
+
+// Every top-level key the game reads, with its shape. A new key gets a line here.
+// "missions" is checked while it is read (stored_missions).
+struct KeyShape {
+  const char* key;
+  ShapeCheck check;
+};
+const KeyShape KEY_SHAPES[] = {
+    {"best_score", a_number},
+    {"chests", members_of<CHEST_TIERS, &Json::is_number>},
+    {"diamonds", a_number},
+    {"equipped", members_of<SLOTS, &Json::is_string>},
+    {"gold", a_number},
+    {"owned", flags_by_id},
+    {"runs", a_number},
+    {"settings", settings_shape},
+    {"version", a_number},
+};
 
 // The first member of a known key whose value has the wrong type; unknown keys (a later
 // version's additions) may hold anything.
 std::string first_wrong_type(const Json& save) {
   if (!save.is_object()) return "";
-  for (const char* key : NUMBER_KEYS)
-    if (auto it = save.find(key); it != save.end() && !it->is_number()) return key;
-  if (auto it = save.find("owned"); it != save.end()) {
-    if (!it->is_object()) return "owned";
-    for (const auto& [key, v] : it->items())
-      if (!v.is_boolean()) return "owned." + key;
-  }
-  const auto members_of = [&](const char* object, const auto& keys, bool (Json::*fits)() const) -> std::string {
-    auto it = save.find(object);
-    if (it == save.end()) return "";
-    if (!it->is_object()) return object;
-    for (const char* key : keys)
-      if (auto v = it->find(key); v != it->end() && !((*v).*fits)()) return std::string(object) + "." + key;
-    return "";
-  };
-  std::string wrong = members_of("chests", CHEST_TIERS, &Json::is_number);
-  if (wrong.empty()) wrong = members_of("equipped", SLOTS, &Json::is_string);
-  if (!wrong.empty()) return wrong;
+  for (const KeyShape& k : KEY_SHAPES)
+    if (auto it = save.find(k.key); it != save.end())
+      if (std::string wrong = k.check(k.key, *it); !wrong.empty()) return wrong;
   if (save.contains("missions")) return "missions";  // a missions object is read apart
-  if (auto it = save.find("settings"); it != save.end()) {
-    if (!it->is_object()) return "settings";
-    if (std::string field = Settings::first_wrong_type(*it); !field.empty()) return "settings." + field;
-  }
   return "";
 }
 
