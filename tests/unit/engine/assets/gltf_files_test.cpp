@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "engine/assets/gltf_import.h"
+#include "engine/render/material.h"
+#include "engine/render/visual_instance.h"
 #include "tests/support/gltf_builder.h"
 #include "tests/support/gltf_fixtures.h"
 #include "tests/support/gltf_models.h"
@@ -37,7 +39,7 @@ void write_sparse(const std::string& path, const std::string& head, size_t bytes
 
 }  // namespace
 
-TEST_CASE("anything but a regular file as a model or its buffer is refused at once") {
+TEST_CASE("anything but a regular file as a model, its buffer or its picture is refused at once") {
   const std::string outside = vr_test::make_temp_dir("gltf_outside");
   const fx::Builder square = fx::quantized_square();
   write_raw(outside + "/data.bin", square.bin);
@@ -60,6 +62,39 @@ TEST_CASE("anything but a regular file as a model or its buffer is refused at on
     }
   }
   alarm(0);
+  // A picture at such a path: the model loads, drawn without it, and says so once.
+  fx::Builder textured;
+  textured.push("images", fx::Json::object({{"uri", "tex.png"}}));
+  fx::Json material_json;
+  material_json["pbrMetallicRoughness"]["baseColorTexture"]["index"] = textured.texture(0);
+  const int material = textured.material(material_json);
+  textured.node({{"name", "quad"}, {"mesh", textured.mesh({fx::square_primitive(textured, material)})}});
+  textured.scene({0});
+  write_raw(outside + "/tex.png", fx::png_bytes(fx::picture(2, 2, [](int, int) { return 0xff0000ffu; })));
+  alarm(20);
+  auto picture_of = [&](const std::function<bool(const std::string& path)>& make, std::string& said) {
+    const std::string dir = vr_test::make_temp_dir("gltf_special");
+    write_raw(dir + "/model.gltf", textured.gltf());
+    REQUIRE(make(dir + "/tex.png"));
+    std::unique_ptr<Node3D> root;
+    said = vr_test::stderr_of([&] { root = import_gltf_file(dir + "/model.gltf"); });
+    fs::remove_all(dir);
+    REQUIRE(root);
+    auto* quad = root->find_child_as<MeshInstance3D>("quad");
+    REQUIRE(quad);
+    auto mat = std::dynamic_pointer_cast<StandardMaterial>(quad->mesh->surface_material(0));
+    REQUIRE(mat);
+    return mat->albedo_texture != nullptr;
+  };
+  for (const vr_test::SpecialFile& k : vr_test::special_files(outside + "/tex.png")) {
+    CAPTURE(k.name);
+    std::string said;
+    CHECK_FALSE(picture_of(k.make, said));
+    CHECK_MESSAGE(lines_in(said) == 1, said);
+  }
+  alarm(0);
+  std::string said;
+  CHECK(picture_of([&](const std::string& path) { return fs::copy_file(outside + "/tex.png", path); }, said));
   // The same buffer inside the folder loads.
   const std::string dir = vr_test::make_temp_dir("gltf_special");
   write_raw(dir + "/model.gltf", square.gltf("data.bin"));
