@@ -114,7 +114,12 @@ void AudioStreamPlayer::fill(double seconds) {
 }
 
 void AudioStreamPlayer::process(float dt) {
-  const double frame = std::isfinite(dt) ? std::clamp(static_cast<double>(dt), 0.0, 2.0) : 0.0;
+  double frame = std::isfinite(dt) ? std::max(0.0, static_cast<double>(dt)) : 0.0;
+  const auto now = std::chrono::steady_clock::now();
+  if (framed_) frame = std::max(frame, std::chrono::duration<double>(now - last_frame_).count());
+  last_frame_ = now;
+  framed_ = true;
+  frame = std::min(frame, LONGEST_GAP);
   // The slowest recent frame, forgotten over a few seconds.
   slowest_frame_ = std::max(frame, slowest_frame_ * std::exp(-frame / 3.0));
   ahead_ = std::clamp(MIN_AHEAD + AHEAD_PER_FRAME_TIME * slowest_frame_, MIN_AHEAD, capacity_seconds());

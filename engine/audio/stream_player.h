@@ -9,12 +9,15 @@
 //   auto* music = host->add<AudioStreamPlayer>(tone, 22050, 2);
 //   music->play();                 // then the scene tree's frames keep it fed
 //
-// When frames stop altogether (a hidden browser tab) the queue runs dry and the sound
-// stops; the next frame starts it again where the source left off. Buffers and the
+// The lead follows the gaps between frames as the wall clock sees them (a frame's own
+// step may be capped): a machine that draws slowly keeps a longer queue. When frames
+// stop altogether the queue runs dry and the sound stops; the next frame starts it
+// again where the source left off. Buffers and the
 // render scratch are made with the player: feeding it never allocates. Without an audio
 // device it queues nothing and its source is never asked.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,11 +39,12 @@ class PcmSource {
 
 class AudioStreamPlayer : public Node, public BusVoice {
  public:
-  static constexpr int BUFFERS = 32;
+  static constexpr int BUFFERS = 96;  // about 4.5 s at 22 050 Hz
   static constexpr size_t FRAMES_PER_BUFFER = 1024;
   // The lead kept in steady play, and its growth with the slowest recent frame.
   static constexpr double MIN_AHEAD = 0.2;
   static constexpr double AHEAD_PER_FRAME_TIME = 2.5;
+  static constexpr double LONGEST_GAP = 2.0;  // longer is a stop (a hidden tab), not a slow frame
 
   // `source` must outlive the player.
   AudioStreamPlayer(PcmSource& source, int rate, int channels, AudioBus bus = AudioBus::Music,
@@ -91,6 +95,8 @@ class AudioStreamPlayer : public Node, public BusVoice {
   float gain_ = 1.0f;
   double ahead_ = MIN_AHEAD;
   double slowest_frame_ = 0.0;
+  std::chrono::steady_clock::time_point last_frame_{};
+  bool framed_ = false;  // last_frame_ is set
   uint64_t frames_queued_ = 0;
   int underruns_ = 0;
 };

@@ -170,7 +170,8 @@ void Music::sting(Sting kind) {
 
 void Music::duck(bool on) { duck_on_ = on; }
 
-void Music::prime() { stream_->fill(stream_->capacity_seconds()); }
+// Not the whole ring: what is queued is mixed already, so a pause would duck that much late.
+void Music::prime() { stream_->fill(std::min(PRIME_SECONDS, stream_->capacity_seconds())); }
 
 void Music::_apply_intensity() {
   const float x = std::clamp(intensity_ + lift_, 0.0f, 1.0f);

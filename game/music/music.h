@@ -65,8 +65,9 @@ class Music : public vr::Node, public vr::PcmSource {
   void duck(bool on);
   bool ducked() const { return duck_on_; }
 
-  // Queues as much music as the stream holds: call before a step that takes long.
+  // Queues a few seconds of music: call before a step that takes long.
   void prime();
+  static constexpr double PRIME_SECONDS = 3.0;
 
   void process(float dt) override;
   void render(int16_t* out, size_t frames) override;
