@@ -67,6 +67,8 @@ DiagSwitches DiagSwitches::read() {
   r.cap_m = Switches::value_number("--cap", r.cap_m, 1.0, 1e7);
   r.playback = Switches::value("--playback").value_or("");
   r.events = Switches::has("--events");
+  r.share_of = Switches::value("--sharecode").value_or("");
+  r.daily_track = Switches::value("--dailytrack").value_or("");
   RunProbeSwitches& p = s.probes;
   p.freeze = Switches::env_flag("VZ_FREEZE");
   p.dog_front = Switches::env_flag("VZ_DOGFRONT");

@@ -44,6 +44,8 @@ struct RulesSwitches {
   double cap_m = 10000.0;      // --cap=METRES: where a bot's run stops
   std::string playback;        // --playback=FILE: plays one replay
   bool events = false;         // --events: an "EV" line for every event of the playback
+  std::string share_of;        // --sharecode=FILE: prints a finished replay as a shared run's code
+  std::string daily_track;     // --dailytrack=YYYY-MM-DD: prints that day's track
 };
 
 struct DiagSwitches {

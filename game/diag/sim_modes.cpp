@@ -1,12 +1,16 @@
 #include "game/diag/sim_modes.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
 #include "game/data/game_data.h"
 #include "game/run/replay.h"
+#include "game/run/share_code.h"
 #include "game/run/simulate.h"
+#include "game/shell/run_tracks.h"
 
 namespace game::diag {
 
@@ -46,9 +50,51 @@ int playback_mode(const RulesSwitches& sw) {
   return 0;
 }
 
+// A finished replay as the code a player would send: "SHARE score=… code=…".
+int share_mode(const std::string& file) {
+  const std::optional<Replay> replay = load_replay(file);
+  if (!replay) return 2;
+  std::string why;
+  const std::optional<RunSim> sim = play_replay(*replay, &why);
+  if (!sim || !replay->finished) {
+    vr::log_warn((sim ? std::string("the run does not end") : why) + " (" + file + "): no code to share");
+    return 2;
+  }
+  vr::out_line("SHARE score=" + std::to_string(sim->state().score()) + " code=" + encode_share(*replay, sim->state().score()));
+  return 0;
+}
+
+// The day's track as every build lays it: "TRACK day=… seed=… map=… laid=… digest=…",
+// the digest over the obstacles laid before the first step.
+int daily_track_mode(const std::string& day) {
+  if (!daily::day_number(day)) {
+    vr::log_warn("--dailytrack=" + day + " is not a date (YYYY-MM-DD)");
+    return 2;
+  }
+  const GameData catalog;
+  const RunTrack track = daily_track(catalog, day);
+  const RunSim sim(RunSetup{.seed = track.seed});
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](int64_t v) {
+    for (int i = 0; i < 8; ++i) h = (h ^ static_cast<uint64_t>((v >> (8 * i)) & 0xff)) * 1099511628211ull;
+  };
+  for (const Obstacle& o : sim.state().obstacles) {
+    mix(static_cast<int64_t>(o.kind));
+    mix(o.lane);
+    mix(std::llround(o.z * 1000.0));
+  }
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(h));
+  vr::out_line("TRACK day=" + day + " seed=" + std::to_string(track.seed) + " map=" + track.map +
+               " laid=" + std::to_string(sim.state().obstacles.size()) + " digest=" + digest);
+  return 0;
+}
+
 }  // namespace
 
 std::optional<int> run_rules_only(const RulesSwitches& sw, const std::string& record_dir) {
+  if (!sw.daily_track.empty()) return daily_track_mode(sw.daily_track);
+  if (!sw.share_of.empty()) return share_mode(sw.share_of);
   if (!sw.playback.empty()) return playback_mode(sw);
   if (sw.simulate > 0) return simulate_mode(sw, record_dir);
   return std::nullopt;

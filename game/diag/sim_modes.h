@@ -8,6 +8,10 @@
 //       plays a replay; prints its "RESULT ..." and "EVENTS ..." lines (with --events,
 //       an "EV ..." line for every event first). A replay that cannot be played is
 //       refused with one line on stderr and exit code 2.
+//   vesko_run -- --sharecode=FILE
+//       prints a finished replay as a shared run's code: "SHARE score=... code=...".
+//   vesko_run -- --dailytrack=YYYY-MM-DD
+//       prints that day's track: "TRACK day=... seed=... map=... laid=... digest=...".
 
 #include <optional>
 #include <string>
