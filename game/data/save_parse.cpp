@@ -274,6 +274,10 @@ std::string members_of(const std::string& key, const Json& v) {
   return "";
 }
 
+// The daily track's record and the ghosts kept to race (the names are the challenges').
+std::string daily_shape(const std::string&, const Json& v) { return Challenges::first_wrong_type(&v, nullptr); }
+std::string ghosts_shape(const std::string&, const Json& v) { return Challenges::first_wrong_type(nullptr, &v); }
+
 std::string settings_shape(const std::string& key, const Json& v) {
   if (!v.is_object()) return key;
   const std::string field = Settings::first_wrong_type(v);
@@ -289,8 +293,10 @@ struct KeyShape {
 const KeyShape KEY_SHAPES[] = {
     {"best_score", a_number},
     {"chests", members_of<CHEST_TIERS, &Json::is_number>},
+    {"daily", daily_shape},
     {"diamonds", a_number},
     {"equipped", members_of<SLOTS, &Json::is_string>},
+    {"ghosts", ghosts_shape},
     {"gold", a_number},
     {"owned", flags_by_id},
     {"runs", a_number},

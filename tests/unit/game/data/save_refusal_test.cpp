@@ -52,6 +52,9 @@ TEST_CASE("a save with a field of the wrong type is kept aside byte for byte, an
       {R"({"settings":{"sound":"off"}})", "settings.sound"},
       {R"({"settings":{"music_volume":"loud"}})", "settings.music_volume"},
       {R"({"version":"2"})", "version"},
+      {R"({"daily":{"streak":"3"}})", "daily.streak"},
+      {R"({"ghosts":{"best":1}})", "ghosts"},
+      {R"({"ghosts":[{"run":7,"score":5,"track":"best"}]})", "ghosts.0.run"},
   };
   for (const auto& [text, field] : saves) {
     const std::string save = text;
