@@ -28,6 +28,9 @@ class Environment : public Resource {
   float ambient_energy = 1.0f;
   // mix(flat ambient colour, sky irradiance, sky contribution)
   float ambient_sky_contribution = 1.0f;
+  // The share of the ambient light left where the shadowed sun's shadow falls: what
+  // stands in the sun's way hides some of the sky too. 1 leaves the ambient alone.
+  float shadow_ambient = 1.0f;
 
   ToneMapper tonemap = ToneMapper::Filmic;
   float exposure = 1.0f;

@@ -30,6 +30,7 @@ namespace vr::gl {
   X(vec4, cascade_texel, )                      \
   X(vec4, shadow_params, )                      \
   X(vec4, fog_depth, )                          \
+  X(vec4, light_params, )                       \
   X(vec4, enclosure_center, [MAX_ENCLOSURES_PER_VIEW]) \
   X(vec4, enclosure_half, [MAX_ENCLOSURES_PER_VIEW])   \
   X(vec4, enclosure_left, [MAX_ENCLOSURES_PER_VIEW])   \

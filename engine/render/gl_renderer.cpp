@@ -283,8 +283,10 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
     b.fog_depth = env->fog_enabled && env->fog_depth_end > 0.0f && span > 0.0f
                       ? vec4(env->fog_depth_begin, 1.0f / span, 0, 0)
                       : vec4(0.0f);
+    b.light_params = vec4(std::clamp(env->shadow_ambient, 0.0f, 1.0f), 0, 0, 0);
   } else {
     b.fog_depth = vec4(0.0f);
+    b.light_params = vec4(1, 0, 0, 0);
     b.ambient_color = vec4(0.0f);
     b.ambient_params = vec4(0.0f);
     b.fog_color = vec4(0.0f);
@@ -331,6 +333,7 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
     b.shadow_params = vec4(l.shadow_bias * 50.0f, l.shadow_normal_bias, std::max(l.shadow_blur, 0.0f) * 1.5f + 0.5f,
                            1.0f / static_cast<float>(shadow_size));
   }
+  b.fog_depth.z = static_cast<float>(std::min<size_t>(list.enclosures.size(), MAX_ENCLOSURES_PER_VIEW));
   for (int i = 0; i < MAX_ENCLOSURES_PER_VIEW; ++i) {
     if (static_cast<size_t>(i) < list.enclosures.size()) {
       const EnclosureInfo& e = list.enclosures[static_cast<size_t>(i)];

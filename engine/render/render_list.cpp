@@ -231,8 +231,11 @@ struct Walker {
     int n = static_cast<int>(out.omnis.size());
     for (int i = 0; i < n; ++i) {
       const OmniInfo& o = out.omnis[static_cast<size_t>(i)];
-      float dd = box_distance(box, o.position);
-      if (dd >= o.range) continue;
+      const float reach = box_distance(box, o.position);
+      if (reach >= o.range) continue;
+      // A long mesh (a stretch of track) lies within reach of many lights at once: of
+      // those, the ones nearer the camera, where their light shows, come first.
+      float dd = reach + 0.02f * glm::length(o.position - out.camera_position);
       // Keep the nearest ones, in order.
       int at = d.omni_count;
       while (at > 0 && dist[at - 1] > dd) --at;

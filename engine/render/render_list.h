@@ -31,7 +31,7 @@ struct ShaderFile;
 
 constexpr int MAX_OMNI_PER_DRAW = 8;
 constexpr int MAX_OMNI_PER_VIEW = 64;
-constexpr int MAX_ENCLOSURES_PER_VIEW = 4;
+constexpr int MAX_ENCLOSURES_PER_VIEW = 8;  // a power of two: the shader masks its index
 constexpr int MAX_DIRECTIONAL = 4;
 
 // What a material uploads and how it draws, resolved once from its parameters: the

@@ -22,9 +22,34 @@ Record sun(vr::Color color, double energy, vr::vec3 rot_degrees) {
   return Record{{"color", color}, {"energy", energy}, {"rot", rot_degrees}};
 }
 
+// A sun whose shadows also hide this share of the sky's light.
+Record sun_with_shade(vr::Color color, double energy, vr::vec3 rot_degrees, double shade) {
+  Record r = sun(color, energy, rot_degrees);
+  r.set("shade", shade);
+  return r;
+}
+
 Record fog(vr::Color color, double density) { return Record{{"color", color}, {"density", density}}; }
 
 Record named_item(const char* name, int price) { return Record{{"name", name}, {"price", price}}; }
+
+// The picture's grade: exposure (times the scene's own), contrast, saturation, a tint,
+// the glow's strength.
+Record grade(double exposure, double contrast, double saturation, vr::Color tint, double bloom) {
+  return Record{{"exposure", exposure}, {"contrast", contrast}, {"saturation", saturation}, {"tint", tint},
+                {"bloom", bloom}};
+}
+
+Record fog_with_far(vr::Color color, double density, double far_begin, double far_end) {
+  Record f = fog(color, density);
+  f.set("far_begin", far_begin);
+  f.set("far_end", far_end);
+  return f;
+}
+
+Record lamps(vr::Color color, double energy, double range) {
+  return Record{{"color", color}, {"energy", energy}, {"range", range}};
+}
 
 }  // namespace
 
@@ -35,37 +60,74 @@ Table make_maps() {
                {"sub", "أرضية المحطة عند الغروب"},
                {"sky", sky(rgb(0.05f, 0.13f, 0.4f), rgb(0.92f, 0.96f, 1.0f), rgb(0.94f, 0.96f, 0.99f),
                            rgb(0.93f, 0.93f, 0.94f), 0.0, 0.35)},
-               {"sun", sun(rgb(1.0f, 0.9f, 0.76f), 4.4, vr::vec3(-38, 34, 0))},
-               {"fog", fog(rgb(0.54f, 0.67f, 0.89f), 0.0014)},
+               {"sun", sun_with_shade(rgb(1.0f, 0.9f, 0.76f), 4.4, vr::vec3(-38, 34, 0), 0.6)},
+               {"fog", fog_with_far(rgb(0.54f, 0.67f, 0.89f), 0.0014, 150.0, 215.0)},
                {"ambient", 1.0},
-               {"tint", rgb(1, 1, 1)}});
+               {"tint", rgb(1, 1, 1)},
+               {"grade", grade(1.0, 1.1, 1.15, rgb(1.07f, 0.97f, 0.88f), 0.12)},
+               {"stage", Record{{"lamps", lamps(rgb(1.0f, 0.8f, 0.55f), 0.7, 14.0)},
+                                {"windows", Record{{"color", rgb(1.0f, 0.8f, 0.5f)}, {"energy", 0.7}}},
+                                {"platform_tint", rgb(0.3f, 0.28f, 0.26f)}}}});
   t.set("daylight",
         Record{{"name", "النهار"},
                {"sub", "خط سكة مفتوح تحت شمس الظهيرة"},
                {"sky", sky(rgb(0.16f, 0.42f, 0.82f), rgb(0.99f, 0.99f, 0.98f), rgb(1.0f, 0.99f, 0.96f),
                            rgb(1.0f, 1.0f, 1.0f), 0.24, 0.18)},
-               {"sun", sun(rgb(1.0f, 0.98f, 0.94f), 1.35, vr::vec3(-74, 20, 0))},
-               {"fog", fog(rgb(0.8f, 0.86f, 0.95f), 0.0008)},
+               {"sun", sun_with_shade(rgb(1.0f, 0.98f, 0.94f), 1.35, vr::vec3(-74, 20, 0), 0.45)},
+               {"fog", fog_with_far(rgb(0.8f, 0.86f, 0.95f), 0.0008, 150.0, 215.0)},
                {"ambient", 1.4},
-               {"tint", rgb(1.03f, 1.02f, 0.98f)}});
+               {"tint", rgb(1.03f, 1.02f, 0.98f)},
+               {"grade", grade(1.3, 1.1, 1.65, rgb(1.0f, 1.0f, 0.97f), 0.05)},
+               {"stage", Record{{"verge_tint", rgb(0.5f, 0.56f, 0.34f)}, {"platform_tint", rgb(0.42f, 0.41f, 0.4f)},
+                                {"wall_tint", rgb(0.7f, 0.64f, 0.56f)}, {"ballast_tint", rgb(1.15f, 1.04f, 0.88f)}}}});
   t.set("night",
         Record{{"name", "الليل"},
                {"sub", "المحطة بعد منتصف الليل"},
                {"sky", sky(rgb(0.01f, 0.03f, 0.12f), rgb(0.2f, 0.28f, 0.46f), rgb(0.26f, 0.32f, 0.48f),
                            rgb(0.3f, 0.34f, 0.46f), 0.52, 0.55)},
-               {"sun", sun(rgb(0.62f, 0.72f, 1.0f), 0.85, vr::vec3(-52, 128, 0))},
-               {"fog", fog(rgb(0.1f, 0.14f, 0.26f), 0.0032)},
+               {"sun", sun_with_shade(rgb(0.62f, 0.72f, 1.0f), 0.85, vr::vec3(-52, 128, 0), 0.4)},
+               {"fog", fog_with_far(rgb(0.1f, 0.14f, 0.26f), 0.0032, 140.0, 210.0)},
                {"ambient", 0.55},
-               {"tint", rgb(0.82f, 0.88f, 1.06f)}});
+               {"tint", rgb(0.82f, 0.88f, 1.06f)},
+               {"grade", grade(0.95, 1.08, 1.2, rgb(0.88f, 0.95f, 1.1f), 0.2)},
+               {"stage", Record{{"lamps", lamps(rgb(1.0f, 0.82f, 0.55f), 5.0, 11.0)},
+                                {"windows", Record{{"color", rgb(1.0f, 0.78f, 0.45f)}, {"energy", 1.6}}},
+                                {"platform_tint", rgb(0.3f, 0.29f, 0.28f)},
+                                {"tunnel_glow", rgb(0.16f, 0.2f, 0.32f)}}}});
   t.set("desert",
         Record{{"name", "الصحراء"},
                {"sub", "سكة في الرمل تحت شمس حارقة"},
                {"sky", sky(rgb(0.14f, 0.3f, 0.58f), rgb(0.98f, 0.92f, 0.8f), rgb(0.99f, 0.94f, 0.84f),
                            rgb(0.98f, 0.96f, 0.92f), 0.14, 0.7)},
-               {"sun", sun(rgb(1.0f, 0.94f, 0.8f), 5.6, vr::vec3(-70, 96, 0))},
-               {"fog", fog(rgb(0.86f, 0.8f, 0.66f), 0.0018)},
+               {"sun", sun_with_shade(rgb(1.0f, 0.94f, 0.8f), 5.6, vr::vec3(-70, 96, 0), 0.55)},
+               {"fog", [] {
+                  // The sand-coloured haze stays low: the sky above keeps its blue.
+                  Record f = fog_with_far(rgb(0.86f, 0.8f, 0.66f), 0.0018, 140.0, 210.0);
+                  f.set("sky_affect", 0.12);
+                  return f;
+                }()},
                {"ambient", 1.1},
-               {"tint", rgb(1.08f, 1.0f, 0.88f)}});
+               {"tint", rgb(1.08f, 1.0f, 0.88f)},
+               {"grade", [] {
+                  Record g = grade(0.85, 1.08, 1.15, rgb(1.02f, 1.0f, 0.96f), 0.06);
+                  g.set("heat_haze", 1.6);
+                  return g;
+                }()},
+               {"stage", Record{{"ballast", "desert_bed"},
+                                {"ballast_normal", "desert_bed_n"},
+                                {"ballast_tint", rgb(1.0f, 1.0f, 1.0f)},
+                                {"verge", "sand"},
+                                {"verge_normal", "sand_n"},
+                                {"verge_tint", rgb(1.0f, 1.0f, 1.0f)},
+                                {"wall", "sandstone"},
+                                {"wall_tint", rgb(0.95f, 0.9f, 0.82f)},
+                                {"stone_tint", rgb(0.72f, 0.56f, 0.4f)},
+                                {"platform", "sandstone_paving"},
+                                {"platform_normal", "sandstone_paving_n"},
+                                {"platform_tint", rgb(0.9f, 0.85f, 0.78f)},
+                                {"canopy_tint", rgb(0.55f, 0.42f, 0.3f)},
+                                {"plants", true},
+                                {"tunnel_glow", rgb(1.0f, 0.95f, 0.85f)}}}});
   return t;
 }
 

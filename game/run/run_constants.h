@@ -51,6 +51,8 @@ inline constexpr double CAM_FOV_PER_SPEED = 0.15;
 // A phone taller than 9:16 sees more around the runner: this share of the added
 // height goes below the view (more track), the rest above (sky).
 inline constexpr double CAM_TALL_BELOW = 0.85;
+// The rim of light on the runner and the chasers that sets them off from the track.
+inline constexpr float RUNNER_RIM = 0.45f;
 // The camera's pose behind the start gate, and how long it takes to ease from there to
 // its running pose once the gate opens.
 inline constexpr double CAM_GATE_Y = 2.5;

@@ -21,6 +21,7 @@ struct RunKit {
   // --- atmosphere ---
   std::function<std::unique_ptr<vr::WorldEnvironment>()> make_environment;
   std::function<std::unique_ptr<vr::DirectionalLight3D>()> make_sun;
+  // The standard kit's also picks the stage's look from the theme for the builders.
   std::function<void(vr::WorldEnvironment&, vr::DirectionalLight3D&, const Record&)> apply_theme;
 
   // --- the fixed stage (root, z_from, z_to); the platform also takes its side ---

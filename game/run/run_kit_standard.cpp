@@ -1,5 +1,9 @@
 // The game's own builders behind the run's kit.
 
+#include <unordered_map>
+
+#include "engine/render/material.h"
+#include "engine/render/visual_instance.h"
 #include "game/rig/actor_base.h"
 #include "game/rig/chase_dog.h"
 #include "game/rig/rig_merge.h"
@@ -11,6 +15,44 @@
 
 namespace game {
 
+namespace {
+
+// A rim of light on the run's characters, so they stand out from the track behind
+// them. Each of their materials is copied once (the hall's hero and the caches keep
+// theirs), so pieces that shared a material still share one and merge as before.
+void give_rim(vr::Node* n, std::unordered_map<const vr::Material*, vr::MaterialPtr>& copies) {
+  const auto rimmed = [&](const vr::MaterialPtr& m) -> vr::MaterialPtr {
+    auto* sm = dynamic_cast<const vr::StandardMaterial*>(m.get());
+    if (!sm || sm->unshaded || sm->is_transparent() || sm->rim > 0.0f) return m;
+    vr::MaterialPtr& copy = copies[sm];
+    if (!copy) {
+      auto c = sm->duplicate();
+      c->rim = RUNNER_RIM;
+      c->rim_tint = 0.3f;
+      copy = c;
+    }
+    return copy;
+  };
+  if (auto* mi = dynamic_cast<vr::MeshInstance3D*>(n); mi && mi->mesh) {
+    if (mi->material_override) {
+      mi->material_override = rimmed(mi->material_override);
+    } else {
+      for (size_t s = 0; s < mi->mesh->surface_count(); ++s)
+        if (const vr::MaterialPtr& m = mi->material_for(*mi->mesh, s)) mi->set_surface_material(s, rimmed(m));
+    }
+  }
+  for (const auto& c : n->children()) give_rim(c.get(), copies);
+}
+
+template <class T>
+std::unique_ptr<T> with_rim(std::unique_ptr<T> actor) {
+  std::unordered_map<const vr::Material*, vr::MaterialPtr> copies;
+  if (actor) give_rim(actor.get(), copies);
+  return actor;
+}
+
+}  // namespace
+
 RunKit RunKit::standard(const RunSwitches& switches) {
   RunKit k;
   k.switches = switches;
@@ -18,14 +60,20 @@ RunKit RunKit::standard(const RunSwitches& switches) {
   const RigSwitches rig = switches.rig;
   k.make_environment = [] { return WorldKit::make_environment(); };
   k.make_sun = [] { return WorldKit::make_sun(); };
-  k.apply_theme = [](vr::WorldEnvironment& we, vr::DirectionalLight3D& sun, const Record& th) {
+  // The theme applied to a run also gives its stage's look, which the builders after it
+  // (the stage and the tunnels) take.
+  auto look = std::make_shared<StageLook>();
+  k.apply_theme = [look](vr::WorldEnvironment& we, vr::DirectionalLight3D& sun, const Record& th) {
     WorldKit::apply_theme(we, sun, th);
+    *look = StageLook::of(th);
   };
-  k.build_tracks = [world](vr::Node3D& root, float a, float b) { WorldKit::build_tracks(root, a, b, world); };
-  k.build_walls = [](vr::Node3D& root, float a, float b) { WorldKit::build_walls(root, a, b); };
-  k.build_poles = [](vr::Node3D& root, float a, float b) { WorldKit::build_poles(root, a, b); };
-  k.build_platform = [world](vr::Node3D& root, int side, float a, float b) {
-    WorldKit::build_platform(root, side, a, b, world);
+  k.build_tracks = [world, look](vr::Node3D& root, float a, float b) {
+    WorldKit::build_tracks(root, a, b, world, *look);
+  };
+  k.build_walls = [look](vr::Node3D& root, float a, float b) { WorldKit::build_walls(root, a, b, *look); };
+  k.build_poles = [look](vr::Node3D& root, float a, float b) { WorldKit::build_poles(root, a, b, *look); };
+  k.build_platform = [world, look](vr::Node3D& root, int side, float a, float b) {
+    WorldKit::build_platform(root, side, a, b, world, *look);
   };
   k.batch = [](vr::Node3D& root) {
     StaticBatch::batch(root);
@@ -37,14 +85,14 @@ RunKit RunKit::standard(const RunSwitches& switches) {
   k.make_steam = [](float len) { return WorldKit::make_steam(len); };
   k.make_barrier = [] { return WorldKit::make_barrier(); };
   k.make_beam = [] { return WorldKit::make_beam(); };
-  k.make_tunnel = [] { return WorldKit::make_tunnel(); };
+  k.make_tunnel = [look] { return WorldKit::make_tunnel(*look); };
   k.make_ramp = [] { return WorldKit::make_ramp(); };
   k.make_chest = [](const std::string& tier) { return WorldKit::make_chest(tier); };
   k.make_coin = [] { return WorldKit::make_coin(); };
   k.make_board = [](const std::string& id) { return WorldKit::make_board(id); };
 
-  k.make_actor = [rig](const Record& r) { return game::make_actor(r, rig); };
-  k.make_procedural_actor = [](const Record& r) { return game::make_procedural_actor(r); };
+  k.make_actor = [rig](const Record& r) { return with_rim(game::make_actor(r, rig)); };
+  k.make_procedural_actor = [](const Record& r) { return with_rim(game::make_procedural_actor(r)); };
   k.make_dog = [rig]() -> std::unique_ptr<vr::Node3D> {
     auto dog = std::make_unique<ChaseDog>();
     dog->build(rig);

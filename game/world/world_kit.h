@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "game/world/stage_look.h"
 #include "game/world/world_switches.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
@@ -48,6 +49,8 @@ class WorldKit {
                                         float nscale = 1.0f, vr::Color tint = vr::Color(1, 1, 1));
   // The verge's grass; with identification colours a flat blue no other material shares.
   static vr::StandardMaterialPtr grass_material(bool id_colours = false);
+  // The verge of a stage's look: the grass, or the look's own ground mapped as grass is.
+  static vr::StandardMaterialPtr verge_material(const StageLook& look, bool id_colours = false);
 
   // --- atmosphere ---
   static std::unique_ptr<vr::WorldEnvironment> make_environment();
@@ -71,12 +74,18 @@ class WorldKit {
   // A box cut along z into round(size.z / seg) pieces (at least one) sharing `material`.
   static std::unique_ptr<vr::Node3D> long_box(vr::vec3 size, vr::MaterialPtr material, vr::vec3 pos,
                                               float seg = 12.0f);
-  static void build_tracks(vr::Node3D& root, float z_from, float z_to, const WorldSwitches& switches = {});
-  static void build_walls(vr::Node3D& root, float z_from, float z_to);
-  static void build_poles(vr::Node3D& root, float z_from, float z_to);
+  // Each takes the stage's look (a theme's "stage"; the default is the stage as it
+  // always looked).
+  static void build_tracks(vr::Node3D& root, float z_from, float z_to, const WorldSwitches& switches = {},
+                           const StageLook& look = {});
+  // The walls carry the verge's plants when the look has them.
+  static void build_walls(vr::Node3D& root, float z_from, float z_to, const StageLook& look = {});
+  static void build_poles(vr::Node3D& root, float z_from, float z_to, const StageLook& look = {});
   // side -1 puts the platform on the left, +1 on the right.
   static void build_platform(vr::Node3D& root, int side, float z_from, float z_to,
-                             const WorldSwitches& switches = {});
+                             const WorldSwitches& switches = {}, const StageLook& look = {});
+  // Desert plants and rocks along the right verge, repeating every WALL_PERIOD.
+  static void build_plants(vr::Node3D& root, float z_from, float z_to);
 
   // --- rolling stock ---
   // The livery of a train record: its "key", else from its "body" colour.
@@ -89,7 +98,7 @@ class WorldKit {
   static std::unique_ptr<vr::Node3D> make_chest(const std::string& tier);
   static std::unique_ptr<vr::Node3D> make_barrier();
   static std::unique_ptr<vr::Node3D> make_beam();
-  static std::unique_ptr<vr::Node3D> make_tunnel();
+  static std::unique_ptr<vr::Node3D> make_tunnel(const StageLook& look = {});
   static std::unique_ptr<vr::Node3D> make_ramp();
 
   // --- boards ---

@@ -19,6 +19,9 @@ std::unique_ptr<vr::WorldEnvironment> WorldKit::make_environment() {
   env->fog_density = 0.0075f;
   env->fog_aerial_perspective = 0.35f;
   env->fog_sky_affect = 0.35f;
+  // A soft glow around emission and the brightest highlights.
+  env->bloom_intensity = 0.08f;
+  env->bloom_threshold = 1.0f;
   we->environment = std::move(env);
   return we;
 }
@@ -61,6 +64,25 @@ void WorldKit::apply_theme(vr::WorldEnvironment& we, vr::DirectionalLight3D& sun
   if (fog.has("color")) env->fog_light_color = fog.color("color");
   if (fog.has("density")) env->fog_density = static_cast<float>(fog.number("density"));
   if (th.has("ambient")) env->ambient_energy = static_cast<float>(th.number("ambient"));
+
+  // Beyond those, optional keys of a theme's own look: the sky's light left in the sun's
+  // shadow, where the fog closes over the world's far edge, and the grade of the picture.
+  const auto set = [](const Record& r, const char* key, float& into) {
+    if (r.has(key)) into = static_cast<float>(r.number(key, into));
+  };
+  set(sun_rec, "shade", env->shadow_ambient);
+  set(fog, "sky_affect", env->fog_sky_affect);
+  set(fog, "far_begin", env->fog_depth_begin);
+  set(fog, "far_end", env->fog_depth_end);
+  const Record& grade = th.record("grade");
+  // The exposure multiplies the one the caller set (the run's, the hall's).
+  if (grade.has("exposure")) env->exposure *= static_cast<float>(grade.number("exposure", 1.0));
+  set(grade, "contrast", env->grade_contrast);
+  set(grade, "saturation", env->grade_saturation);
+  if (grade.has("tint")) env->grade_tint = grade.color("tint", env->grade_tint);
+  set(grade, "bloom", env->bloom_intensity);
+  set(grade, "bloom_threshold", env->bloom_threshold);
+  set(grade, "heat_haze", env->heat_haze);
   env->changed();
 }
 

@@ -135,4 +135,15 @@ vr::StandardMaterialPtr WorldKit::grass_material(bool id_colours) {
   return grass;
 }
 
+vr::StandardMaterialPtr WorldKit::verge_material(const StageLook& look, bool id_colours) {
+  const StageLook plain;
+  if (id_colours || (look.verge == plain.verge && look.verge_normal == plain.verge_normal &&
+                     look.verge_tint == plain.verge_tint))
+    return grass_material(id_colours);
+  auto g = texmat(look.verge, 1.0f, 0.0f, vr::vec2(2, 6), look.verge_normal, 1.1f, look.verge_tint);
+  g->specular_enabled = false;
+  g->filter = vr::TextureFilter::LinearMipmapAnisotropic;
+  return g;
+}
+
 }  // namespace game

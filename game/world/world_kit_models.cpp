@@ -160,11 +160,12 @@ std::unique_ptr<vr::Node3D> WorldKit::make_ramp() {
   return root;
 }
 
-std::unique_ptr<vr::Node3D> WorldKit::make_tunnel() {
+std::unique_ptr<vr::Node3D> WorldKit::make_tunnel(const StageLook& look) {
   constexpr float L = 46.0f, H = 5.0f, W = 9.6f;
   auto root = std::make_unique<vr::Node3D>("tunnel");
 
-  auto lining = texmat("tunnel_wall", 0.96f, 0.0f, vec2(1, 6), "tunnel_wall_n", 0.9f);
+  // The lining's blocks keep their size (6 m by 2 m a tile) over the bore's 46 by 5.
+  auto lining = texmat("tunnel_wall", 0.96f, 0.0f, vec2(L / 6.0f, H / 2.0f), "tunnel_wall_n", 0.9f);
   auto stone = texmat("tunnel_wall", 0.96f, 0.0f, vec2(1, 2), "tunnel_wall_n", 0.9f);
   stone->albedo_color = Color(0.86f, 0.85f, 0.82f);
   auto vault = m(Color(0.135f, 0.13f, 0.12f), 0.92f);
@@ -180,8 +181,9 @@ std::unique_ptr<vr::Node3D> WorldKit::make_tunnel() {
 
   // The daylight at a sleeve's far end: seen only from inside (its back is culled), and
   // brightest in the middle, fading out before the quad's edges, so the runner outside
-  // sees a dark mouth and, deep inside, the light of the other end.
-  auto glow = veil(Color(1.0f, 0.99f, 0.95f), vr::BlendMode::Add, vr::CullMode::Back);
+  // sees a dark mouth and, deep inside, the light of the other end (at night, the
+  // night's own dim light).
+  auto glow = veil(look.tunnel_glow, vr::BlendMode::Add, vr::CullMode::Back);
   glow->albedo_texture = vr::make_radial_gradient_texture(
       {{0.0f, Color(1.0f, 0.99f, 0.95f, 0.9f)}, {0.55f, Color(1.0f, 0.97f, 0.9f, 0.45f)}, {1.0f, Color(1.0f, 0.96f, 0.88f, 0.0f)}},
       64, 32, vec2(0.5f), 0.5f);
@@ -236,23 +238,35 @@ std::unique_ptr<vr::Node3D> WorldKit::make_tunnel() {
     for (float s : {-1.0f, 1.0f}) root->add_child(box(vec3(0.9f, 6.3f, 0.9f), trim, vec3(5.55f * s, 3.15f, mouth)));
     root->add_child(box(vec3(10.8f, 0.22f, 0.1f), warning, vec3(0, 4.9f, (23.0f - 0.55f) * e)));
 
-    // Veils darken the view into the bore from outside; their fronts face inward and
-    // are culled, so from inside the tunnel they vanish.
-    const float depths[3] = {0.6f, 2.2f, 3.8f};
-    const float alphas[3] = {0.16f, 0.34f, 0.55f};
-    for (int k = 0; k < 3; ++k) {
-      auto mat = veil(Color(0.02f, 0.02f, 0.025f, alphas[k]), vr::BlendMode::Mix, vr::CullMode::Front);
-      vec3 rot = e > 0 ? vec3(0, vr::PI, 0) : vec3(0);
-      root->add_child(no_shadow(plane(vec2(10.2f, 5.1f), mat, vec3(0, 2.5f, (23.0f - depths[k]) * e), rot)));
-    }
-
-    // The sleeve: a dark passage beyond the portal, lit at its far end.
+    // The sleeve: a dark passage beyond the portal, lit at its far end. It has no floor
+    // of its own: the track's bed and sleepers run through it.
     const float sleeve_z = 30.0f * e;
     for (float s : {-1.0f, 1.0f}) root->add_child(box(vec3(0.3f, 3.9f, 14.0f), dark, vec3(3.7f * s, 1.95f, sleeve_z)));
     root->add_child(box(vec3(7.4f, 0.3f, 14.0f), dark, vec3(0, 3.9f, sleeve_z)));
-    root->add_child(box(vec3(7.4f, 0.2f, 14.0f), dark, vec3(0, 0.1f, sleeve_z)));
     const vec3 inward = e > 0 ? vec3(0, vr::PI, 0) : vec3(0);
     root->add_child(no_shadow(plane(vec2(7.4f, 3.9f), glow, vec3(0, 2.5f, 36.6f * e), inward)));
+    // The sleeve keeps the daylight out, deepening from its mouth to the portal; it
+    // reaches on into the bore, so its own fade toward that end stays in the dark.
+    auto* covered = root->add<vr::Enclosure3D>("sleeve_dark");
+    covered->set_position(vec3(0, 1.9f, 28.0f * e));
+    covered->size = vec3(7.2f, 3.8f, 18.0f);
+    covered->fade = 9.0f;
+    covered->ambient_left = 0.12f;
+    covered->sun_left = 0.0f;
+  }
+  // The bore is dark but for its lamps, which light the track and whoever runs it.
+  auto* bore = root->add<vr::Enclosure3D>("bore_dark");
+  bore->set_position(vec3(0, H / 2, 0));
+  bore->size = vec3(9.2f, H + 0.1f, L + 4.0f);
+  bore->fade = 2.0f;
+  bore->ambient_left = 0.08f;
+  bore->sun_left = 0.0f;
+  for (float z : {-15.0f, 0.0f, 15.0f}) {
+    auto* lamp_light = root->add<vr::OmniLight3D>("bore_light");
+    lamp_light->set_position(vec3(0, 4.2f, z));
+    lamp_light->color = Color(1.0f, 0.88f, 0.68f);
+    lamp_light->energy = 1.6f;
+    lamp_light->range = 13.0f;
   }
   return root;
 }

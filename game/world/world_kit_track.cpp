@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "game/world/geo.h"
+#include "game/world/stage_random.h"
 #include "game/world/world_kit.h"
 
 namespace game {
@@ -28,25 +29,6 @@ void make_flat(vr::StandardMaterial& mat, Color col) {
   mat.changed();
 }
 
-// The wall panels' own generator: the same seed gives the same layout in every run,
-// whatever the program-wide generator has done.
-class PanelRandom {
- public:
-  explicit PanelRandom(uint64_t seed) : state_(seed) {}
-  // Uniform in [0, 1).
-  float next() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
-  }
-
- private:
-  uint64_t state_;
-};
-
 std::string fmt(const char* f, double a, double b = 0, double c = 0) {
   char buf[160];
   std::snprintf(buf, sizeof buf, f, a, b, c);
@@ -66,11 +48,12 @@ std::unique_ptr<vr::Node3D> WorldKit::long_box(vec3 size, vr::MaterialPtr materi
   return group;
 }
 
-void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to, const WorldSwitches& sw) {
+void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to, const WorldSwitches& sw,
+                            const StageLook& look) {
   float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
 
-  auto ballast = texmat("pack:Gravel043/Color.jpg", 0.97f, 0.0f, vec2(8.0f, 12.0f / 1.3f),
-                        "pack:Gravel043/NormalGL.jpg", 2.4f, Color(1.25f, 1.25f, 1.22f));
+  auto ballast = texmat(look.ballast, 0.97f, 0.0f, vec2(8.0f, 12.0f / 1.3f), look.ballast_normal, 2.4f,
+                        look.ballast_tint);
   ballast->filter = vr::TextureFilter::LinearMipmapAnisotropic;
   if (sw.id_colours) {
     make_flat(*ballast, Color(0, 1, 0));
@@ -92,7 +75,7 @@ void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to, const Wo
     root.add_child(long_box(vec3(10.5f, 0.22f, len), bed_material, vec3(0, -0.11f, mid)));
   }
 
-  auto grass = grass_material(sw.id_colours);
+  auto grass = verge_material(look, sw.id_colours);
   for (float s : {-1.0f, 1.0f}) root.add_child(long_box(vec3(3.9f, 0.1f, len), grass, vec3(6.8f * s, -0.03f, mid)));
   root.add_child(long_box(vec3(19.0f, 0.06f, len), grass, vec3(0, -0.24f, mid), TRACK_PERIOD));
 
@@ -146,12 +129,16 @@ void WorldKit::build_tracks(vr::Node3D& root, float z_from, float z_to, const Wo
                std::to_string(mm->instance_count()));
 }
 
-void WorldKit::build_walls(vr::Node3D& root, float z_from, float z_to) {
+void WorldKit::build_walls(vr::Node3D& root, float z_from, float z_to, const StageLook& look) {
   float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
-  auto wall = texmat("tunnel_wall", 0.92f, 0.02f, vec2(len / 6.0f, 1.7f), "", 1.0f, Color(0.5f, 0.49f, 0.46f));
-  auto stone = mc(Color(0.3f, 0.3f, 0.31f), 0.92f);
+  auto wall = texmat(look.wall, 0.92f, 0.02f, vec2(len / 6.0f, 1.7f), "", 1.0f, look.wall_tint);
+  auto stone = mc(look.stone_tint, 0.92f);
   auto recess = mc(Color(0.27f, 0.27f, 0.28f), 0.95f);
   auto frame = mc(Color(0.4f, 0.4f, 0.41f), 0.85f);
+  // Lit windows: most panels glow, now and then one stays dark (the same ones in every
+  // period, so the moving strip looks the same wherever it is).
+  vr::StandardMaterialPtr window =
+      look.window_energy > 0.0f ? Geo::mat(look.window_color, 0.6f, 0.0f, look.window_energy) : recess;
 
   for (int si : {-1, 1}) {
     float s = static_cast<float>(si);
@@ -159,7 +146,7 @@ void WorldKit::build_walls(vr::Node3D& root, float z_from, float z_to) {
     root.add_child(box(vec3(0.62f, 0.14f, len), stone, vec3(8.6f * s, 3.45f, mid)));
 
     // One period of irregular panels, repeated along the wall.
-    PanelRandom rng(7717u + static_cast<uint64_t>(std::floor((s + 2.0f) * 131.0f)));
+    StageRandom rng(7717u + static_cast<uint64_t>(std::floor((s + 2.0f) * 131.0f)));
     std::vector<float> period;
     const float first = 2.0f + 2.0f * rng.next();
     for (float z = first; z + 3.2f <= WALL_PERIOD + first;) {
@@ -171,11 +158,12 @@ void WorldKit::build_walls(vr::Node3D& root, float z_from, float z_to) {
     if (WALL_PERIOD + first - period.back() > 8.1f) period.push_back((WALL_PERIOD + first + period.back()) * 0.5f);
     for (float base = z_from;; base += WALL_PERIOD) {
       bool placed = false;
-      for (float offset : period) {
-        const float pz = base + offset;
+      for (size_t k = 0; k < period.size(); ++k) {
+        const float pz = base + period[k];
         if (pz >= z_to - 3.0f) break;
         placed = true;
-        root.add_child(box(vec3(0.05f, 1.15f, 2.1f), recess, vec3(8.36f * s, 2.05f, pz)));
+        const bool lit = (static_cast<int>(k) * 7 + si * 3 + 6) % 5 != 0;
+        root.add_child(box(vec3(0.05f, 1.15f, 2.1f), lit ? window : recess, vec3(8.36f * s, 2.05f, pz)));
         root.add_child(box(vec3(0.06f, 0.09f, 2.22f), frame, vec3(8.35f * s, 2.66f, pz)));
         root.add_child(box(vec3(0.06f, 0.09f, 2.22f), frame, vec3(8.35f * s, 1.44f, pz)));
         for (float dz : {-1.08f, 1.08f})
@@ -187,14 +175,25 @@ void WorldKit::build_walls(vr::Node3D& root, float z_from, float z_to) {
     for (float pz = z_from; pz < z_to; pz += 12.0f)
       root.add_child(box(vec3(0.55f, 3.6f, 0.5f), stone, vec3(8.55f * s, 1.8f, pz)));
   }
+  if (look.plants) build_plants(root, z_from, z_to);
 }
 
-void WorldKit::build_poles(vr::Node3D& root, float z_from, float z_to) {
+void WorldKit::build_poles(vr::Node3D& root, float z_from, float z_to, const StageLook& look) {
   auto metal = mc(Color(0.3f, 0.31f, 0.33f), 0.7f, 0.4f);
   auto housing = mc(Color(0.74f, 0.73f, 0.68f), 0.34f, 0.12f);
-  auto face = mc(Color(0.92f, 0.9f, 0.82f), 0.25f, 0.0f);
+  const bool lamps_lit = look.lamp_energy > 0.0f;
+  // A lit lamp's face glows in its light's colour.
+  auto face = lamps_lit ? Geo::mat(look.lamp_color, 0.25f, 0.0f, 4.0f) : mc(Color(0.92f, 0.9f, 0.82f), 0.25f, 0.0f);
   for (float z = z_from; z < z_to; z += 16.0f)
     for (float x : {-7.6f, 7.6f}) {
+      if (lamps_lit) {
+        // Hung a little toward the track, so the pool of light falls on it.
+        auto* light = root.add<vr::OmniLight3D>("lamp");
+        light->set_position(vec3(x * 0.9f, 5.9f, z));
+        light->color = look.lamp_color;
+        light->energy = look.lamp_energy;
+        light->range = look.lamp_range;
+      }
       auto pole = Geo::mk_cyl(0.11f, 6.4f, metal);
       pole->set_position(vec3(x, 3.2f, z));
       root.add_child(std::move(pole));
@@ -204,7 +203,8 @@ void WorldKit::build_poles(vr::Node3D& root, float z_from, float z_to) {
     }
 }
 
-void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_to, const WorldSwitches& sw) {
+void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_to, const WorldSwitches& sw,
+                              const StageLook& look) {
   float len = z_to - z_from, mid = (z_from + z_to) * 0.5f;
   float sd = side < 0 ? -1.0f : 1.0f;
   // The furniture stands where it always has; the slab and the canopy keep clear of the
@@ -212,8 +212,8 @@ void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_
   float x = 5.3f * sd;
   const float edge = PLATFORM_EDGE * sd;
 
-  auto slab = texmat("pack:Concrete034/Color.jpg", 0.88f, 0.02f, vec2(2.0f, 12.0f / 2.6f),
-                     "pack:Concrete034/NormalGL.jpg", 0.8f, Color(0.058f, 0.056f, 0.053f));
+  auto slab = texmat(look.platform, 0.88f, 0.02f, vec2(2.0f, 12.0f / 2.6f), look.platform_normal, 0.8f,
+                     look.platform_tint);
   if (sw.id_colours) make_flat(*slab, Color(1, 0, 0));
   // Slab pieces a whole fraction of the period long keep the concrete seamless when moved.
   // Its far side reaches in under the retaining wall.
@@ -255,7 +255,7 @@ void WorldKit::build_platform(vr::Node3D& root, int side, float z_from, float z_
   }
   // The canopy's inner edge stays inside a tunnel's lining.
   const float canopy_in = CANOPY_EDGE, canopy_out = 8.4f;
-  root.add_child(box(vec3(canopy_out - canopy_in, 0.16f, len), mc(Color(0.24f, 0.26f, 0.3f), 0.7f, 0.3f),
+  root.add_child(box(vec3(canopy_out - canopy_in, 0.16f, len), mc(look.canopy_tint, 0.7f, 0.3f),
                      vec3(0.5f * (canopy_in + canopy_out) * sd, 3.5f, mid)));
 }
 

@@ -8,13 +8,14 @@ vec3 vr_sky_irradiance(vec3 d) { return texture(u_sky_irradiance, vr_dir_to_equi
 // centimetres from the sides, so it has no edge.
 vec2 vr_enclosed(vec3 p) {
   vec2 keep = vec2(1.0);
-  for (int i = 0; i < 4; ++i) {
-    if (u_enclosure_center[i].w < 0.5) continue;
-    vec3 inside = u_enclosure_half[i].xyz - abs(p - u_enclosure_center[i].xyz);
+  int count = int(u_fog_depth.z);
+  for (int i = 0; i < count; ++i) {
+    int k = i & 7;
+    vec3 inside = u_enclosure_half[k].xyz - abs(p - u_enclosure_center[k].xyz);
     float sides = clamp(min(inside.x, inside.y) / 0.15, 0.0, 1.0);
-    float ends = clamp(inside.z / u_enclosure_half[i].w, 0.0, 1.0);
-    float k = smoothstep(0.0, 1.0, sides) * smoothstep(0.0, 1.0, ends);
-    keep = min(keep, mix(vec2(1.0), u_enclosure_left[i].xy, k));
+    float ends = clamp(inside.z / u_enclosure_half[k].w, 0.0, 1.0);
+    float deep = smoothstep(0.0, 1.0, sides) * smoothstep(0.0, 1.0, ends);
+    keep = min(keep, mix(vec2(1.0), u_enclosure_left[k].xy, deep));
   }
   return keep;
 }
@@ -125,17 +126,19 @@ vec3 vr_shade(SurfaceData s, vec3 geo_normal) {
   f0 = vec3(0.0);
 #endif
   vec2 enclosed = vr_enclosed(s.world_position);
+#ifdef RECEIVE_SHADOWS
+  // One light casts: its shadow is looked up once, ahead of the loop. Inside it, a
+  // software rasteriser that runs both sides of a branch would filter once per light.
+  float shadow = vr_shadow_factor(s.world_position, geo_normal);
+  // What blocks the sun hides some of the sky as well.
+  enclosed.x *= mix(u_light_params.x, 1.0, shadow);
+#endif
   vec3 color = s.albedo * (1.0 - s.metallic) * vr_ambient_diffuse(s.normal);
 #ifdef SPECULAR
   color += vr_env_brdf(f0, s.roughness, nv) * vr_ambient_specular(reflect(-v, s.normal), s.roughness);
 #endif
   color *= s.occlusion * enclosed.x;
   int dcount = int(u_counts.x);
-#ifdef RECEIVE_SHADOWS
-  // One light casts: its shadow is looked up once, ahead of the loop. Inside it, a
-  // software rasteriser that runs both sides of a branch would filter once per light.
-  float shadow = vr_shadow_factor(s.world_position, geo_normal);
-#endif
   // The light loops run as many times as there are lights and are not unrolled: the
   // masked index hides the arrays' lengths from the compiler. A software rasteriser runs
   // every unrolled copy, lit or not, and keeps each copy in every program and variant.

@@ -18,10 +18,11 @@ layout(std140) uniform Frame {
   vec4 u_cascade_far;
   vec4 u_cascade_texel;
   vec4 u_shadow_params;   // x depth bias (also in the matrices), y normal bias, z pcf radius (texels), w atlas texel (uv)
-  vec4 u_fog_depth;       // x begins (m), y 1 / its span (0: none)
-  vec4 u_enclosure_center[4];  // xyz, w 1 when in use
-  vec4 u_enclosure_half[4];    // xyz half size, w fade at the open ends (m)
-  vec4 u_enclosure_left[4];    // x ambient left, y directional light left
+  vec4 u_fog_depth;       // x begins (m), y 1 / its span (0: none), z enclosures in use
+  vec4 u_light_params;    // x the ambient left in the sun's shadow
+  vec4 u_enclosure_center[8];  // xyz
+  vec4 u_enclosure_half[8];    // xyz half size, w fade at the open ends (m)
+  vec4 u_enclosure_left[8];    // x ambient left, y directional light left
   vec4 u_omni_pos_range[64];
   vec4 u_omni_color[64];
 };

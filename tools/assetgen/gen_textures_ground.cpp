@@ -1,5 +1,6 @@
 // Ground and stone textures: ballast gravel, grass, platform concrete, weathered
-// sleeper wood and the stone blocks of the retaining walls and tunnels. All tile.
+// sleeper wood and the stone blocks of the retaining walls and tunnels, and the
+// desert's sand, rocky bed, sandstone blocks and paving. All tile.
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,92 @@ Canvas stone_blocks() {
   return c;
 }
 
+// Desert sand: fine warm grains in wind ripples running across the track, with darker
+// grit in the troughs; tiles over about 2 m like the grass it replaces.
+Canvas sand() {
+  Canvas c(SIZE, SIZE);
+  c.fill([](float u, float v) {
+    float warp = tex::fbm(u * 4, v * 4, 51u, 4, 3);
+    float ripple = 0.5f + 0.5f * std::sin((v * 18.0f + warp * 2.2f) * 2.0f * 3.14159265f);
+    float grain = tex::hashf(static_cast<int>(u * SIZE), static_cast<int>(v * SIZE), 52u);
+    float patch = tex::fbm(u * 6, v * 6, 53u, 6, 4);
+    vec3 light(0.86f, 0.72f, 0.5f), deep(0.7f, 0.55f, 0.36f);
+    vec3 col = mix3(deep, light, 0.35f + 0.45f * ripple + 0.2f * patch);
+    col *= 0.92f + 0.16f * grain;
+    if (grain > 0.985f) col *= 0.7f;  // dark grit
+    return Texel{col, ripple * 0.8f + 0.2f * grain};
+  });
+  return c;
+}
+
+// The desert's track bed: angular rust and ochre stones half sunk in sand.
+Canvas desert_bed() {
+  Canvas c(SIZE, SIZE);
+  const int cells = 34;
+  c.fill([&](float u, float v) {
+    tex::Cell cell = tex::voronoi(u * cells, v * cells, 61u, cells, 0.9f);
+    float edge = cell.f2 - cell.f1;
+    float rough = tex::fbm(u * 64, v * 64, 62u, 64, 3);
+    float shade = static_cast<float>(cell.id % 1000) / 1000.0f;
+    float dome = std::sqrt(std::clamp(edge * 2.2f, 0.0f, 1.0f));
+    vec3 stone = mix3(vec3(0.46f, 0.36f, 0.28f), vec3(0.72f, 0.6f, 0.47f), shade);
+    stone *= 0.8f + 0.3f * rough;
+    stone *= 0.9f + 0.2f * std::clamp(-cell.offset.y * 1.5f + 0.5f, 0.0f, 1.0f);
+    // Sand fills the gaps and drifts over some stones.
+    float drift = tex::smoothstep(0.45f, 0.7f, tex::fbm(u * 5, v * 5, 63u, 5, 3));
+    float in_stone = tex::smoothstep(0.08f, 0.2f, edge) * (1.0f - drift * 0.9f);
+    vec3 sand_col = vec3(0.8f, 0.66f, 0.46f) * (0.9f + 0.15f * rough);
+    return Texel{mix3(sand_col, stone, in_stone), dome * in_stone * (0.75f + 0.25f * rough)};
+  });
+  return c;
+}
+
+// Sandstone blocks in a running bond with soft, eroded edges and the stone's layers
+// along each course (8 blocks by 5 courses, as the grey stone).
+Canvas sandstone() {
+  Canvas c(SIZE, SIZE);
+  const int cols = 8, rows = 5;
+  c.fill([&](float u, float v) {
+    float y = v * rows;
+    int row = static_cast<int>(std::floor(y));
+    float x = u * cols + (row % 2 ? 0.5f : 0.0f);
+    int col = static_cast<int>(std::floor(x));
+    int wrapped = ((col % cols) + cols) % cols;
+    float fx = x - std::floor(x), fy = y - std::floor(y);
+    float edge = std::min(std::min(fx, 1 - fx) * 3.0f, std::min(fy, 1 - fy) * 1.6f);
+    float erode = tex::fbm(u * 40, v * 40, 71u, 40, 4);
+    float joint = 1.0f - tex::smoothstep(0.03f, 0.09f, edge + (erode - 0.5f) * 0.08f);
+    float layers = 0.5f + 0.5f * std::sin((v * 60.0f + tex::fbm(u * 8, v * 8, 72u, 8, 3) * 3.0f) * 3.14159265f);
+    float tone = tex::hashf(wrapped, row, 73u);
+    vec3 stone = mix3(vec3(0.74f, 0.55f, 0.36f), vec3(0.88f, 0.72f, 0.5f), tone);
+    stone *= 0.9f + 0.1f * layers;
+    stone *= 0.85f + 0.25f * erode;
+    vec3 joint_col(0.55f, 0.42f, 0.3f);
+    float h = (0.6f + 0.4f * tex::smoothstep(0.04f, 0.25f, edge)) * (0.85f + 0.15f * erode);
+    return Texel{mix3(stone, joint_col, joint), joint > 0.5f ? 0.15f : h};
+  });
+  return c;
+}
+
+// Sandstone paving: large worn flags in a grid with sand in the joints.
+Canvas sandstone_paving() {
+  Canvas c(SIZE, SIZE);
+  const int n = 4;
+  c.fill([&](float u, float v) {
+    float x = u * n, y = v * n;
+    int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+    float fx = x - cx, fy = y - cy;
+    float edge = std::min(std::min(fx, 1 - fx), std::min(fy, 1 - fy));
+    float wear = tex::fbm(u * 24, v * 24, 81u, 24, 4);
+    float joint = 1.0f - tex::smoothstep(0.015f, 0.035f, edge + (wear - 0.5f) * 0.02f);
+    float tone = tex::hashf(cx & (n - 1), cy & (n - 1), 82u);
+    vec3 flag = mix3(vec3(0.78f, 0.62f, 0.44f), vec3(0.9f, 0.77f, 0.58f), tone) * (0.86f + 0.22f * wear);
+    vec3 sand_col(0.7f, 0.56f, 0.38f);
+    return Texel{mix3(flag, sand_col, joint), joint > 0.5f ? 0.2f : 0.7f + 0.2f * wear};
+  });
+  return c;
+}
+
 bool write_pack(const std::string& out, const std::string& name, const Canvas& c, float strength) {
   std::string dir = out + "packs/tex/textures512/" + name + "/";
   return vr::make_dirs(dir) && c.save_jpg(dir + "Color.jpg", 90) && c.normal_map(strength).save_jpg(dir + "NormalGL.jpg", 95);
@@ -168,6 +255,10 @@ bool generate_ground(const std::string& out) {
   ok = write_pack(out, "Concrete034", concrete(), 2.0f) && ok;
   ok = tex::save_pair_png(sleeper(), tex_dir + "sleeper", 3.0f) && ok;
   ok = tex::save_pair_png(stone_blocks(), tex_dir + "tunnel_wall", 4.0f) && ok;
+  ok = tex::save_pair_png(sand(), tex_dir + "sand", 2.0f) && ok;
+  ok = tex::save_pair_png(desert_bed(), tex_dir + "desert_bed", 5.0f) && ok;
+  ok = tex::save_pair_png(sandstone(), tex_dir + "sandstone", 3.0f) && ok;
+  ok = tex::save_pair_png(sandstone_paving(), tex_dir + "sandstone_paving", 2.0f) && ok;
   return ok;
 }
 

@@ -107,10 +107,28 @@ TEST_CASE("apply_theme sets what a record holds and nothing else") {
     CHECK(env.ambient_energy == doctest::Approx(0.55f));
   }
   SUBCASE("only ambient") {
+    const float exposure = env.exposure, glow = env.bloom_intensity;
     WorldKit::apply_theme(*we, *sun, Record{{"ambient", 1.4}});
     CHECK(env.ambient_energy == doctest::Approx(1.4f));
     CHECK(env.sky_material->params().empty());
     CHECK(sun->energy == doctest::Approx(1.9f));
+    CHECK(env.fog_density == doctest::Approx(0.0075f));
+    // The look's own keys, absent, leave the picture as it was.
+    CHECK(env.exposure == exposure);
+    CHECK(env.bloom_intensity == glow);
+    CHECK(env.grade_saturation == 1.0f);
+    CHECK(env.fog_depth_end == 0.0f);
+  }
+  SUBCASE("the look's own keys: the grade multiplies the caller's exposure, far fog") {
+    env.exposure = 0.8f;
+    WorldKit::apply_theme(*we, *sun,
+                          Record{{"grade", Record{{"exposure", 1.5}, {"saturation", 1.3}, {"heat_haze", 2.0}}},
+                                 {"fog", Record{{"far_begin", 100.0}, {"far_end", 200.0}}}});
+    CHECK(env.exposure == doctest::Approx(1.2f));
+    CHECK(env.grade_saturation == doctest::Approx(1.3f));
+    CHECK(env.heat_haze == doctest::Approx(2.0f));
+    CHECK(env.fog_depth_begin == doctest::Approx(100.0f));
+    CHECK(env.fog_depth_end == doctest::Approx(200.0f));
     CHECK(env.fog_density == doctest::Approx(0.0075f));
   }
   SUBCASE("partial sub-records") {

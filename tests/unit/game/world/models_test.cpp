@@ -117,6 +117,25 @@ TEST_CASE("tunnel play dimensions") {
     return m && !m->is_transparent();
   };
   CHECK(bounds_of(*tunnel, solid).min.y == doctest::Approx(0.0f));
+
+  // Nothing of it lies on the track between the sleeves' walls: the bed and the
+  // sleepers run through in sight. The dark inside comes from enclosures (the bore and
+  // each sleeve), not from see-through veils, whose planes showed as edges.
+  int enclosures = 0;
+  for (const auto& c : tunnel->children()) enclosures += dynamic_cast<vr::Enclosure3D*>(c.get()) != nullptr;
+  CHECK(enclosures == 3);
+  for (auto* mi : meshes_of(*tunnel)) {
+    vr::Aabb b = bounds_in(*tunnel, *mi);
+    auto* m = dynamic_cast<vr::StandardMaterial*>(mi->material_override.get());
+    REQUIRE(m);
+    CHECK_FALSE((b.max.y < 1.0f && b.min.x < -1.0f && b.max.x > 1.0f));
+    CHECK_FALSE((m->is_transparent() && m->blend_mode == vr::BlendMode::Mix));
+    // The lining's blocks keep their size along the bore (6 m by 2 m a tile).
+    if (std::abs(b.size().z - 46.0f) < 1e-3f && std::abs(b.size().y - 5.0f) < 1e-3f) {
+      CHECK(m->uv_scale.x == doctest::Approx(46.0f / 6.0f));
+      CHECK(m->uv_scale.y == doctest::Approx(2.5f));
+    }
+  }
 }
 
 TEST_CASE("boards: a deck on four wheels, in each board's own colours") {

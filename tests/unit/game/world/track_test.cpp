@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "game/data/catalog.h"
 #include "game/world/world_kit.h"
 #include "tests/unit/game/world/world_fixture.h"
 
@@ -181,4 +182,62 @@ TEST_CASE("the left platform's extents and furniture") {
   WorldKit::build_platform(right, 1, -10.0f, 10.0f);
   auto rs = world_test::bounds_of(right, [](vr::MeshInstance3D& mi) { return std::abs(mi.mesh->aabb().size().x - 5.4f) < 1e-4f; });
   CHECK(rs.min.x == doctest::Approx(-slab.max.x));
+}
+
+TEST_CASE("a map's stage look: its ground, walls, plants, lamps and windows; none keeps the stage as it was") {
+  game::Catalog cat;
+  CHECK(game::StageLook::of(game::Record{}) == game::StageLook{});
+  CHECK(game::StageLook::of(game::Record{{"ambient", 1.0}}) == game::StageLook{});
+  const auto names = [](vr::Node3D& root) {
+    std::set<std::string> out;
+    for (auto* mi : meshes_of(root))
+      if (auto* m = dynamic_cast<vr::StandardMaterial*>(mi->material_override.get()))
+        out.insert(m->name);
+    return out;
+  };
+
+  const game::StageLook desert = game::StageLook::of(*cat.MAPS.find("desert"));
+  vr::Node3D sand_tracks, plain_tracks, sand_walls, plain_walls;
+  WorldKit::build_tracks(sand_tracks, -48.0f, 0.0f, {}, desert);
+  WorldKit::build_tracks(plain_tracks, -48.0f, 0.0f);
+  CHECK(names(sand_tracks).count("sand") == 1);
+  CHECK(names(sand_tracks).count("desert_bed") == 1);
+  CHECK(names(plain_tracks).count("sand") == 0);
+  WorldKit::build_walls(sand_walls, -48.0f, 0.0f, desert);
+  WorldKit::build_walls(plain_walls, -48.0f, 0.0f);
+  CHECK(names(sand_walls).count("sandstone") == 1);
+  // The plants stand on the right verge, clear of the guard's path and the poles.
+  const size_t plain_count = meshes_of(plain_walls).size();
+  REQUIRE(meshes_of(sand_walls).size() > plain_count + 10);
+  for (auto* mi : meshes_of(sand_walls)) {
+    vr::Aabb b = bounds_in(sand_walls, *mi);
+    if (b.max.y > 3.5f || b.center().x < 4.0f || b.center().x > 8.0f) continue;  // walls, the left side
+    CHECK(b.min.x > 4.65f);
+    CHECK(b.max.x < 7.6f - 0.11f);
+  }
+
+  // At night every lamp lights the track, and the wall's panels glow as windows.
+  const game::StageLook night = game::StageLook::of(*cat.MAPS.find("night"));
+  vr::Node3D lit_poles, dark_poles, windows;
+  WorldKit::build_poles(lit_poles, -220.0f, 40.0f, night);
+  WorldKit::build_poles(dark_poles, -220.0f, 40.0f);
+  const auto lights = [](vr::Node3D& root) {
+    std::vector<vr::OmniLight3D*> out;
+    for (const auto& c : root.children())
+      if (auto* l = dynamic_cast<vr::OmniLight3D*>(c.get())) out.push_back(l);
+    return out;
+  };
+  CHECK(lights(dark_poles).empty());
+  REQUIRE(lights(lit_poles).size() == 34);
+  CHECK(lights(lit_poles)[0]->energy == doctest::Approx(night.lamp_energy));
+  WorldKit::build_walls(windows, -48.0f, 0.0f, night);
+  int glowing = 0, panels = 0;
+  for (auto* mi : meshes_of(windows)) {
+    if (std::abs(bounds_in(windows, *mi).size().z - 2.1f) > 1e-3f) continue;
+    ++panels;
+    auto* m = dynamic_cast<vr::StandardMaterial*>(mi->material_override.get());
+    glowing += m && m->emission_enabled;
+  }
+  CHECK(glowing > panels / 2);
+  CHECK(glowing < panels);  // now and then one stays dark
 }
