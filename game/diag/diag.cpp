@@ -53,6 +53,7 @@ const Mode TOURS[] = {
     {"--lobbyonly", modes::lobbyonly}, {"--buttonsweep", modes::buttonsweep},
     {"--audit", modes::launchtest},    {"--launchtest", modes::launchtest},
     {"--runonly", modes::runonly},     {"--soak", modes::soak},
+    {"--looks", modes::looks},
 };
 
 template <size_t N>

@@ -51,6 +51,7 @@ int lobbyonly(Capture& c);   // the lobby alone
 int buttonsweep(Capture& c); // BUTTONSWEEP: buttons without an action
 int launchtest(Capture& c);  // LT: enter, shop, play, swipe, pause, death
 int runonly(Capture& c);     // a run without the interface
+int looks(Capture& c);       // LOOK: each map's run and tunnel frames and their figures
 int soak(Capture& c);        // SOAK: runs back to back, resident memory, the save
 int single_frame(Capture& c);  // "--frames=N": one shot after N frames
 int default_tour(Capture& c);  // entry, lobby, kiosks, shop, run, run later

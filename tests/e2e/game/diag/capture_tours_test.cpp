@@ -165,3 +165,13 @@ TEST_CASE("--lightcheck is checked before the tours and quits at once") {
   CHECK(r.lines("SHOT ").empty());
   clean(r);
 }
+
+TEST_CASE("--looks: each map's run frame is bright and colourful enough, its own, with a clear shadow") {
+  GameRun r = run_game("--looks --looksrun", "VZ_SEED=7");
+  INFO(r.out);
+  CHECK(r.lines("LOOK map=").size() == 4);
+  CHECK(r.lines("LOOKPAIR ").size() == 6);
+  CHECK(r.has("LOOKS ok=1"));
+  check_shots(r);
+  clean(r);
+}
