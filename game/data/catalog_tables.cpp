@@ -120,6 +120,7 @@ Table make_maps() {
                                 {"verge_normal", "sand_n"},
                                 {"verge_tint", rgb(1.0f, 1.0f, 1.0f)},
                                 {"wall", "sandstone"},
+                                {"wall_normal", "sandstone_n"},
                                 {"wall_tint", rgb(0.95f, 0.9f, 0.82f)},
                                 {"stone_tint", rgb(0.72f, 0.56f, 0.4f)},
                                 {"platform", "sandstone_paving"},

@@ -1,7 +1,7 @@
 // The looks tour: for each map (or VZ_MAP's alone) a run with a fixed set of obstacles,
-// without the interface: the run frame and its figures, the runner's shadow against the
-// same frame without it, then a tunnel's approach, inside and exit; and how far the
-// maps' run frames differ from each other. Prints
+// the interface showing as in the game: the run frame and its figures, the runner's
+// shadow against the same frame without it, then a tunnel's approach, inside and exit;
+// and how far the maps' run frames differ from each other. Prints
 //
 //   LOOK map=<id> lower_median=<0-255> saturation=<0-1> shadow=<ratio>
 //   LOOKPAIR <id> <id> mad=<0-255>
@@ -92,9 +92,13 @@ int looks(Capture& c) {
   // "--looksrun": the run frames and their figures alone, without the tunnel's shots.
   const bool run_only = vr::Switches::has("--looksrun");
   steps::enter_lobby(c);
-  if (m.ui() && m.ui()->root()) m.ui()->root()->set_visible(false);
+  // The hall's light without the interface over it; the runs are seen as the player
+  // sees them, the interface included.
+  vr::Control* ui = m.ui() ? m.ui()->root() : nullptr;
+  if (ui) ui->set_visible(false);
   c.frames(20);
   c.shot("looks_hall");
+  if (ui) ui->set_visible(true);
 
   std::string failed;
   std::map<std::string, vr::Rgba8Image> frames;
@@ -140,9 +144,8 @@ int looks(Capture& c) {
       place_tunnel(c, *run, 0.0, "looks_" + map + "_tunnel_inside");
       place_tunnel(c, *run, 31.0, "looks_" + map + "_tunnel_exit");
     }
+    // The next map's run replaces this one.
     run->set_paused(false);
-    m.go_home();
-    c.frames(2);
   }
   for (size_t i = 0; i < maps.size(); ++i)
     for (size_t j = i + 1; j < maps.size(); ++j) {

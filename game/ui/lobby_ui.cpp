@@ -152,6 +152,7 @@ const std::string& LobbyUI::shop_tab() const {
 
 void LobbyUI::show_hud(bool on) {
   if (hud_) hud_->show_screen(on);
+  if (vignette_) vignette_->set_visible(!on);
 }
 
 void LobbyUI::show_pause(bool on) {
@@ -232,7 +233,7 @@ void LobbyUI::_build_vignette() {
   v->stops = {{0.0f, SHADE.with_alpha(0.0f)}, {1.0f, SHADE.with_alpha(0.92f)}};
   v->vertical = true;
   v->mouse_filter = MouseFilter::Ignore;
-  put(root_, std::move(v));
+  vignette_ = put(root_, std::move(v));
 }
 
 void LobbyUI::toast(const std::string& text) {

@@ -171,6 +171,8 @@ class LobbyUI : public vr::Node {
 
   GameData& data_;
   vr::Control* root_ = nullptr;
+  // Darkens the hall toward its buttons; a run shows its track in full.
+  vr::Control* vignette_ = nullptr;
   LobbyScreen* lobby_ = nullptr;
   ShopScreen* shop_ = nullptr;
   SplashScreen* splash_ = nullptr;

@@ -22,6 +22,7 @@ StageLook StageLook::of(const Record& theme) {
   text("verge_normal", k.verge_normal);
   colour(s, "verge_tint", k.verge_tint);
   text("wall", k.wall);
+  text("wall_normal", k.wall_normal);
   colour(s, "wall_tint", k.wall_tint);
   colour(s, "stone_tint", k.stone_tint);
   text("platform", k.platform);

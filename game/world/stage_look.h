@@ -8,7 +8,7 @@
 //   "stage": {
 //     "ballast": texture, "ballast_normal": texture, "ballast_tint": colour,
 //     "verge": texture, "verge_normal": texture, "verge_tint": colour,
-//     "wall": texture, "wall_tint": colour, "stone_tint": colour,
+//     "wall": texture, "wall_normal": texture, "wall_tint": colour, "stone_tint": colour,
 //     "platform": texture, "platform_normal": texture, "platform_tint": colour,
 //     "canopy_tint": colour,
 //     "plants": flag,
@@ -32,6 +32,8 @@ struct StageLook {
   std::string verge_normal = "pack:Grass004/NormalGL.jpg";
   vr::Color verge_tint{0.44f, 0.42f, 0.36f};
   std::string wall = "tunnel_wall";
+  // The tunnel's lining and portals are of the walls' stone, with this relief.
+  std::string wall_normal = "tunnel_wall_n";
   vr::Color wall_tint{0.5f, 0.49f, 0.46f};
   vr::Color stone_tint{0.3f, 0.3f, 0.31f};
   std::string platform = "pack:Concrete034/Color.jpg";

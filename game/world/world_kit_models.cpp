@@ -165,8 +165,8 @@ std::unique_ptr<vr::Node3D> WorldKit::make_tunnel(const StageLook& look) {
   auto root = std::make_unique<vr::Node3D>("tunnel");
 
   // The lining's blocks keep their size (6 m by 2 m a tile) over the bore's 46 by 5.
-  auto lining = texmat("tunnel_wall", 0.96f, 0.0f, vec2(L / 6.0f, H / 2.0f), "tunnel_wall_n", 0.9f);
-  auto stone = texmat("tunnel_wall", 0.96f, 0.0f, vec2(1, 2), "tunnel_wall_n", 0.9f);
+  auto lining = texmat(look.wall, 0.96f, 0.0f, vec2(L / 6.0f, H / 2.0f), look.wall_normal, 0.9f);
+  auto stone = texmat(look.wall, 0.96f, 0.0f, vec2(1, 2), look.wall_normal, 0.9f);
   stone->albedo_color = Color(0.86f, 0.85f, 0.82f);
   auto vault = m(Color(0.135f, 0.13f, 0.12f), 0.92f);
   auto dark = mc(Color(0.035f, 0.035f, 0.04f), 1.0f);
