@@ -46,15 +46,19 @@ bool until_result(Capture& c, int max_seconds) {
   return true;
 }
 
+// The result's buttons pass through the curtain: the new scene comes once it is dark.
 bool retry(Capture& c) {
-  LobbyUI* ui = c.main().ui();
-  return ui && ui->showing("result") && c.tap(ui->element("retry"), "retry");
+  Main& m = c.main();
+  LobbyUI* ui = m.ui();
+  if (!ui || !ui->showing("result") || !c.tap(ui->element("retry"), "retry")) return false;
+  return c.wait_for([&] { return m.flow().state() == GameState::RUN && !ui->showing("result"); }, 30, false);
 }
 
 bool home(Capture& c) {
-  LobbyUI* ui = c.main().ui();
+  Main& m = c.main();
+  LobbyUI* ui = m.ui();
   if (!ui || !ui->showing("result") || !c.tap(ui->element("home"), "home")) return false;
-  return c.main().flow().state() == GameState::LOBBY;
+  return c.wait_for([&] { return m.flow().state() == GameState::LOBBY; }, 30, false);
 }
 
 std::string state_words(Capture& c) {

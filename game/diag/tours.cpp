@@ -84,14 +84,55 @@ bool claim_first(Capture& c) {
   return false;
 }
 
+// Walks the hero to `spot` on the stick, as a player would: straight at it, and when a
+// bench or planter holds it up, some steps sideways round it, one way and then the
+// other, further each time. True when it got there.
+bool walk_to(Capture& c, vr::vec3 spot) {
+  LobbyRoam& roam = c.main().roam();
+  float best = 1e9f;
+  int stuck = 0, sidestep = 0, tries = 0;
+  float side = 1.0f;
+  const bool there = c.wait_for(
+      [&] {
+        const vr::vec2 gap(spot.x - roam.hero_pos().x, spot.z - roam.hero_pos().z);
+        const float len = glm::length(gap);
+        if (len <= 0.2f) {
+          roam.hold_stick(vr::vec2(0.0f));
+          return true;
+        }
+        if (len < best - 0.01f) {
+          best = len;
+          stuck = 0;
+        } else if (sidestep == 0 && ++stuck > 20) {
+          ++tries;
+          side = tries % 2 ? 1.0f : -1.0f;
+          sidestep = 30 * tries;
+          stuck = 0;
+          best = 1e9f;
+        }
+        vr::vec2 dir = gap / std::max(len, 1.0f);
+        if (sidestep > 0) {
+          --sidestep;
+          dir = side * vr::vec2(-gap.y, gap.x) / len;
+        }
+        roam.hold_stick(dir);
+        return false;
+      },
+      20 * 60, false);
+  roam.hold_stick(vr::vec2(0.0f));
+  return there;
+}
+
 // The lobby camera fixed on kiosk `index`'s own view.
 void camera_on_kiosk(Capture& c, size_t index) {
   LobbyRoam& roam = c.main().roam();
   vr::vec3 pos, look;
-  if (kiosk_view(roam, index, pos, look, c.aspect()))
-    roam.fix_camera(pos, look);
-  else
+  if (index >= roam.kiosks().size()) {
     roam.free_camera();
+    return;
+  }
+  kiosk_view(roam, index, pos, look, c.aspect());
+  roam.fix_camera(pos, look);
 }
 
 // A fixed lobby camera before the kiosk nearest the hero, from the side its counter
@@ -249,10 +290,14 @@ int panels(Capture& c) {
   return t.finish();
 }
 
-// Every screen one after the other, for looking at: splash, the hall, the follow camera
-// beside each kiosk and each kiosk's own view, every shop tab, a toast, the sheets, a
-// paused run and its result.
+// Every screen one after the other, for looking at: splash, the hall, the hero walking
+// up to each kiosk and the camera framing it, every shop tab with its stage, a purchase
+// that asks first and its moment, a card the purse cannot pay for, the sheets, a chest
+// opening and its reward, a paused run with its menu and a result with a new best.
 int screens(Capture& c) {
+  // Sheets and dialogs come in over about a third of a second; the pictures wait for
+  // them to land.
+  constexpr int SETTLE = 24;
   Tour t(c, "SCREENS");
   Main& m = c.main();
   GameData& d = m.data();
@@ -260,30 +305,20 @@ int screens(Capture& c) {
   c.frames(20);
   t.shot("screens_splash");
   t.step("enter", steps::enter_lobby(c));
-  c.frames(20);
+  c.frames(SETTLE);
   t.shot("screens_lobby");
   LobbyUI* ui = m.ui();
   LobbyRoam& roam = m.roam();
   for (size_t i = 0; i < roam.kiosks().size(); ++i) {
     const LobbyRoam::Kiosk& kiosk = roam.kiosks()[i];
-    // Walk up to its counter on the stick, the follow camera behind.
-    const vr::vec3 front = kiosk.position + kiosk.front * 2.5f;
-    const bool there = c.wait_for(
-        [&] {
-          const vr::vec2 gap(front.x - roam.hero_pos().x, front.z - roam.hero_pos().z);
-          const float len = glm::length(gap);
-          roam.hold_stick(len > 0.3f ? gap / std::max(len, 1.0f) : vr::vec2(0.0f));
-          return len <= 0.3f;
-        },
-        20 * 60, false);
-    roam.hold_stick(vr::vec2(0.0f));
+    // Walk up to where one stands at its counter, the follow camera behind; standing
+    // there a moment, the camera swings round to frame the kiosk with the hero.
+    const bool there = walk_to(c, kiosk_spot(roam, i));
     t.step("walk_" + kiosk.id, there);
-    c.frames(30);
+    c.frames(20);
     t.shot("screens_walk_" + kiosk.id);
-    camera_on_kiosk(c, i);
-    c.frames(10);
+    c.frames(150);
     t.shot("screens_kiosk_" + kiosk.id);
-    roam.free_camera();
   }
   // The title board on the far wall, square on.
   roam.fix_camera(vr::vec3(8.6f, 7.3f, -36.0f), vr::vec3(8.6f, 7.3f, -47.4f));
@@ -292,48 +327,64 @@ int screens(Capture& c) {
   roam.free_camera();
   for (const Record& tab : d.SHOP_TABS) {
     ui->show_shop(true, tab.text("id"));
-    c.frames(4);
+    c.frames(SETTLE);
     t.shot("screens_shop_" + tab.text("id"));
   }
-  // A card the purse cannot pay for says so in a toast.
+  // A dear character asks first; yes buys it, and the stage celebrates.
   const int64_t gold = d.gold;
-  d.gold = 0;
+  d.gold = 20000;
   ui->show_shop(true, "characters");
-  if (vr::Button* buy = ui->card_button("phantom")) buy->tap();
-  d.gold = gold;
-  c.frames(4);
+  c.frames(2);
+  t.step("ask", c.tap(ui->card_button("phantom"), "buy") && ui->showing("confirm"));
+  c.frames(SETTLE);
+  t.shot("screens_confirm");
+  t.step("bought", c.tap(ui->element("confirm_yes"), "confirm_yes") && d.is_owned("characters", "phantom"));
+  c.frames(24);
+  t.shot("screens_purchase");
+  // A card the purse cannot pay for is marked before the tap, and says so after it.
+  d.gold = 0;
+  ui->show_shop(true, "dances");
+  c.frames(2);
+  t.step("short", c.tap(ui->card_button("hiphop"), "buy") && !d.is_owned("dances", "hiphop"));
+  c.frames(6);
   t.shot("screens_toast");
+  d.gold = gold;
   ui->show_shop(false);
   c.undrawn(200);
   ui->show_settings(true);
-  c.frames(4);
+  c.frames(SETTLE);
   t.shot("screens_settings");
   ui->show_settings(false);
   ui->show_quit(true);
-  c.frames(4);
+  c.frames(SETTLE);
   t.shot("screens_quit");
   ui->show_quit(false);
   ui->show_missions(true);
-  c.frames(4);
+  c.frames(SETTLE);
   t.shot("screens_missions");
   ui->show_missions(false);
   ui->show_chest_panel(true);
-  c.frames(4);
+  c.frames(SETTLE);
   t.shot("screens_chests");
   t.step("open", open_one_chest(c));
-  c.frames(4);
+  c.frames(40);  // the lid flying open, the reward on its way out
+  t.shot("screens_chest_opening");
+  c.frames(90);
   t.shot("screens_chest_reward");
   ui->show_chest_panel(false);
+  c.undrawn(20);
   t.step("play", steps::play(c));
   t.step("gate", steps::open_gate(c));
   c.frames(30);
   t.shot("screens_run");
   t.step("pause", c.tap(ui->element("pause"), "pause") && m.run() && m.run()->state().paused);
-  c.frames(4);
+  c.frames(SETTLE);
   t.shot("screens_pause");
   c.wait_for([&] { return !m.flow().pause_guarded(); }, 10 * 60, false);
-  t.step("resume", c.tap(ui->element("pause"), "pause") && m.run() && !m.run()->state().paused);
+  t.step("resume", c.tap(ui->element("resume"), "resume") && m.run() && !m.run()->state().paused);
+  // A first run always sets a new best: the result counts up to it and says so.
   t.step("result", steps::until_result(c));
+  c.frames(110);
   t.shot("screens_result");
   return t.finish();
 }

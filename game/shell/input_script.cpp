@@ -138,6 +138,13 @@ bool InputScript::_command(const std::string& line) {
     std::getline(in >> std::ws, what);
     vr::Control* c = cmd == "tap" ? _field(what) : _button_showing(what);
     if (!c || !c->is_visible_in_tree()) return false;
+    // A finger waits for a sliding sheet to land before it aims at its button.
+    for (int i = 0; i < 60; ++i) {
+      const vr::vec2 was = c->global_position();
+      _frames(1);
+      if (c->global_position() == was) break;
+    }
+    if (!c->is_visible_in_tree()) return false;
     const vr::vec2 centre = c->global_position() + c->size() * 0.5f;
     _tap_at(centre.x, centre.y);
     return true;
@@ -217,6 +224,12 @@ bool InputScript::_command(const std::string& line) {
     vr::Button* action = ui->card_button(id);
     if (!action) return false;
     action->tap();
+    // A dear item asks first: the answer is yes.
+    if (ui->showing("confirm")) {
+      auto* yes = dynamic_cast<vr::Button*>(ui->element("confirm_yes"));
+      if (!yes) return false;
+      yes->tap();
+    }
     ui->show_shop(false);
     return main_.data().equipped_id(cat) == id;
   }

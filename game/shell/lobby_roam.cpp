@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/shell/kiosk_views.h"
 #include "game/world/station.h"
 
 namespace game {
@@ -17,12 +18,37 @@ constexpr float SIGHT_MIN_FRACTION = 0.05f;
 // Before it pulls in, the camera tries rising over what is in the way (a planter, a
 // counter): these heights above its usual place, lowest first.
 constexpr float SIGHT_LIFTS[] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f};
+// The camera keeps the hero's knees in sight as well as its head, so a planter before
+// the camera does not fill the bottom of the screen.
+constexpr float KNEE_HEIGHT = 0.4f;
 }  // namespace
 
-void LobbyRoam::set_hall(std::vector<Kiosk> kiosks, std::vector<vr::Aabb> sight_blockers) {
+void LobbyRoam::set_hall(std::vector<Kiosk> kiosks, std::vector<vr::Aabb> sight_blockers,
+                         std::vector<vr::Aabb> furniture) {
   kiosks_ = std::move(kiosks);
   blockers_ = std::move(sight_blockers);
+  furniture_ = std::move(furniture);
   near_ = SIZE_MAX;
+  framed_ = SIZE_MAX;
+}
+
+vec3 LobbyRoam::off_furniture(vec3 p) const {
+  // Out of each box by the shortest way; twice, for a corner where two boxes meet.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const vr::Aabb& b : furniture_) {
+      const float x0 = b.min.x - HERO_RADIUS, x1 = b.max.x + HERO_RADIUS;
+      const float z0 = b.min.z - HERO_RADIUS, z1 = b.max.z + HERO_RADIUS;
+      if (p.x <= x0 || p.x >= x1 || p.z <= z0 || p.z >= z1) continue;
+      const float out[] = {p.x - x0, x1 - p.x, p.z - z0, z1 - p.z};
+      int way = 0;
+      for (int i = 1; i < 4; ++i)
+        if (out[i] < out[way]) way = i;
+      if (way == 0) p.x = x0;
+      if (way == 1) p.x = x1;
+      if (way == 2) p.z = z0;
+      if (way == 3) p.z = z1;
+    }
+  return p;
 }
 
 bool LobbyRoam::press(int finger, vec2 at) {
@@ -83,7 +109,9 @@ LobbyRoam::Hero LobbyRoam::walk(float dt, vec2 keys) {
     hero_pos_ += step * (HERO_SPEED * dt);  // a partial deflection walks slower
     hero_pos_.x = std::clamp(hero_pos_.x, WALK_MIN_X, WALK_MAX_X);
     hero_pos_.z = std::clamp(hero_pos_.z, WALK_MIN_Z, WALK_MAX_Z);
+    hero_pos_ = off_furniture(hero_pos_);
     still_t_ = 0.0f;
+    framed_ = SIZE_MAX;
     best_dance_ = 0.0f;  // any move ends a dance
     h.pose = Pose::RUN;
     h.speed = HERO_SPEED;  // whatever the deflection
@@ -122,20 +150,40 @@ void LobbyRoam::_follow(float dt) {
     cam_look_ = fixed_look_;
     return;
   }
-  const vec3 goal_look = follow_look(hero_pos_);
-  vec3 goal_pos = follow_pos(hero_pos_);
-  for (float lift : SIGHT_LIFTS) {
-    const vec3 raised = goal_pos + vec3(0, lift, 0);
-    if (Station::clear_fraction(goal_look, raised, blockers_, SIGHT_MARGIN) < 1.0f) continue;
-    goal_pos = raised;
-    break;
-  }
-  cam_pos_ += (goal_pos - cam_pos_) * std::min(1.0f, FOLLOW_RATE_POS * dt);
-  cam_look_ += (goal_look - cam_look_) * std::min(1.0f, FOLLOW_RATE_LOOK * dt);
+  vec3 goal_pos, goal_look;
+  float rate_pos = FOLLOW_RATE_POS, rate_look = FOLLOW_RATE_LOOK;
+  _goal(goal_pos, goal_look, rate_pos, rate_look);
+  cam_pos_ += (goal_pos - cam_pos_) * std::min(1.0f, rate_pos * dt);
+  cam_look_ += (goal_look - cam_look_) * std::min(1.0f, rate_look * dt);
   // A column or kiosk between the hero and the camera: the camera comes in in front of
   // it at once (never through it), and eases back out once the view is clear.
   const float clear = Station::clear_fraction(goal_look, cam_pos_, blockers_, SIGHT_MARGIN);
   if (clear < 1.0f) cam_pos_ = goal_look + (cam_pos_ - goal_look) * std::max(clear, SIGHT_MIN_FRACTION);
+}
+
+void LobbyRoam::_goal(vec3& goal_pos, vec3& goal_look, float& rate_pos, float& rate_look) {
+  // Stopped before a kiosk for a moment: the camera frames the kiosk with the hero.
+  if (near_ < kiosks_.size() && still_t_ >= FRAME_AFTER && best_dance_ <= 0.0f) {
+    if (framed_ != near_) {
+      framed_ = near_;
+      kiosk_framing(*this, near_, hero_pos_, frame_pos_, frame_look_);
+    }
+    goal_pos = frame_pos_;
+    goal_look = frame_look_;
+    rate_pos = FRAME_RATE_POS;
+    rate_look = FRAME_RATE_LOOK;
+    return;
+  }
+  goal_look = follow_look(hero_pos_);
+  goal_pos = follow_pos(hero_pos_);
+  const vec3 knees = hero_pos_ + vec3(0.0f, KNEE_HEIGHT, 0.0f);
+  for (float lift : SIGHT_LIFTS) {
+    const vec3 raised = goal_pos + vec3(0, lift, 0);
+    if (Station::clear_fraction(goal_look, raised, blockers_, SIGHT_MARGIN) < 1.0f) continue;
+    if (Station::clear_fraction(knees, raised, blockers_, SIGHT_MARGIN) < 1.0f) continue;
+    goal_pos = raised;
+    break;
+  }
 }
 
 // The nearest kiosk closer than the reach; of two at the same distance the earlier.

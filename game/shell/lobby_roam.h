@@ -1,10 +1,12 @@
 #pragma once
 // LobbyRoam: the hero and the lobby camera in the station hall, as plain data. The
 // touch stick and the held keys walk the hero over the hall's floor at up to 3.4 m/s,
-// held inside the walkable rectangle; the camera follows behind and above, rising over
-// (or coming in front of) a column or planter that would hide the hero; the nearest
-// kiosk within 4.2 m is the one in reach. Standing still for a while, or coming home
-// with a new best score, the hero dances.
+// held inside the walkable rectangle and out of the hall's furniture (it slides along a
+// bench or a counter instead of walking into it); the camera follows behind and above,
+// rising over (or coming in front of) a column or planter that would hide any of the
+// hero; the nearest kiosk within 4.2 m is the one in reach, and a hero that stops
+// before one has the camera swing round to frame the kiosk with the hero. Standing
+// still for a while, or coming home with a new best score, the hero dances.
 //
 // Before roaming it also stages the splash (the hero idles facing the camera at its
 // start pose) and the flight into the hall (the camera eases from the start pose to
@@ -37,6 +39,10 @@ class LobbyRoam {
   // Fraction of the remaining gap closed per second (per frame min(1, rate * dt)).
   static constexpr float FOLLOW_RATE_POS = 5.0f, FOLLOW_RATE_LOOK = 6.0f;
   static constexpr float KIOSK_REACH = 4.2f;
+  static constexpr float HERO_RADIUS = 0.3f;   // how close the hero comes to furniture
+  static constexpr float FRAME_AFTER = 0.7f;   // seconds stood before a kiosk before the camera frames it
+  // The framing swing is gentler than the follow.
+  static constexpr float FRAME_RATE_POS = 2.2f, FRAME_RATE_LOOK = 2.6f;
   static constexpr float DANCE_AFTER = 4.0f;         // seconds standing still before the hero dances
   static constexpr float BEST_DANCE_SECONDS = 6.0f;  // the dance that greets a new best
   static constexpr vr::vec3 HERO_START{1.2f, 0.636f, 1.2f};  // the platform's top plus 0.016
@@ -51,11 +57,16 @@ class LobbyRoam {
     vr::vec3 front{0.0f, 0.0f, 1.0f};
   };
 
-  // The hall the hero walks in: its kiosks in table order and the boxes the camera
-  // must not stand behind (columns, kiosk pieces, planters).
-  void set_hall(std::vector<Kiosk> kiosks, std::vector<vr::Aabb> sight_blockers);
+  // The hall the hero walks in: its kiosks in table order, the boxes the camera must not
+  // stand behind (columns, kiosk pieces, planters) and the ones the hero cannot stand in
+  // (furniture).
+  void set_hall(std::vector<Kiosk> kiosks, std::vector<vr::Aabb> sight_blockers,
+                std::vector<vr::Aabb> furniture = {});
   const std::vector<Kiosk>& kiosks() const { return kiosks_; }
   const std::vector<vr::Aabb>& sight_blockers() const { return blockers_; }
+  const std::vector<vr::Aabb>& furniture() const { return furniture_; }
+  // The nearest place to `p` on the floor that no furniture covers.
+  vr::vec3 off_furniture(vr::vec3 p) const;
 
   // --- the touch stick ---
   // Any finger going down takes the stick; the deflection waits for a drag. Each
@@ -121,9 +132,15 @@ class LobbyRoam {
  private:
   void _follow(float dt);
   void _choose_kiosk();
+  // Where the camera heads now: behind the hero, or framing the kiosk it stopped at.
+  void _goal(vr::vec3& pos, vr::vec3& look, float& rate_pos, float& rate_look);
 
   std::vector<Kiosk> kiosks_;
   std::vector<vr::Aabb> blockers_;
+  std::vector<vr::Aabb> furniture_;
+  // The framing pose for the kiosk the hero stopped at, worked out once per stop.
+  size_t framed_ = SIZE_MAX;
+  vr::vec3 frame_pos_{0.0f}, frame_look_{0.0f};
   vr::vec3 hero_pos_ = HERO_START;
   vr::vec3 cam_pos_ = CAM_START_POS;
   vr::vec3 cam_look_ = CAM_START_LOOK;

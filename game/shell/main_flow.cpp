@@ -2,6 +2,7 @@
 // starting, booking and leaving runs, the pause, gear changes and the hero factory.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/visual_instance.h"
 #include "game/music/music.h"
@@ -15,14 +16,33 @@ namespace game {
 
 using vr::vec3;
 
+namespace {
+// The splash hero's weight shift: how far it turns either way (radians) and how fast.
+constexpr float SPLASH_SWAY = 0.11f, SPLASH_SWAY_RATE = 0.55f;
+}  // namespace
+
 void Main::process(float dt) {
   _load_next_piece();
   // The music steps back while the game waits on the player: a paused run, the quit question.
   if (music_) music_->duck(flow_.paused() || (ui_ && ui_->quit_open()));
   const GameFlow::Tick tick = flow_.advance(dt);
   switch (tick.ran) {
-    case GameState::SPLASH: _pose_hero(roam_.splash(), dt); break;
+    case GameState::SPLASH: {
+      // A slow idle: the hero shifts its weight, turning a little either way.
+      LobbyRoam::Hero h = roam_.splash();
+      const float sway = SPLASH_SWAY * std::sin(static_cast<float>(flow_.clock()) * SPLASH_SWAY_RATE);
+      const vec3 at = roam_.hero_pos();
+      const vec3 to = h.face - at;
+      h.face = at + vec3(to.x * std::cos(sway) - to.z * std::sin(sway), to.y, to.x * std::sin(sway) + to.z * std::cos(sway));
+      _pose_hero(h, dt);
+      break;
+    }
     case GameState::ENTERING:
+      // The splash's light goes out as the camera leaves it.
+      if (lobby_.splash_light) {
+        lobby_.splash_light->energy = SPLASH_LIGHT_ENERGY * (1.0f - GameFlow::flight_ease(flow_.enter_t()));
+        lobby_.splash_light->set_visible(flow_.enter_t() < 1.0f);
+      }
       _pose_hero(roam_.fly(GameFlow::flight_ease(flow_.enter_t())), dt);
       _place_camera();
       if (tick.arrived && ui_) ui_->show_lobby(true);
@@ -109,6 +129,18 @@ void Main::_go_home() {
   // Home with a new best: the hero greets the player with its dance.
   roam_.come_home(new_best_);
   new_best_ = false;
+}
+
+void Main::_leave_run(bool restart) {
+  // Only from the pause menu of a live run: a crashed run books itself when it ends,
+  // and a run already left (a second tap) is not booked again.
+  if (flow_.state() != GameState::RUN || !flow_.paused() || !runs_.alive()) return;
+  new_best_ = book_run(*data_, runs_.so_far()).new_best;
+  // The run goes both ways (replaced or discarded), so its own end never books it again.
+  if (restart)
+    start_run(flow_.run_kind());
+  else
+    _go_home();
 }
 
 void Main::_press_pause() {

@@ -35,6 +35,8 @@ bool Main::_on_key(const vr::InputEvent& e) {
 }
 
 void Main::_back() {
+  // A sheet opened over the pause menu (the settings) closes first; the run stays paused.
+  if (flow_.state() == GameState::RUN && ui_ && ui_->close_top_sheet()) return;
   switch (flow_.back(runs_.alive())) {
     case GameFlow::BackAction::PAUSE: _press_pause(); break;
     case GameFlow::BackAction::HOME: _go_home(); break;

@@ -156,6 +156,14 @@ void Main::_build_lights() {
   for (float z : {-8.0f, 2.0f, 12.0f, 22.0f})
     lights.push_back({"LobbyFarHall", {7.4f, 3.4f, z - 4.0f}, 2.2f, 14.0f, {1.0f, 0.94f, 0.84f}});
   lights.push_back({"LobbyRim", {-2.8f, 3.1f, -2.8f}, 1.0f, 9.0f, {0.68f, 0.82f, 1.0f}});
+  // The splash shows the hero in light, from before and above it on the camera's side.
+  auto* key = lobby_.root->add<vr::OmniLight3D>("SplashKey");
+  key->set_position(SPLASH_LIGHT_AT);
+  key->energy = SPLASH_LIGHT_ENERGY;
+  key->range = 9.0f;
+  key->color = Color(1.0f, 0.9f, 0.8f);
+  key->shadow = false;
+  lobby_.splash_light = key;
   for (const LightDef& s : lights) {
     auto* l = lobby_.root->add<vr::OmniLight3D>(s.name);
     l->set_position(s.pos);
@@ -179,7 +187,7 @@ void Main::_build_hall() {
   for (vr::Node3D* k : lobby_.kiosks)
     kiosks.push_back({k->meta_string("id"), k->meta_string("title"), k->global_position(),
                       vr::transform_dir(k->global_transform(), vec3(0, 0, 1))});
-  roam_.set_hall(std::move(kiosks), Station::sight_blockers(root));
+  roam_.set_hall(std::move(kiosks), Station::sight_blockers(root), Station::furniture(root));
 }
 
 const Record& Main::_train_record() const {
@@ -242,6 +250,8 @@ void Main::_build_interface() {
   ui_->share_pressed.connect([this] { _share_last_run(); });
   ui_->pause_pressed.connect([this] { _press_pause(); });
   ui_->home_pressed.connect([this] { _go_home(); });
+  ui_->restart_pressed.connect([this] { _leave_run(true); });
+  ui_->hall_pressed.connect([this] { _leave_run(false); });
   ui_->profile_changed.connect([this](ProfileChange what) { _on_profile_changed(what); });
   ui_->quit_confirmed.connect([this] { quit_game(); });
   ui_->show_lobby(false);

@@ -36,6 +36,10 @@ class LobbyUI;
 class Music;
 class RunScene;
 
+// The splash's key light: where it stands and how bright it is before the flight.
+inline constexpr vr::vec3 SPLASH_LIGHT_AT{2.3f, 2.3f, 3.2f};
+inline constexpr float SPLASH_LIGHT_ENERGY = 28.0f;
+
 // The nodes of the lobby's world, as start-up built them (null before).
 struct LobbyScene {
   // Everything of the hall, its sun, environment and lights included: hidden during a
@@ -44,6 +48,8 @@ struct LobbyScene {
   vr::WorldEnvironment* environment = nullptr;
   vr::DirectionalLight3D* sun = nullptr;
   std::vector<vr::OmniLight3D*> lights;
+  // The splash's key light on the hero's face; it fades out with the flight.
+  vr::OmniLight3D* splash_light = nullptr;
   std::vector<vr::Node3D*> kiosks;  // table order, each with its "id" and "title"
   vr::Node3D* train = nullptr;
   ActorBase* hero = nullptr;
@@ -144,6 +150,9 @@ class Main : public vr::Node {
   void _enter();
   void _retry();
   void _go_home();
+  // The pause menu's restart (a new run) and hall (the lobby): the run so far is booked
+  // once, as a run that ended there; nothing without a live run.
+  void _leave_run(bool restart);
   void _press_pause();
   // Esc / Android Back / the pad's Back: a live run pauses or resumes, the result screen
   // goes home, an open sheet (or the quit question) closes, and with nothing open the

@@ -88,6 +88,14 @@ void RunHost::discard() {
 
 bool RunHost::alive() const { return run_ && run_->state().alive; }
 
+RunOutcome RunHost::so_far() const {
+  if (!run_) return {};
+  const RunState& s = run_->state();
+  // Not a whole run: nothing of it is kept to race or share.
+  return RunOutcome{s.score(), s.coins, s.chests, s.distance, s.jumps, s.roof_distance,
+                    kind_, day_, today ? today() : daily::today_utc(), Replay{}};
+}
+
 void RunHost::set_paused(bool on) {
   if (run_) run_->set_paused(on);
 }

@@ -91,6 +91,8 @@ class RunHost {
   bool exists() const { return run_ != nullptr; }
   // The runner has not crashed (false without a run).
   bool alive() const;
+  // The current run's numbers now, as if it ended here (all zero without a run).
+  RunOutcome so_far() const;
   void set_paused(bool on);
   // Opens the start gate at once, as the first swipe would.
   void open_gate();

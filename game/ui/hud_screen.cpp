@@ -61,17 +61,19 @@ void HudScreen::build() {
   named("coins", coins_);
   named("chests", chests_);
 
+  // The board line and the ghost's gap lie under the pause menu, which dims them with the rest.
+  _build_board();
+  _build_ghost_gap();
+
   pause_ = put(this, std::make_unique<PauseScreen>(ui()));
   pause_->build();
 
-  // Above the overlay, so it can end the pause it started.
+  // Above the menu, so it can end the pause it started.
   auto pb = kit::button("II", 20, "ghost");
   place(*pb, 1, 0, 1, 0, -18 - 56, 96, -18, 96 + 56);
   vr::Button* pause_button = named("pause", put(this, std::move(pb)));
   pause_button->pressed.connect([this] { ui().pause_pressed.emit(); });
 
-  _build_board();
-  _build_ghost_gap();
   start_hidden();
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/lobby_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -16,6 +17,13 @@ namespace game {
 using vr::Color;
 using vr::MouseFilter;
 
+namespace {
+// A roll takes longer for a bigger change, within bounds a glance can follow.
+float roll_seconds(int64_t from, int64_t to) {
+  const double change = std::abs(static_cast<double>(to - from));
+  return static_cast<float>(std::clamp(0.35 + 0.12 * std::log10(change + 1.0), 0.4, 0.9));
+}
+}  // namespace
 
 LobbyScreen::LobbyScreen(LobbyUI& ui) : Screen(ui, "Lobby", MouseFilter::Pass) {}
 
@@ -41,6 +49,10 @@ void LobbyScreen::build() {
   vr::Control* dia_chip = put(money.get(), currency_chip(kit::icon_diamond(), data().diamonds, DIAMOND_ACCENT));
   gold_lbl_ = named("gold", first_label(gold_chip));
   dia_lbl_ = named("diamonds", first_label(dia_chip));
+  gold_roll_.bind(gold_lbl_);
+  dia_roll_.bind(dia_lbl_);
+  gold_roll_.jump(data().gold);
+  dia_roll_.jump(data().diamonds);
   put(head.get(), std::move(money));
   put(this, std::move(head));
   vr::Button* gear = named("gear", put(this, gear_button_widget()));
@@ -73,7 +85,7 @@ void LobbyScreen::build() {
   play->custom_minimum_size.y = 82;
   play->size_flags_horizontal = vr::SIZE_EXPAND_FILL;
   vr::Button* play_button = named("play", put(start_row.get(), std::move(play)));
-  play_button->pressed.connect([this] { ui().play_pressed.emit(); });
+  play_button->pressed.connect([this] { ui().cut_to(LobbyUI::Cut::Play); });
   auto daily = kit::button("تحدي اليوم", 24, "teal");
   daily->custom_minimum_size = vr::vec2(196, 82);
   vr::Button* daily_button = named("daily", put(start_row.get(), std::move(daily)));
@@ -136,6 +148,8 @@ void LobbyScreen::build() {
   prompt->hide();
   prompt_btn_ = named("prompt", put(this, std::move(prompt)));
   prompt_btn_->pressed.connect([this] { _on_prompt(); });
+  // The overlay fades in as the camera flight lands, and out as a run starts.
+  set_motion(this, nullptr, vr::vec2(0.0f));
 }
 
 void LobbyScreen::refresh() {
@@ -149,8 +163,16 @@ void LobbyScreen::refresh_daily() {
 }
 
 void LobbyScreen::refresh_currency() {
-  if (gold_lbl_) gold_lbl_->set_text(std::to_string(data().gold));
-  if (dia_lbl_) dia_lbl_->set_text(std::to_string(data().diamonds));
+  if (gold_roll_.target() != data().gold)
+    gold_roll_.roll(data().gold, roll_seconds(gold_roll_.shown(), data().gold));
+  if (dia_roll_.target() != data().diamonds)
+    dia_roll_.roll(data().diamonds, roll_seconds(dia_roll_.shown(), data().diamonds));
+}
+
+void LobbyScreen::process(float dt) {
+  Screen::process(dt);
+  gold_roll_.step(dt);
+  dia_roll_.step(dt);
 }
 
 void LobbyScreen::refresh_hero_plate() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/rolling_number.h"
 #include "game/ui/screen.h"
 
 namespace vr {
@@ -23,7 +24,10 @@ class LobbyScreen : public Screen {
   void refresh() override;
   const char* id() const override { return "lobby"; }
 
+  // Rolls the chips to the profile's gold and diamonds (a purchase counts down, a
+  // reward or a run's coins count up).
   void refresh_currency();
+  void process(float dt) override;
   void refresh_hero_plate();
   void refresh_daily();
   // Shows the prompt for the kiosk `kiosk_id` under its caption `title`; "" hides it.
@@ -41,6 +45,7 @@ class LobbyScreen : public Screen {
   vr::Label* plate_sub_ = nullptr;
   vr::Label* gold_lbl_ = nullptr;
   vr::Label* dia_lbl_ = nullptr;
+  RollingNumber gold_roll_, dia_roll_;
 };
 
 }  // namespace game

@@ -67,8 +67,11 @@ CardState card_state(const GameData& data, const std::string& cat, const std::st
     s.button_enabled = false;
   } else {
     s.status = CardStatus::ForSale;
-    s.button_text = "شراء";
-    s.button_kind = "primary";
+    s.affordable = data.gold >= s.price;
+    s.short_by = s.affordable ? 0 : s.price - data.gold;
+    // Out of reach, the button says by how much instead of offering to buy.
+    s.button_text = s.affordable ? "شراء" : "ينقصك " + format_number(s.short_by);
+    s.button_kind = s.affordable ? "primary" : "ghost";
     s.button_enabled = true;
   }
   // A profile may name an item it never bought: it reads as in use but cannot be used.
@@ -79,15 +82,6 @@ CardState card_state(const GameData& data, const std::string& cat, const std::st
   return s;
 }
 
-vr::Color swatch_color(const std::string& cat, const Record& item) {
-  const vr::Color plain{0.5f, 0.6f, 0.8f, 1.0f};
-  if (cat == "outfits") return item.record("over").color("shirt", plain);
-  if (cat == "trains") return item.color("body", plain);
-  if (cat == "dances") return vr::Color{0.56f, 0.4f, 0.96f, 1.0f};  // VIOLET
-  return vr::Color{0.22f, 0.8f, 0.74f, 1.0f};                        // TEAL
-}
-
-const char* swatch_glyph(const std::string& cat) { return cat == "dances" ? "◆" : "●"; }
 
 MissionProgress mission_progress(int64_t progress, int64_t goal) {
   MissionProgress m;
@@ -97,6 +91,25 @@ MissionProgress mission_progress(int64_t progress, int64_t goal) {
   m.fraction = float(std::clamp(double(m.shown) / g, 0.0, 1.0));
   m.text = std::to_string(m.shown) + " / " + std::to_string(m.goal);
   return m;
+}
+
+std::vector<MissionStep> missions_moved(const GameData& data, const OrderedMap<MissionState>& before) {
+  std::vector<MissionStep> out;
+  for (const Record& def : data.MISSION_POOL) {
+    const std::string id = def.text("id");
+    const MissionState was = before.get(id);
+    const MissionState now = data.missions.get(id);
+    if (was.done || now.progress <= was.progress) continue;
+    MissionStep s;
+    s.id = id;
+    s.text = def.text("text");
+    s.goal = std::max<int64_t>(1, def.whole("goal"));
+    s.before = std::min(was.progress, s.goal);
+    s.after = std::min(now.progress, s.goal);
+    s.completed = now.done || now.progress >= s.goal;
+    out.push_back(std::move(s));
+  }
+  return out;
 }
 
 std::string chest_tier_title(const std::string& tier) {

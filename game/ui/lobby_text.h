@@ -1,10 +1,12 @@
 #pragma once
 // The interface layer's wording and number rules, kept apart from the screens so they
 // read as plain data: the number format, what a kiosk's prompt opens, the hero plate's
-// two lines, a shop card's state, a mission row's progress, and the chest panel's lines.
+// two lines, a shop card's state, a mission row's progress, the missions a run moved on,
+// and the chest panel's lines.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "game/data/game_data.h"
@@ -38,12 +40,12 @@ struct CardState {
   bool button_enabled = true;
   std::string status_text;  // "" for the price row
   int64_t price = 0;
+  // For sale: whether the purse pays for it now, and what it lacks when not.
+  bool affordable = true;
+  int64_t short_by = 0;
 };
 CardState card_state(const GameData& data, const std::string& cat, const std::string& id, const Record& item);
 
-// The colour of a non-character card's swatch and its glyph.
-vr::Color swatch_color(const std::string& cat, const Record& item);
-const char* swatch_glyph(const std::string& cat);
 
 // A mission row's numbers: progress cut at the goal, and the bar's fill fraction.
 struct MissionProgress {
@@ -53,6 +55,17 @@ struct MissionProgress {
   std::string text;  // "p / goal"
 };
 MissionProgress mission_progress(int64_t progress, int64_t goal);
+
+// A mission the last run moved on: its progress before and after (both cut at the
+// goal), and whether the run finished it.
+struct MissionStep {
+  std::string id, text;
+  int64_t before = 0, after = 0, goal = 1;
+  bool completed = false;
+};
+// The missions whose progress grew since `before` (the profile's missions as a run
+// began), in catalogue order; missions already done before are left out.
+std::vector<MissionStep> missions_moved(const GameData& data, const OrderedMap<MissionState>& before);
 
 // Chest panel lines.
 std::string chest_tier_title(const std::string& tier);

@@ -1,10 +1,13 @@
 #include "game/ui/lobby_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/scene/scene_tree.h"
+#include "game/sfx/sfx.h"
 #include "game/ui/chest_screen.h"
+#include "game/ui/confirm_screen.h"
 #include "game/ui/hud_screen.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_screen.h"
@@ -23,7 +26,9 @@ using vr::Color;
 using vr::MouseFilter;
 
 LobbyUI::LobbyUI(GameData& data) : vr::Node("LobbyUI"), data_(data) {}
-LobbyUI::~LobbyUI() = default;
+LobbyUI::~LobbyUI() {
+  if (built_) vr::Button::set_press_sound(nullptr);
+}
 
 template <class S>
 S* LobbyUI::_add(vr::Node* parent) {
@@ -48,6 +53,7 @@ void LobbyUI::build() {
   _build_vignette();
   lobby_ = _add<LobbyScreen>(root_);
   shop_ = _add<ShopScreen>(root_);
+  confirm_ = _add<ConfirmScreen>(root_);
   splash_ = _add<SplashScreen>(root_);
   _build_stick();
   hud_ = _add<HudScreen>(root_);
@@ -59,8 +65,11 @@ void LobbyUI::build() {
   chests_ = _add<ChestScreen>(root_);
   settings_ = _add<SettingsScreen>(root_);
   quit_ = _add<QuitScreen>(root_);
+  _build_curtain();
   _build_fps_corner();
   shop_->start_hidden();
+  // Every button of every screen answers a press with the tap.
+  vr::Button::set_press_sound([] { Sfx::play("tap"); });
 
   // Every change to the profile may have moved the currencies.
   profile_changed.connect([this](ProfileChange what) {
@@ -150,8 +159,20 @@ const std::string& LobbyUI::shop_tab() const {
   return shop_ ? shop_->tab() : none;
 }
 
+const std::string& LobbyUI::shop_selected() const {
+  static const std::string none;
+  return shop_ ? shop_->selected() : none;
+}
+
+void LobbyUI::ask_purchase(const std::string& item, int64_t price, std::function<void()> buy) {
+  if (confirm_) confirm_->ask(item, price, std::move(buy));
+}
+
 void LobbyUI::show_hud(bool on) {
-  if (hud_) hud_->show_screen(on);
+  if (!hud_) return;
+  // A run begins: the result will tell what it changed.
+  if (on) result_->note_run_start();
+  hud_->show_screen(on);
   if (vignette_) vignette_->set_visible(!on);
 }
 
@@ -244,7 +265,11 @@ void LobbyUI::toast(const std::string& text) {
   back->set_name("Toast");
   back->style->padding = vr::vec4(18, 4, 18, 6);
   back->mouse_filter = MouseFilter::Ignore;
-  place(*back, 0.5f, 0.5f, 0.5f, 0.5f, -160, -20, 160, 20);
+  // Over the result it keeps above the sheet, clear of the run's figures.
+  if (showing("result"))
+    place(*back, 0.5f, 0, 0.5f, 0, -160, 150, 160, 190);
+  else
+    place(*back, 0.5f, 0.5f, 0.5f, 0.5f, -160, -20, 160, 20);
   back->grow_horizontal = back->grow_vertical = vr::Grow::Both;
   auto l = kit::label(text, 22, kit::WHITE, "bold");
   centre_text(*l);
@@ -312,7 +337,68 @@ void LobbyUI::refresh_fps_corner() {
   if (fps_lbl_) fps_lbl_->set_visible(data_.settings.show_fps);
 }
 
+// --- the curtain between scenes ---
+
+namespace {
+constexpr float CURTAIN_IN = 0.22f, CURTAIN_OUT = 0.4f;
+// The frame that builds a run is long; the fade back starts from the next one, whole.
+constexpr float CURTAIN_LONGEST_STEP = 1.0f / 30.0f;
+}  // namespace
+
+void LobbyUI::_build_curtain() {
+  auto c = dimmer(SHADE.with_alpha(1.0f), MouseFilter::Stop);
+  c->set_name("Curtain");
+  c->opacity = 0.0f;
+  c->hide();
+  curtain_node_ = put(root_, std::move(c));
+}
+
+void LobbyUI::cut_to(Cut cut) {
+  if (!curtain_node_ || cutting()) return;
+  cut_ = cut;
+  cut_pending_ = true;
+  curtain_node_->show();
+  // Darkening, it holds every touch: nothing else starts on the way out.
+  curtain_node_->input_enabled = true;
+  // From where a lifting curtain is, in the share of the time that is left.
+  const float from = curtain_.value();
+  curtain_.start(from, 1.0f, std::max(CURTAIN_IN * (1.0f - from), 0.02f), vr::Ease::InQuad);
+  if (tree()) return;
+  // No clock outside a tree: straight through.
+  curtain_.set(0.0f);
+  curtain_node_->hide();
+  _raise_cut();
+}
+
+void LobbyUI::_raise_cut() {
+  cut_pending_ = false;
+  switch (cut_) {
+    case Cut::Play: play_pressed.emit(); break;
+    case Cut::Retry: retry_pressed.emit(); break;
+    case Cut::Home: home_pressed.emit(); break;
+    case Cut::Restart: restart_pressed.emit(); break;
+    case Cut::Hall: hall_pressed.emit(); break;
+  }
+}
+
+void LobbyUI::_step_curtain(float dt) {
+  if (!curtain_node_ || !curtain_node_->visible()) return;
+  curtain_.step(std::min(dt, CURTAIN_LONGEST_STEP));
+  curtain_node_->opacity = curtain_.value();
+  if (curtain_.moving()) return;
+  if (cut_pending_) {
+    // Dark: the shell changes scenes behind the curtain, then it lifts.
+    _raise_cut();
+    curtain_.start(1.0f, 0.0f, CURTAIN_OUT, vr::Ease::OutQuad);
+    // Lifting, it lets the new scene's first swipe through.
+    curtain_node_->input_enabled = false;
+    return;
+  }
+  curtain_node_->hide();
+}
+
 void LobbyUI::process(float dt) {
+  _step_curtain(dt);
   if (!fps_lbl_ || !fps_lbl_->visible()) return;
   fps_time_ += dt;
   ++fps_frames_;

@@ -16,14 +16,15 @@
 // touch handling (the lobby's joystick, the run's swipes).
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "game/data/game_data.h"
@@ -47,6 +48,7 @@ class PauseScreen;
 class ResultScreen;
 class MissionsScreen;
 class ChestScreen;
+class ConfirmScreen;
 class SettingsScreen;
 class QuitScreen;
 
@@ -59,8 +61,10 @@ class LobbyUI : public vr::Node {
   vr::Signal<> enter_pressed;
   vr::Signal<> play_pressed;
   vr::Signal<> pause_pressed;
-  vr::Signal<> retry_pressed;
-  vr::Signal<> home_pressed;
+  vr::Signal<> retry_pressed;    // the result's "play again"
+  vr::Signal<> home_pressed;     // the result's way home
+  vr::Signal<> restart_pressed;  // the pause menu's restart: this run ends, a new one starts
+  vr::Signal<> hall_pressed;     // the pause menu's way back to the hall: this run ends
   vr::Signal<> daily_pressed;       // the hall's "تحدي اليوم"
   vr::Signal<> race_paste_pressed;  // the hall's tile that races a pasted code (desktop)
   vr::Signal<> share_pressed;       // the result's "شارك الجولة"
@@ -70,6 +74,17 @@ class LobbyUI : public vr::Node {
 
   // Makes the whole layer; call once, after the layer is in the tree or before.
   void build();
+
+  // The ways from one scene to another that pass through a dark curtain: the play
+  // button, the result's play again and home, the pause menu's restart and hall.
+  enum class Cut { Play, Retry, Home, Restart, Hall };
+  // Fades the screen to dark, raises the cut's event there (the shell builds the run or
+  // brings the hall back while nothing shows), then fades back in. A cut asked for while
+  // the curtain comes down is dropped, so a double tap starts one run; one asked for
+  // while it lifts (play, just home from a run) darkens again from where it is.
+  void cut_to(Cut cut);
+  // The curtain is coming down: the cut's event is still to come.
+  bool cutting() const { return cut_pending_; }
 
   // --- routing ---
   void show_splash(bool on);
@@ -81,6 +96,10 @@ class LobbyUI : public vr::Node {
   void show_shop(bool on, const std::string& tab = "");
   // The shop's tab: the one shown, or the one it opens on next ("characters" at first).
   const std::string& shop_tab() const;
+  // The card the shop's stage shows on that tab.
+  const std::string& shop_selected() const;
+  // Asks before a large purchase: `item` for `price` gold; `buy` runs on yes.
+  void ask_purchase(const std::string& item, int64_t price, std::function<void()> buy);
   void show_hud(bool on);
   void show_pause(bool on);
   void show_result(bool on, int64_t score = 0, int64_t coins = 0, int64_t chests = 0, int64_t best = 0);
@@ -89,8 +108,8 @@ class LobbyUI : public vr::Node {
   void show_settings(bool on);
   void show_quit(bool on);
   bool quit_open() const { return showing("quit"); }
-  // True while the screen `id` is showing ("splash", "lobby", "shop", "hud", "pause",
-  // "result", "missions", "chests", "settings", "quit"); false for any other id. A
+  // True while the screen `id` is showing ("splash", "lobby", "shop", "confirm", "hud",
+  // "pause", "result", "missions", "chests", "settings", "quit"); false for any other id. A
   // screen on its way out no longer shows.
   bool showing(std::string_view id) const;
   // True while a sheet or the question lies over the lobby (shop, missions, chests,
@@ -133,14 +152,17 @@ class LobbyUI : public vr::Node {
   // --- finding elements (scripts, tours, tests) ---
   // The element named `name`, null when there is none (or before build). Names:
   //   splash   "enter", "loading_bar", "loading_fill"
-  //   lobby    "play", "daily", "daily_status", "race_paste", "gear", "prompt", "best", "gold", "diamonds", "plate_name",
-  //            "plate_sub", and the tiles "tile_shop", "tile_characters", "tile_outfits",
+  //   lobby    "play", "daily", "daily_status", "race_paste", "gear", "prompt", "best", "gold",
+  //            "diamonds", "plate_name", "plate_sub", and the tiles "tile_shop", "tile_characters", "tile_outfits",
   //            "tile_dances", "tile_trains", "tile_chests", "tile_missions"
-  //   shop     "shop_close", "tabs", "cards" (each card carries its item id as "id")
+  //   shop     "shop_close", "tabs", "cards" (each card carries its item id as "id"),
+  //            "stage", "stage_name", "moment", "moment_ribbon"
+  //   confirm  "confirm_yes", "confirm_no", "confirm_question", "confirm_price"
   //   hud      "pause", "score", "coins", "chests", "board", "board_chip", "board_flash",
   //            "ghost_gap", "ghost_chip"
+  //   pause    "resume", "restart", "hall", "pause_settings"
   //   result   "retry", "share", "home", "result_title", "result_score", "result_coins",
-  //            "result_chests", "result_best"
+  //            "result_chests", "result_best", "result_banner", "result_missions"
   //   missions "mission_rows" (each row carries its mission id as "id")
   //   chests   "chest_open", "chest_back", "chest_tier", "chest_reward", "chest_counts"
   //   settings "setting_rows"
@@ -168,6 +190,9 @@ class LobbyUI : public vr::Node {
   void _build_vignette();
   void _build_stick();
   void _build_fps_corner();
+  void _build_curtain();
+  void _step_curtain(float dt);
+  void _raise_cut();
 
   GameData& data_;
   vr::Control* root_ = nullptr;
@@ -175,6 +200,7 @@ class LobbyUI : public vr::Node {
   vr::Control* vignette_ = nullptr;
   LobbyScreen* lobby_ = nullptr;
   ShopScreen* shop_ = nullptr;
+  ConfirmScreen* confirm_ = nullptr;
   SplashScreen* splash_ = nullptr;
   HudScreen* hud_ = nullptr;
   PauseScreen* pause_ = nullptr;
@@ -188,6 +214,10 @@ class LobbyUI : public vr::Node {
   vr::Control* stick_base_ = nullptr;
   vr::Control* stick_knob_ = nullptr;
   vr::Label* fps_lbl_ = nullptr;
+  vr::Control* curtain_node_ = nullptr;
+  vr::Motion curtain_{0.0f};
+  Cut cut_ = Cut::Play;
+  bool cut_pending_ = false;  // dark, the cut's event not yet raised
   bool built_ = false;
   float fps_time_ = 0.0f;
   int fps_frames_ = 0;

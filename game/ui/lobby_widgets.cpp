@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/canvas.h"
 #include "engine/render/image.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_ui.h"
@@ -120,36 +121,40 @@ std::unique_ptr<vr::Label> sheet_subtitle(const std::string& text) {
   return sub;
 }
 
-vr::BoxContainer* bottom_sheet(Screen& screen, const std::string& title, const std::string& subtitle,
-                               SheetPlace where, vr::MouseFilter touch, vr::Button** close) {
-  put(&screen, dimmer(vr::Color(0.02f, 0.03f, 0.05f, 0.62f), touch));
+SheetParts bottom_sheet(Screen& screen, const std::string& title, const std::string& subtitle, SheetPlace where,
+                        vr::MouseFilter touch) {
+  SheetParts parts;
+  parts.backdrop = put(&screen, dimmer(vr::Color(0.02f, 0.03f, 0.05f, 0.62f), touch));
   auto sheet = kit::panel(BOTTOM_SHEET_FILL, 28, 2, kit::GOLD.with_alpha(0.3f));
   sheet->set_name("Sheet");
-  place(*sheet, 0, 1, 1, 1, where.side, -where.bottom - where.height, -where.side, -where.bottom);
+  if (where.grows)
+    place(*sheet, 0, 0, 1, 1, where.side, vr::DESIGN_HEIGHT - where.bottom - where.height, -where.side, -where.bottom);
+  else
+    place(*sheet, 0, 1, 1, 1, where.side, -where.bottom - where.height, -where.side, -where.bottom);
   auto margin = std::make_unique<vr::MarginContainer>();
   margin->set_margins(18, 16, 18, 14);
   margin->mouse_filter = vr::MouseFilter::Pass;
-  vr::BoxContainer* col = put(margin.get(), kit::vbox(12));
-  vr::Button* x = nullptr;
-  put(col, sheet_header(title, &x));
-  x->pressed.connect([&screen] { screen.show_screen(false); });
-  if (close) *close = x;
-  put(col, sheet_subtitle(subtitle));
+  parts.column = put(margin.get(), kit::vbox(12));
+  put(parts.column, sheet_header(title, &parts.close));
+  parts.close->pressed.connect([&screen] { screen.show_screen(false); });
+  put(parts.column, sheet_subtitle(subtitle));
   put(sheet.get(), std::move(margin));
-  screen.ui().name_element(std::string(screen.id()) + "_sheet", put(&screen, std::move(sheet)));
-  return col;
+  parts.sheet = put(&screen, std::move(sheet));
+  screen.ui().name_element(std::string(screen.id()) + "_sheet", parts.sheet);
+  return parts;
 }
 
-vr::PanelContainer* centred_sheet(Screen& screen, const char* name, vr::vec2 size, const CentredSheetLook& look) {
-  put(&screen, dimmer(look.shade, vr::MouseFilter::Stop));
+SheetParts centred_sheet(Screen& screen, const char* name, vr::vec2 size, const CentredSheetLook& look) {
+  SheetParts parts;
+  parts.backdrop = put(&screen, dimmer(look.shade, vr::MouseFilter::Stop));
   auto sheet = kit::panel(look.fill, 28, 2, look.border);
   sheet->set_name(name);
   sheet->style->padding = look.padding;
   place(*sheet, 0.5f, 0.5f, 0.5f, 0.5f, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2);
   sheet->grow_horizontal = sheet->grow_vertical = vr::Grow::Both;
-  vr::PanelContainer* at = put(&screen, std::move(sheet));
-  screen.ui().name_element(std::string(screen.id()) + "_sheet", at);
-  return at;
+  parts.sheet = put(&screen, std::move(sheet));
+  screen.ui().name_element(std::string(screen.id()) + "_sheet", parts.sheet);
+  return parts;
 }
 
 std::unique_ptr<vr::ScrollContainer> fading_scroll(const char* name, bool horizontal, float fade) {

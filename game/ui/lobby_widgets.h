@@ -79,21 +79,33 @@ inline constexpr vr::Color BOTTOM_SHEET_FILL{0.045f, 0.058f, 0.098f, 0.985f};
 // bottom it keeps.
 struct SheetPlace {
   float height, side, bottom;
+  // A list's sheet takes the extra height of a taller screen (its top stays where it is
+  // on the design canvas), so the list shows more of itself there.
+  bool grows = false;
+};
+// What the sheet builders make: the dimmer behind, the sheet, the column inside the
+// sheet that the content goes into, and the close button when there is one.
+struct SheetParts {
+  vr::Control* backdrop = nullptr;
+  vr::PanelContainer* sheet = nullptr;
+  vr::BoxContainer* column = nullptr;
+  vr::Button* close = nullptr;
 };
 // A sheet rising from the bottom edge of `screen` over a dimmer, with its header (the
-// title and a close button that hides the screen) and its sub-title; returns the column
-// the content goes into and puts the close button in `close`. With `touch` Pass, a drag
-// on the dimmer or the sheet still reaches the hall beneath.
-vr::BoxContainer* bottom_sheet(Screen& screen, const std::string& title, const std::string& subtitle,
-                               SheetPlace where, vr::MouseFilter touch, vr::Button** close = nullptr);
+// title and a close button that hides the screen) and its sub-title; it comes in from
+// below the edge. With `touch` Pass, a drag on the dimmer or the sheet still reaches the
+// hall beneath.
+SheetParts bottom_sheet(Screen& screen, const std::string& title, const std::string& subtitle, SheetPlace where,
+                        vr::MouseFilter touch);
 // A dialog sheet `size` pixels, centred on `screen` over a dimmer of `shade` that takes
 // every touch: a panel of `fill` with a 2-pixel `border` and `padding` inside, named
-// `name`. Returns the sheet to fill.
+// `name`; it rises a little as it fades in. The parts have no column: the caller fills
+// the sheet.
 struct CentredSheetLook {
   vr::Color shade, fill, border;
   vr::vec4 padding;
 };
-vr::PanelContainer* centred_sheet(Screen& screen, const char* name, vr::vec2 size, const CentredSheetLook& look);
+SheetParts centred_sheet(Screen& screen, const char* name, vr::vec2 size, const CentredSheetLook& look);
 // A list that scrolls along one axis, taking the column's spare height; content cut by
 // its edge fades into the sheet's fill, so the list says it goes on.
 std::unique_ptr<vr::ScrollContainer> fading_scroll(const char* name, bool horizontal, float fade);

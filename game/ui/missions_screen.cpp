@@ -24,10 +24,11 @@ vr::StyleBoxPtr flat(Color fill, float radius) {
 MissionsScreen::MissionsScreen(LobbyUI& ui) : Screen(ui, "Missions", MouseFilter::Stop) {}
 
 void MissionsScreen::build() {
-  vr::BoxContainer* col = bottom_sheet(*this, "المهام", "أكمل المهام وخذ الجواهر", {566, 10, 12}, MouseFilter::Stop);
+  SheetParts parts = bottom_sheet(*this, "المهام", "أكمل المهام وخذ الجواهر", {566, 10, 12, true}, MouseFilter::Stop);
   auto scroll = fading_scroll("Rows", false, 40);
   rows_ = named("mission_rows", put(scroll.get(), kit::vbox(10)));
-  put(col, std::move(scroll));
+  put(parts.column, std::move(scroll));
+  set_motion(parts.backdrop, parts.sheet, vr::vec2(0, 566 + 12));
   start_hidden();
 }
 
@@ -42,12 +43,13 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
   const MissionState state = data().missions.get(id);
   const MissionProgress prog = mission_progress(state.progress, def.whole("goal"));
 
-  auto text_col = kit::vbox(6);
+  // Compact enough that the sheet shows four rows and a good part of the fifth, so the
+  // list says it goes on.
+  auto text_col = kit::vbox(4);
   auto text = kit::label(def.text("text"), 19, kit::WHITE, "bold");
   text->horizontal_alignment = vr::TextAlign::Right;
   text->autowrap = true;
   put(text_col.get(), std::move(text));
-  put(text_col.get(), kit::hsep(2));
   auto track = std::make_unique<vr::Panel>("Track");
   track->style = flat(Color(1, 1, 1, 0.1f), 6);
   track->custom_minimum_size.y = 12;
@@ -80,12 +82,12 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
     auto done = kit::label("تم", 18, kit::MUTED, "bold");
     done->set_name("State");
     centre_text(*done);
-    done->custom_minimum_size = vr::vec2(96, 46);
+    done->custom_minimum_size = vr::vec2(96, 40);
     put(reward_col.get(), std::move(done));
   } else if (state.done) {
     auto take = kit::button("خُذ", 18, "primary");
     take->set_name("Take");
-    take->custom_minimum_size = vr::vec2(96, 46);
+    take->custom_minimum_size = vr::vec2(96, 40);
     vr::Button* tb = put(reward_col.get(), std::move(take));
     tb->pressed.connect([this, id] {
       if (!data().claim_mission(id)) return;
@@ -97,10 +99,11 @@ std::unique_ptr<vr::Control> MissionsScreen::_row(const Record& def) {
     auto busy = kit::label("قيد التنفيذ", 16, kit::MUTED);
     busy->set_name("State");
     centre_text(*busy);
-    busy->custom_minimum_size = vr::vec2(96, 46);
+    busy->custom_minimum_size = vr::vec2(96, 40);
     put(reward_col.get(), std::move(busy));
   }
   auto row = sheet_row("Mission", std::move(text_col), std::move(reward_col));
+  row->style->padding = vr::vec4(14, 8, 14, 8);
   row->set_meta("id", id);
   return row;
 }

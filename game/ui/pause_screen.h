@@ -1,5 +1,6 @@
 #pragma once
-// The run's pause overlay, inside the HUD under its pause button.
+// The run's pause menu, inside the HUD under its pause button: everything else dims,
+// the board line too, and four ways on: resume, restart, the hall, the settings.
 
 #include "game/ui/screen.h"
 

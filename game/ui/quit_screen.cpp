@@ -12,7 +12,7 @@ using vr::MouseFilter;
 QuitScreen::QuitScreen(LobbyUI& ui) : Screen(ui, "Quit", MouseFilter::Stop) {}
 
 void QuitScreen::build() {
-  vr::PanelContainer* box = centred_sheet(*this, "Question", vr::vec2(500, 192),
+  SheetParts parts = centred_sheet(*this, "Question", vr::vec2(500, 192),
                                           {Color(0.02f, 0.03f, 0.05f, 0.7f), Color(0.05f, 0.065f, 0.105f, 0.99f),
                                            kit::GOLD.with_alpha(0.4f), vr::vec4(26, 22, 26, 24)});
   auto col = kit::vbox(22);
@@ -34,7 +34,8 @@ void QuitScreen::build() {
   nb->pressed.connect([this] { show_screen(false); });
   put(col.get(), std::move(row));
 
-  put(box, std::move(col));
+  put(parts.sheet, std::move(col));
+  set_motion(parts.backdrop, parts.sheet, vr::vec2(0, 30));
   start_hidden();
 }
 

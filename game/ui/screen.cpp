@@ -56,8 +56,12 @@ void Screen::start_hidden() {
 }
 
 void Screen::show_screen(bool on) {
-  if (on) refresh();
   const bool was = showing_;
+  // Refreshed as one that shows, so what it builds for being seen is built.
+  if (on) {
+    showing_ = true;
+    refresh();
+  }
   // Outside a tree there is no clock to move on.
   if ((!backdrop_ && !sheet_) || !is_inside_tree()) {
     if (on != was || on != visible()) _set_now(on);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle_switch.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_ui.h"
 #include "game/ui/lobby_widgets.h"
@@ -20,6 +21,8 @@ struct SettingDef {
   bool Settings::*field;
 };
 
+constexpr float SHEET_HEIGHT = 600;
+
 const SettingDef SETTING_DEFS[] = {
     {"الصوت", "الموسيقى والمؤثرات معاً", &Settings::sound},
     {"الظلال", "أطفئها إذا كان جهازك بطيئاً", &Settings::shadows},
@@ -31,8 +34,10 @@ const SettingDef SETTING_DEFS[] = {
 SettingsScreen::SettingsScreen(LobbyUI& ui) : Screen(ui, "Settings", MouseFilter::Stop) {}
 
 void SettingsScreen::build() {
-  vr::BoxContainer* col = bottom_sheet(*this, "الإعدادات", "اختر ما يناسب جهازك", {600, 10, 12}, MouseFilter::Stop);
-  rows_ = named("setting_rows", put(col, kit::vbox(10)));
+  SheetParts parts =
+      bottom_sheet(*this, "الإعدادات", "اختر ما يناسب جهازك", {SHEET_HEIGHT, 10, 12}, MouseFilter::Stop);
+  rows_ = named("setting_rows", put(parts.column, kit::vbox(10)));
+  set_motion(parts.backdrop, parts.sheet, vr::vec2(0, SHEET_HEIGHT + 12));
   start_hidden();
 }
 
@@ -67,17 +72,14 @@ void SettingsScreen::refresh() {
   if (!rows_) return;
   discard_children(rows_);
   for (const SettingDef& def : SETTING_DEFS) {
-    const bool on = data().settings.*def.field;
-    auto toggle = kit::button(on ? "تشغيل" : "إيقاف", 20, on ? "teal" : "ghost");
-    toggle->set_name("Toggle");
-    toggle->custom_minimum_size = vr::vec2(120, 52);
-    vr::Button* b = toggle.get();
+    // The switch itself shows the state: teal with its knob at the on end, or grey.
+    auto toggle = std::make_unique<vr::ToggleSwitch>(data().settings.*def.field, "Toggle");
+    toggle->on_color = kit::TEAL;
     bool Settings::*field = def.field;
-    b->pressed.connect([this, field] {
+    toggle->toggled.connect([this, field](bool on) {
       Settings changed = data().settings;
-      changed.*field = !(changed.*field);
+      changed.*field = on;
       data().change_settings(changed);
-      refresh();
       ui().profile_changed.emit(ProfileChange::SETTINGS);
     });
     put(rows_, setting_row(def.title, def.note, std::move(toggle)));

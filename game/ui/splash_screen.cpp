@@ -63,6 +63,8 @@ void SplashScreen::build() {
   centre_text(*note);
   put(bottom.get(), std::move(note));
   put(this, std::move(bottom));
+  // Entering fades the splash away as the camera starts its flight.
+  set_motion(this, nullptr, vr::vec2(0.0f));
 }
 
 void SplashScreen::show_progress(float fraction) {

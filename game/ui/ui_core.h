@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/color.h"
+#include "engine/render/aabb.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node3d.h"
@@ -18,6 +19,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rects.h"
 #include "game/data/record.h"
+
+namespace vr {
+class Camera3D;
+}
 
 namespace game {
 
@@ -80,6 +85,15 @@ class UICore {
   // The same view around any figure (its front along +z, origin between the feet);
   // the element owns the view, its world and the figure.
   static std::unique_ptr<vr::TextureRect> portrait_view(std::unique_ptr<vr::Node3D> figure, int width, int height);
+
+  // A model that is not a figure (a train, a board) in the same kind of view, framed by
+  // its size and seen from `yaw` and `pitch` (radians: 0, 0 is straight from the front).
+  static std::unique_ptr<vr::TextureRect> model_view(std::unique_ptr<vr::Node3D> model, int width, int height,
+                                                     float yaw, float pitch);
+  // The box round every mesh under `model`, in the model's parent's space.
+  static vr::Aabb model_bounds(const vr::Node3D& model);
+  // Places `camera` to see all of `box` in a view of `aspect` (width / height).
+  static void frame_bounds(vr::Camera3D& camera, const vr::Aabb& box, float aspect, float yaw, float pitch);
 
   // Empty elements: a vertical gap of `height`, a horizontal gap of `width`.
   static std::unique_ptr<vr::Control> hsep(float height = 18.0f);

@@ -69,6 +69,9 @@ class Station {
   // Boxes (world space) of what may hide the hero from the lobby camera: columns,
   // kiosk pieces and planters under root. Built once; the camera tests against them.
   static std::vector<vr::Aabb> sight_blockers(const vr::Node3D& root);
+  // Boxes (world space) of what the hero cannot stand in: columns, planters, benches,
+  // gate cabinets and each kiosk's walls and counter (not the roof or sign above).
+  static std::vector<vr::Aabb> furniture(const vr::Node3D& root);
   // The fraction of the way from `from` to `to` that is clear of every box grown by
   // `margin` (1 when nothing is in the way).
   static float clear_fraction(vr::vec3 from, vr::vec3 to, const std::vector<vr::Aabb>& blockers,

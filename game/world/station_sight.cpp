@@ -1,6 +1,6 @@
 // Station: what can stand between the lobby camera and the hero — the hall's columns,
 // the kiosks' walls, roofs and signs, and the planters — as boxes, and how far along a
-// line of sight the first of them begins.
+// line of sight the first of them begins; and what the hero cannot walk into.
 
 #include <algorithm>
 
@@ -35,6 +35,28 @@ void collect(const vr::Node& n, std::vector<vr::Aabb>& out) {
   for (const auto& c : n.children()) collect(*c, out);
 }
 
+vr::Aabb whole_box(const vr::Node& n, float below = 1e9f) {
+  std::vector<vr::Aabb> parts;
+  add_mesh_boxes(n, parts);
+  vr::Aabb whole;
+  for (const vr::Aabb& p : parts)
+    if (p.min.y < below) whole.merge(p);
+  return whole;
+}
+
+void collect_furniture(const vr::Node& n, std::vector<vr::Aabb>& out) {
+  const std::string& name = n.name();
+  // A kiosk is walls and a counter up to the roof: only the pieces that stand on the
+  // floor count, so the roof and sign above do not widen it.
+  const bool kiosk = name == "Kiosk";
+  if (kiosk || name == "Column" || name == "Planter" || name == "Bench" || name == "GateCabinet") {
+    const vr::Aabb whole = whole_box(n, kiosk ? 1.0f : 1e9f);
+    if (!whole.empty) out.push_back(whole);
+    return;
+  }
+  for (const auto& c : n.children()) collect_furniture(*c, out);
+}
+
 // Where the segment from + t (to - from), t in [0, 1], first enters the box; 1 when it
 // does not. A segment that starts inside the box is not blocked by it (the hero stands
 // in a kiosk's doorway, say).
@@ -60,6 +82,12 @@ float entry_fraction(vr::vec3 from, vr::vec3 to, const vr::Aabb& b) {
 std::vector<vr::Aabb> Station::sight_blockers(const vr::Node3D& root) {
   std::vector<vr::Aabb> out;
   collect(root, out);
+  return out;
+}
+
+std::vector<vr::Aabb> Station::furniture(const vr::Node3D& root) {
+  std::vector<vr::Aabb> out;
+  collect_furniture(root, out);
   return out;
 }
 

@@ -124,7 +124,7 @@ TEST_CASE("--screens on a tall phone's window: every screen at its size, every t
   for (const char* step : {"enter", "walk_trains", "open", "play", "gate", "pause", "resume", "result"})
     CHECK(r.has(std::string("SCREENS step=") + step + " ok=1"));
   const std::vector<std::string> shots = check_shots(r, 1080, 2400);
-  CHECK(shots.size() == 27);
+  CHECK(shots.size() == 30);
   clean(r);
 }
 

@@ -43,7 +43,7 @@ double clock_after(const std::string& out, const std::string& what) {
 
 // The hall for five seconds, the run's gate for two and a half, then a run to its crash.
 constexpr const char* HALL_AND_RUN =
-    "frames 5\ntap enter\nuntil LOBBY 300\nrealtime on\nframes 300\ntap play\nuntil RUN 5\nframes 150\n"
+    "frames 5\ntap enter\nuntil LOBBY 300\nrealtime on\nframes 300\ntap play\nuntil RUN 40\nframes 150\n"
     "swipe 360 900 360 700\nuntil_result 3000\nframes 60\n";
 
 Recording record(const std::string& tag, const std::string& settings, const std::string& script = HALL_AND_RUN) {
@@ -217,7 +217,7 @@ TEST_CASE("with the music muted only the effects are heard") {
 
 TEST_CASE("the sound switch off silences the music and the effects alike") {
   const Recording r = record("music_off", R"({"sound":false})",
-                             "frames 5\ntap enter\nuntil LOBBY 300\nrealtime on\nframes 90\ntap play\nuntil RUN 5\n"
+                             "frames 5\ntap enter\nuntil LOBBY 300\nrealtime on\nframes 90\ntap play\nuntil RUN 40\n"
                              "frames 30\nswipe 360 900 360 700\nframes 20\nswipe 360 900 360 700\nframes 120\n");
   const auto all = windows(r.wave, 0.0, static_cast<double>(r.wave.frames()) / r.wave.rate);
   REQUIRE(all.size() > 30);

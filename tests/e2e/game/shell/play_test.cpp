@@ -41,16 +41,16 @@ TEST_CASE("one session of the real game: splash, hall, kiosk, shop, two runs, ho
          "tap shop_close\n"            // bought nothing
          "frames 2\n"
          "tap play\n"
-         "until RUN 5\n"
+         "until RUN 40\n"
          "frames 20\n"
          "swipe 360 900 360 700\n"     // the first swipe opens the gate
          "until_result 4000\n"
-         "tap_text عاود\n"
-         "until RUN 5\n"
+         "tap retry\n"               // play again
+         "until RUN 40\n"
          "swipe 360 900 360 700\n"
          "until_result 4000\n"
          "tap_text الرئيسية\n"
-         "until LOBBY 5\n";
+         "until LOBBY 40\n";
   }
   std::string out;
   const int rc = vr_test::run_command("XDG_DATA_HOME=" + dir + " " + vr_test::binary_dir() +

@@ -50,7 +50,7 @@ TEST_CASE("a bought outfit recolours the hero in the hall and in a run") {
   const std::string dir = vr_test::make_temp_dir("outfit_e2e");
   const std::string to_lobby = "frames 5\ntap enter\nuntil LOBBY 300\n";
   auto shots = [&](const std::string& tag) {
-    return "frames 30\nshot " + dir + "/lobby_" + tag + ".png\ntap play\nuntil RUN 5\nframes 30\nshot " + dir +
+    return "frames 30\nshot " + dir + "/lobby_" + tag + ".png\ntap play\nuntil RUN 40\nframes 30\nshot " + dir +
            "/run_" + tag + ".png\n";
   };
   // The same steps twice, the second time wearing the gold outfit: only the clothes differ.

@@ -31,7 +31,7 @@ TEST_CASE("twenty recorded runs play back in a fresh process to the same result 
   const std::string script = dir + "/play.txt";
   {
     std::ofstream f(script);
-    f << "frames 5\ntap enter\nuntil LOBBY 200\ntap play\nuntil RUN 5\n";
+    f << "frames 5\ntap enter\nuntil LOBBY 200\ntap play\nuntil RUN 40\n";
     // Each run is steered a little differently: a lane, a jump, a roll at its own times.
     const char* keys[] = {"Left", "Right", "Up", "Down"};
     for (int i = 0; i < RUNS; ++i) {
@@ -42,7 +42,7 @@ TEST_CASE("twenty recorded runs play back in a fresh process to the same result 
         << "frames " << 20 + 3 * i << "\n"
         << "key " << keys[(i / 4) % 4] << " down\nkey " << keys[(i / 4) % 4] << " up\n"
         << "until_result 6000\n";
-      if (i + 1 < RUNS) f << "tap_text عاود\nuntil RUN 5\n";
+      if (i + 1 < RUNS) f << "tap retry\nuntil RUN 40\n";
     }
   }
   const std::string game = vr_test::binary_dir() + "/vesko_run";

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
 
 #include "engine/core/files.h"
 #include "engine/ui/button.h"
@@ -50,7 +52,13 @@ struct LobbyScreens : RenderFixture {
   }
   ~LobbyScreens() { set_user_data_dir_override(""); }
 
+  // Lets the screens' motion land (sheets come in over a third of a second) without
+  // drawing every step.
+  void settle(float seconds = 0.5f) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) app.tree().step(1.0f / 60.0f);
+  }
   void shot(const std::string& name) {
+    settle();
     draw(2);
     REQUIRE(app.save_png(binary_dir() + "/lobby_ui_" + name + "_" + tag + ".png"));
   }
@@ -191,7 +199,7 @@ void render_all(int w, int h) {
 
   auto* result_sheet = s.lobby->element("result_sheet");
   REQUIRE(result_sheet);
-  CHECK(result_sheet->size() == vec2(580, 456));
+  CHECK(result_sheet->size() == vec2(600, 728));
 }
 
 }  // namespace
@@ -274,4 +282,89 @@ TEST_CASE("the hero's shop card wears the equipped outfit, drawn once") {
     figure += std::abs(c.r - c.b) > 30 || c.r + c.g + c.b > 330;
   }
   CHECK(figure > 5);
+}
+
+namespace {
+
+// A card's picture as a grid of colours over its art area.
+std::vector<Rgb> art_grid(LobbyScreens& s, Control* card) {
+  std::vector<Rgb> grid;
+  Control* art = card->find_child_as<Control>("Art");
+  const Rect2 r = art->global_rect();
+  for (int y = 1; y < 12; ++y)
+    for (int x = 1; x < 8; ++x) grid.push_back(s.canvas_at(r.position + r.size * vec2(x / 8.0f, y / 12.0f)));
+  return grid;
+}
+
+// How many points of two grids differ plainly (the figure takes a small part of a card,
+// so a mean over the whole card would hide it).
+int difference(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    n += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 60;
+  return n;
+}
+
+}  // namespace
+
+TEST_CASE("no two cards of a tab draw the same picture; a premium character's card keeps its own clothes") {
+  LobbyScreens s(720, 1280);
+  s.lobby_view();
+  for (const std::string tab : {"characters", "outfits", "dances", "trains", "boards"}) {
+    CAPTURE(tab);
+    s.lobby->show_shop(true, tab);
+    auto* scroll = dynamic_cast<ScrollContainer*>(s.lobby->element("cards")->parent_control());
+    REQUIRE(scroll);
+    // The row scrolls: every card is drawn in the window once, read where it shows. A
+    // dance is a moving picture: two may pass through one pose, so each is read twice.
+    std::map<std::string, std::vector<Rgb>> seen, later;
+    for (float at : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+      s.settle();
+      scroll->set_scroll(vec2(scroll->max_scroll().x * at, 0.0f));
+      s.draw(2);
+      const Rect2 window = scroll->global_rect();
+      Control* cards = s.lobby->element("cards");
+      for (size_t i = 0; i < cards->control_count() && (tab != "characters" || i < 4); ++i) {
+        Control* card = cards->control_at(i);
+        const Rect2 r = card->global_rect();
+        if (r.position.x < window.position.x - 1.0f || r.end().x > window.end().x + 1.0f) continue;  // cut off
+        seen.emplace(card->meta_string("id"), art_grid(s, card));
+      }
+      if (tab == "dances") {
+        s.settle(0.4f);
+        s.draw(1);
+        for (size_t i = 0; i < cards->control_count(); ++i) {
+          Control* card = cards->control_at(i);
+          const Rect2 r = card->global_rect();
+          if (r.position.x >= window.position.x - 1.0f && r.end().x <= window.end().x + 1.0f)
+            later.emplace(card->meta_string("id"), art_grid(s, card));
+        }
+      }
+    }
+    if (tab != "characters") CHECK(seen.size() == s.data.table(tab).size());
+    for (auto a = seen.begin(); a != seen.end(); ++a)
+      for (auto b = std::next(a); b != seen.end(); ++b) {
+        CAPTURE(a->first);
+        CAPTURE(b->first);
+        const bool moving = later.count(a->first) && later.count(b->first);
+        CHECK(std::max(difference(a->second, b->second), moving ? difference(later[a->first], later[b->first]) : 0) >= 3);
+      }
+  }
+  // A coloured outfit on the hero leaves the premium characters as they are.
+  s.lobby->show_shop(true, "characters");
+  s.settle();
+  s.draw(2);
+  auto lina_card = [&] {
+    Control* cards = s.lobby->element("cards");
+    for (size_t i = 0; i < cards->control_count(); ++i)
+      if (cards->control_at(i)->meta_string("id") == "lina") return cards->control_at(i);
+    return static_cast<Control*>(nullptr);
+  };
+  const std::vector<Rgb> own = art_grid(s, lina_card());
+  s.data.owned["outfits:neon"] = true;
+  s.data.equip("outfits", "neon");
+  s.lobby->show_shop(true, "characters");
+  s.settle();
+  s.draw(2);
+  CHECK(difference(own, art_grid(s, lina_card())) <= 1);
 }

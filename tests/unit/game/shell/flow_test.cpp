@@ -206,13 +206,14 @@ TEST_CASE("one chest press opens the best tier there is") {
     const int64_t gold = s.data.gold;
     const uint64_t sounds = game::Sfx::next_index();
     s.ui().element_as<vr::Button>("chest_open")->tap();
+    s.step(150);  // the opening plays out, its sounds with it
     if (*c.opened) {
       const int64_t before = std::string(c.opened) == "legendary" ? c.legendary
                              : std::string(c.opened) == "rare"    ? c.rare
                                                                   : c.normal;
       CHECK(s.data.chest_count(c.opened) == before - 1);
       CHECK(s.data.gold > gold);
-      CHECK(game::Sfx::next_index() == sounds + 1);
+      CHECK(game::Sfx::next_index() > sounds);
     } else {
       CHECK(s.data.gold == gold);
       CHECK(game::Sfx::next_index() == sounds);  // no sound for nothing
@@ -544,4 +545,41 @@ TEST_CASE("a save that fails is told once with a toast; the next change saves ag
   s.step();
   CHECK(toasts() == 1);
   CHECK(vr::file_exists(s.data.save_path()));
+}
+
+TEST_CASE("the pause menu's restart books the run once and starts a new one; its hall books once and goes home") {
+  for (bool restart : {true, false}) {
+    CAPTURE(restart);
+    Shell s;
+    s.enter_lobby();
+    s.ui().play_pressed.emit();
+    REQUIRE(s.state() == GameState::RUN);
+    s.main->run()->start();  // the gate opens, as the first swipe would
+    s.step(30);
+    s.ui().pause_pressed.emit();
+    REQUIRE(s.ui().showing("pause"));
+    RunScene* first = s.main->run();
+    const int64_t runs = s.data.runs;
+    if (restart)
+      s.ui().restart_pressed.emit();
+    else
+      s.ui().hall_pressed.emit();
+    CHECK(s.data.runs == runs + 1);
+    // A second tap that slipped through the curtain does nothing more.
+    if (restart)
+      s.ui().restart_pressed.emit();
+    else
+      s.ui().hall_pressed.emit();
+    s.step(2);
+    CHECK(s.data.runs == runs + 1);
+    if (restart) {
+      CHECK(s.state() == GameState::RUN);
+      CHECK(s.main->run() != first);
+      CHECK_FALSE(s.ui().showing("pause"));
+    } else {
+      CHECK(s.state() == GameState::LOBBY);
+      CHECK(s.main->run() == nullptr);
+      CHECK(s.ui().showing("lobby"));
+    }
+  }
 }

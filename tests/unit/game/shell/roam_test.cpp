@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "game/rig/character.h"
+#include "game/shell/kiosk_views.h"
 #include "game/world/station.h"
 #include "tests/unit/game/shell/shell_fixture.h"
 
@@ -40,7 +41,7 @@ TEST_CASE("held keys and the stick walk the hero node; the camera node follows")
   for (const auto& c : cases) {
     CAPTURE(c.name);
     Lobby s;
-    s.place(vec3(8.0f, 0.636f, 0.0f));
+    s.place(vec3(4.0f, 0.636f, 6.0f));  // open floor a few metres round
     for (vr::Key k : c.keys) s.key(k, true);
     if (c.drag != vec2(0)) {
       s.touch(vr::InputType::TouchPress, PRESS);
@@ -125,23 +126,17 @@ TEST_CASE("the follow camera never stands behind a column from the hero, and eas
   const LobbyRoam& roam = s.main->roam();
   const std::vector<vr::Aabb> blockers = game::Station::sight_blockers(*s.lobby().root);
   auto look = [&] { return LobbyRoam::follow_look(roam.hero_pos()); };
-  // Walking up the column row at x 9.5: the column at z -2 comes between.
-  s.place(vec3(9.5f, 0.636f, 3.0f));
-  s.step(90);
-  s.key(vr::Key::W, true);
+  // Just past the column at (9.5, -2) of the column row: its usual place lies behind it.
+  s.place(vec3(9.5f, 0.636f, -3.4f));
   float closest = 1e9f;
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < 90; ++i) {
     s.step(1);
-    // Props are no obstacles: only once the hero has walked out of the column (and a
-    // step beyond) can any camera see it.
-    if (roam.hero_pos().z > -2.42f - 0.6f) continue;
     CHECK(game::Station::clear_fraction(look(), roam.cam_pos(), blockers) >= 1.0f);
     closest = std::min(closest, glm::distance(look(), roam.cam_pos()));
   }
-  s.key(vr::Key::W, false);
   CHECK(closest < glm::length(LobbyRoam::LOBBY_OFFSET - vec3(0, LobbyRoam::LOOK_HEIGHT, 0)) - 1.0f);
   // On open floor it goes back to its usual place behind the hero.
-  s.place(vec3(5.0f, 0.636f, -8.0f));
+  s.place(vec3(4.0f, 0.636f, 6.0f));
   s.step(120);
   CHECK(glm::distance(roam.cam_pos(), roam.hero_pos() + LobbyRoam::LOBBY_OFFSET) < 0.05f);
 }
@@ -200,4 +195,72 @@ TEST_CASE("home with a new best, the hero dances at once; without one it waits")
     s.step();
     CHECK(s.main->roam().best_dance_left() == 0.0f);
   }
+}
+
+TEST_CASE("each kiosk has a place to stand clear of the furniture, and a view that frames it with the hero") {
+  Lobby s;
+  const LobbyRoam& roam = s.main->roam();
+  auto inside = [&](vec3 p) {
+    for (const vr::Aabb& b : roam.furniture())
+      if (p.x > b.min.x && p.x < b.max.x && p.z > b.min.z && p.z < b.max.z) return true;
+    return false;
+  };
+  for (size_t i = 0; i < roam.kiosks().size(); ++i) {
+    CAPTURE(roam.kiosks()[i].id);
+    const vec3 spot = game::kiosk_spot(roam, i);
+    CHECK_FALSE(inside(spot));
+    CHECK(glm::distance(spot, roam.kiosks()[i].position) < LobbyRoam::KIOSK_REACH);
+    // A phone of the design's shape and a tall one: the counter, the sign and the hero
+    // in the open middle of the screen, nothing of the hall before the hero.
+    for (float aspect : {720.0f / 1280.0f, 1080.0f / 2400.0f}) {
+      CAPTURE(aspect);
+      vec3 pos, look;
+      CHECK(game::kiosk_framing(roam, i, spot, pos, look, aspect));
+      for (vec3 mark : {spot + vec3(0, 0.08f, 0), spot + vec3(0, 1.75f, 0)}) {
+        CHECK(game::Station::clear_fraction(mark, pos, roam.sight_blockers()) >= 1.0f);
+        CHECK(game::Station::clear_fraction(mark, pos, roam.furniture()) >= 1.0f);
+      }
+    }
+  }
+}
+
+TEST_CASE("the hero walks round the furniture, never into it; stopped at a kiosk, the camera frames it") {
+  Lobby s;
+  LobbyRoam& roam = s.main->roam();
+  // Straight at the bench beside the dance kiosk, from each side: the hero ends against it.
+  const vr::Aabb bench = [&] {
+    for (const vr::Aabb& b : roam.furniture())
+      if (b.center().x > 10.5f && b.center().x < 12.0f && b.center().z > -10.0f && b.center().z < -8.0f) return b;
+    return vr::Aabb{};
+  }();
+  REQUIRE_FALSE(bench.empty);
+  const vec3 c = bench.center();
+  const struct {
+    vec3 from;
+    vr::Key key;
+  } approaches[] = {{{c.x, 0.636f, bench.max.z + 1.5f}, vr::Key::W}, {{c.x, 0.636f, bench.min.z - 1.5f}, vr::Key::S}};
+  for (const auto& a : approaches) {
+    s.place(a.from);
+    s.key(a.key, true);
+    for (int i = 0; i < 60; ++i) {
+      s.step(1);
+      const vec3 p = roam.hero_pos();
+      CHECK_FALSE((p.x > bench.min.x - 0.29f && p.x < bench.max.x + 0.29f && p.z > bench.min.z - 0.29f &&
+                   p.z < bench.max.z + 0.29f));
+    }
+    s.key(a.key, false);
+    s.step(1);
+  }
+  // Stopped before the outfits kiosk: after a moment the camera swings round to its
+  // framing, and a step brings it back behind the hero.
+  s.place(game::kiosk_spot(roam, 0));
+  s.step(200);
+  vec3 pos, look;
+  game::kiosk_framing(roam, 0, roam.hero_pos(), pos, look);
+  CHECK(glm::distance(roam.cam_pos(), pos) < 0.2f);
+  s.key(vr::Key::S, true);
+  s.step(20);
+  s.key(vr::Key::S, false);
+  s.step(40);
+  CHECK(glm::distance(roam.cam_pos(), LobbyRoam::follow_pos(roam.hero_pos())) < 1.0f);
 }

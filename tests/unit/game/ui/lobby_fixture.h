@@ -65,6 +65,10 @@ struct Lobby {
   ~Lobby() { vr::set_user_data_dir_override(""); }
 
   void step(float dt = 0.016f) { tree.step(dt); }
+  // Lets `seconds` of motion play out (sheets coming in, counters rolling, a curtain).
+  void wait(float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) tree.step(1.0f / 60.0f);
+  }
   // The layer's named elements.
   vr::Control* el(std::string_view name) const { return ui->element(name); }
   vr::Label* label(std::string_view name) const { return ui->element_as<vr::Label>(name); }

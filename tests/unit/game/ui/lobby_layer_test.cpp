@@ -12,22 +12,22 @@ using namespace lobby_test;
 TEST_CASE("build: screens in their order, and what is visible right after") {
   Lobby l;
   LobbyUI& ui = *l.ui;
-  const char* drawn[] = {"Vignette", "Lobby", "Shop",    "Splash",   "StickBase", "HUD",
-                         "Result",   "Missions", "Chests", "Settings", "Quit",      "FPS"};
+  const char* drawn[] = {"Vignette", "Lobby",  "Shop", "Confirm", "Splash",  "StickBase", "HUD",
+                         "Result",   "Missions", "Chests", "Settings", "Quit", "Curtain", "FPS"};
   REQUIRE(ui.root()->child_count() == std::size(drawn));
   for (size_t i = 0; i < std::size(drawn); ++i) CHECK(ui.root()->child(i)->name() == drawn[i]);
-  CHECK(ui.screen_ids() == std::vector<std::string_view>{"lobby", "shop", "splash", "hud", "pause", "result",
-                                                           "missions", "chests", "settings", "quit"});
+  CHECK(ui.screen_ids() == std::vector<std::string_view>{"lobby", "shop", "confirm", "splash", "hud", "pause",
+                                                           "result", "missions", "chests", "settings", "quit"});
   CHECK(ui.showing("lobby"));
   CHECK(ui.showing("splash"));
-  for (const char* hidden : {"shop", "hud", "pause", "result", "missions", "chests", "settings", "quit"})
+  for (const char* hidden : {"shop", "confirm", "hud", "pause", "result", "missions", "chests", "settings", "quit"})
     CHECK_FALSE(ui.showing(hidden));
   CHECK_FALSE(l.el("stick")->visible());
   CHECK_FALSE(l.el("fps")->visible());
   CHECK(ui.shop_tab() == "characters");
 }
 
-TEST_CASE("enter and play raise their events; the splash dimmer swallows taps") {
+TEST_CASE("enter and play raise their events; play only once the screen has gone dark") {
   Lobby l;
   int enters = 0, plays = 0;
   l.ui->enter_pressed.connect([&] { ++enters; });
@@ -39,9 +39,37 @@ TEST_CASE("enter and play raise their events; the splash dimmer swallows taps") 
   CHECK(l.game->presses == 0);
 
   l.to_lobby();
+  l.wait(0.4f);
   l.tap(l.el("play"));
+  CHECK(plays == 0);  // the curtain is coming down
+  CHECK(l.ui->cutting());
+  l.tap(l.el("play"));  // a second tap meanwhile starts nothing more
+  l.wait(0.25f);
+  CHECK(plays == 1);
+  // The curtain lifts over the new scene and lets its touches through at once.
+  l.drag_from(vec2(360, 700));
+  CHECK(l.game->presses == 1);
+  l.wait(0.5f);
+  CHECK_FALSE(l.ui->cutting());
   CHECK(plays == 1);
   CHECK(enters == 1);
+}
+
+TEST_CASE("a cut asked for while the curtain lifts is not lost") {
+  Lobby l;
+  int plays = 0, homes = 0;
+  l.ui->play_pressed.connect([&] { ++plays; });
+  l.ui->home_pressed.connect([&] { ++homes; });
+  l.to_lobby();
+  l.wait(0.4f);
+  l.ui->cut_to(LobbyUI::Cut::Home);
+  l.wait(0.3f);
+  REQUIRE(homes == 1);
+  // Home, the curtain still lifting: play at once.
+  l.ui->cut_to(LobbyUI::Cut::Play);
+  CHECK(l.ui->cutting());
+  l.wait(0.3f);
+  CHECK(plays == 1);
 }
 
 TEST_CASE("drags that start off the buttons reach the game; the result dimmer takes them") {
@@ -51,7 +79,9 @@ TEST_CASE("drags that start off the buttons reach the game; the result dimmer ta
   SUBCASE("lobby header band") { l.drag_from(vec2(100, 100)); }
   SUBCASE("shop dimmer and sheet background") {
     l.ui->show_shop(true);
-    l.drag_from(vec2(360, 400));
+    l.wait(0.4f);
+    // Beside the stage: a drag on the stage itself turns the figure on it.
+    l.drag_from(vec2(40, 500));
     CHECK(l.game->presses == 1);
     l.layer.layout();
     const vr::Control* sheet = l.el("shop_sheet");
@@ -230,6 +260,9 @@ TEST_CASE("coming back to the lobby shows the new best and the coins earned") {
   l.data.gold = 340;
   l.ui->show_lobby(true);
   CHECK(l.text_of("best") == "أفضل نتيجة  12,500");
+  // The coins earned roll in.
+  CHECK(l.text_of("gold") != "340");
+  l.wait(1.0f);
   CHECK(l.text_of("gold") == "340");
   CHECK(l.text_of("diamonds") == std::to_string(l.data.diamonds));
 }

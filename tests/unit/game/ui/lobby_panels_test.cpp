@@ -2,7 +2,9 @@
 
 #include <doctest/doctest.h>
 
+#include "engine/audio/audio_player.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/toggle_switch.h"
 #include "game/sfx/sfx.h"
 #include "game/ui/lobby_kit.h"
 #include "game/ui/lobby_text.h"
@@ -60,12 +62,22 @@ TEST_CASE("claiming a done mission: diamonds, the claim sound, the row then says
   l.data.missions.set("run500", MissionState{500, true, false});
   l.data.diamonds = 3;
   l.ui->show_missions(true);
-  const uint64_t sounds = game::Sfx::next_index();
+  l.wait(0.4f);
 
-  l.tap(button_named(row_for(*l.ui, "run500"), "خُذ"));
+  // The press sounds the tap; letting go claims, with the claim's own sound.
+  const vec2 take = l.centre(button_named(row_for(*l.ui, "run500"), "خُذ"));
+  l.touch(vr::InputType::TouchPress, take);
+  const uint64_t sounds = game::Sfx::next_index();
+  l.touch(vr::InputType::TouchRelease, take);
   CHECK(l.data.diamonds == 18);
   CHECK(l.data.missions.get("run500").claimed);
-  CHECK(game::Sfx::next_index() == sounds + 1);
+  // The claim's own sound is among what plays now (the chip's count ticks beside it).
+  bool claimed_sound = false;
+  for (const vr::AudioPlayer* p : game::Sfx::players())
+    claimed_sound = claimed_sound || (p && p->stream() == game::Sfx::stream("claim"));
+  CHECK(claimed_sound);
+  CHECK(game::Sfx::next_index() > sounds);
+  l.wait(1.0f);  // the chip rolls up to the new count
   CHECK(l.text_of("diamonds") == "18");
   vr::Control* row = row_for(*l.ui, "run500");
   CHECK(shows_text(row, "تم"));
@@ -89,13 +101,27 @@ TEST_CASE("chest panel: the rarest tier first, each opening names its own tier")
   CHECK(l.text_of("chest_reward").empty());
 
   vr::Button* open = l.button("chest_open");
+  const int64_t gold = l.data.gold;
   l.tap(open);
+  // The chest is opened at once; the panel plays it out before it tells what came.
+  CHECK(l.data.chest_count("legendary") == 0);
+  CHECK(l.text_of("chest_reward").empty());
+  vr::Control* chest = l.el("chests_sheet")->find_child_as<vr::Control>("Chest");
+  REQUIRE(chest);
+  l.wait(0.3f);
+  CHECK(chest->translation != vr::vec2(0.0f));  // it shakes
+  l.tap(open);                                  // a tap meanwhile waits for this one
+  CHECK(l.data.chest_count("normal") == 2);
+  l.wait(2.0f);
   CHECK(l.text_of("chest_tier") == "صندوق أسطوري");
   CHECK(l.text_of("chest_counts") == "عادي 2   ·   نادر 0   ·   أسطوري 0");
   CHECK(l.text_of("chest_reward").rfind("+", 0) == 0);
+  CHECK(l.data.gold > gold);
+  l.wait(1.0f);
   CHECK(l.text_of("gold") == std::to_string(l.data.gold));
 
   l.tap(open);
+  l.wait(2.3f);
   CHECK(l.text_of("chest_tier") == "صندوق عادي");
   CHECK(l.text_of("chest_counts") == "عادي 1   ·   نادر 0   ·   أسطوري 0");
 
@@ -107,11 +133,12 @@ TEST_CASE("chest panel: the rarest tier first, each opening names its own tier")
   CHECK(l.text_of("chest_reward") == last);
 }
 
-TEST_CASE("chest panel with no chests") {
+TEST_CASE("chest panel with no chests: the open button rests and the line says why") {
   Lobby l;
   l.to_lobby();
   l.data.chests.clear();
   l.ui->show_chest_panel(true);
+  CHECK(l.button("chest_open")->disabled());
   l.tap(l.el("chest_open"));
   CHECK(l.text_of("chest_reward") == "ما عندك صناديق");
   CHECK(l.text_of("chest_counts") == "عادي 0   ·   نادر 0   ·   أسطوري 0");
@@ -168,9 +195,17 @@ TEST_CASE("settings sheet: switches flip and save, the quality row takes one lev
   REQUIRE(l.data.settings.quality.empty());
   CHECK(chosen_level(*l.ui) == "high");
 
-  l.tap(button_named(setting_row(*l.ui, "الصوت"), "تشغيل"));
+  // Each switch shows its state by itself, and a tap flips it.
+  auto sound = setting_row(*l.ui, "الصوت")->find_child_as<vr::ToggleSwitch>("Toggle");
+  auto fps = setting_row(*l.ui, "عرض الإطارات في الثانية")->find_child_as<vr::ToggleSwitch>("Toggle");
+  REQUIRE(sound);
+  REQUIRE(fps);
+  CHECK(sound->on());
+  CHECK_FALSE(fps->on());
+  l.wait(0.4f);
+  l.tap(sound);
   CHECK_FALSE(l.data.settings.sound);
-  CHECK(button_named(setting_row(*l.ui, "الصوت"), "إيقاف") != nullptr);
+  CHECK_FALSE(sound->on());
 
   const struct {
     const char* text;

@@ -2,9 +2,13 @@
 
 #include <doctest/doctest.h>
 
+#include <set>
+
 #include "engine/ui/containers.h"
 #include "engine/ui/rects.h"
 #include "game/ui/lobby_kit.h"
+#include "game/ui/shop_screen.h"
+#include "game/ui/shop_stage.h"
 #include "lobby_fixture.h"
 
 using namespace lobby_test;
@@ -37,7 +41,7 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
     CHECK_FALSE(l.data.is_owned("outfits", "street"));
     CHECK(l.data.equipped_id("outfits") == "default");
     CHECK(gear.empty());
-    CHECK(action_of(card_for(*l.ui, "street"))->text() == "شراء");
+    CHECK(action_of(card_for(*l.ui, "street"))->text() == "ينقصك 700");
   }
   SUBCASE("800 gold: bought, equipped, cards rebuilt, chips rewritten") {
     l.data.gold = 800;
@@ -48,6 +52,7 @@ TEST_CASE("buying an 800-gold outfit with 100 and with 800 gold") {
     CHECK(l.data.is_owned("outfits", "street"));
     CHECK(l.data.equipped_id("outfits") == "street");
     CHECK(gear == std::vector<std::string>{"outfits"});
+    l.wait(1.0f);  // the purse counts down
     CHECK(l.text_of("gold") == "0");
 
     CHECK(old_card_left);  // rebuilt, not updated
@@ -82,28 +87,54 @@ TEST_CASE("using an owned train raises profile_changed(\"trains\")") {
   CHECK(gear.size() == 1);
 }
 
-TEST_CASE("swatches: outfit shirt colour or the plain blue, violet diamonds for dances") {
+TEST_CASE("every card shows its own item: no two cards of a tab share a picture") {
   Lobby l;
-  auto swatch_of = [&](const char* tab, const char* id) {
-    l.ui->show_shop(true, tab);
-    return card_for(*l.ui, id)->find_child_as<vr::PanelContainer>("Swatch");
-  };
-  auto near = [](vr::Color a, vr::Color b) {
-    return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f;
-  };
-  vr::PanelContainer* plain = swatch_of("outfits", "default");
-  CHECK(near(plain->style->fill, vr::Color(0.5f, 0.6f, 0.8f).darkened(0.15f)));
-  CHECK(label_texts(plain) == std::vector<std::string>{"●"});
-  CHECK(near(swatch_of("outfits", "street")->style->fill, vr::Color(0.9f, 0.28f, 0.3f).darkened(0.15f)));
-  CHECK(near(swatch_of("trains", "red")->style->fill, vr::Color(0.72f, 0.14f, 0.16f).darkened(0.15f)));
-  CHECK(near(swatch_of("boards", "wood")->style->fill, kit::TEAL.darkened(0.15f)));
-  for (const auto& e : l.data.DANCES) {
-    vr::PanelContainer* s = swatch_of("dances", e.id.c_str());
-    CHECK(near(s->style->fill, kit::VIOLET.darkened(0.15f)));
-    CHECK(label_texts(s) == std::vector<std::string>{"◆"});
-    auto* glyph = dynamic_cast<vr::Label*>(s->child(0));
-    CHECK(near(glyph->font_color, kit::VIOLET.lightened(0.35f)));
+  l.to_lobby();
+  const struct {
+    const char* tab;
+    const char* picture;  // what the cards other than "none" draw
+  } tabs[] = {{"outfits", "OutfitPortrait"}, {"dances", "DancePortrait"}, {"boards", "BoardPicture"},
+              {"trains", "TrainPicture"}};
+  for (const auto& t : tabs) {
+    CAPTURE(t.tab);
+    l.ui->show_shop(true, t.tab);
+    std::set<std::string> keys;
+    for (vr::Control* card : shop_cards(*l.ui)) {
+      vr::Control* pic = art_of(card)->control_at(0);
+      REQUIRE(pic);
+      CHECK(keys.insert(pic->meta_string("picture")).second);
+      if (card->meta_string("id") != "none") CHECK(pic->name() == t.picture);
+    }
+    CHECK(keys.size() == l.data.table(t.tab).size());
   }
+  // Another outfit on the hero draws the outfits' and dances' hero anew; a premium
+  // character keeps its own clothes, whatever the hero wears.
+  l.ui->show_shop(true, "characters");
+  const std::string lina = art_of(card_for(*l.ui, "lina"))->control_at(0)->meta_string("picture");
+  l.data.owned["outfits:neon"] = true;
+  l.data.equip("outfits", "neon");
+  l.ui->show_shop(true, "characters");
+  CHECK(art_of(card_for(*l.ui, "lina"))->control_at(0)->meta_string("picture") == lina);
+  CHECK(art_of(card_for(*l.ui, l.data.equipped_id("characters")))->find_child("HeroPortrait") != nullptr);
+}
+
+TEST_CASE("a tap on a card's picture shows it on the stage; the stage turns under a drag") {
+  Lobby l;
+  l.to_lobby();
+  l.ui->show_shop(true, "trains");
+  l.wait(0.4f);
+  CHECK(l.ui->shop_selected() == l.data.equipped_id("trains"));
+  l.tap(art_of(card_for(*l.ui, "red")));
+  CHECK(l.ui->shop_selected() == "red");
+  CHECK(l.text_of("stage_name") == l.data.TRAINS.find("red")->text("name"));
+  auto* stage = l.ui->element_as<ShopStage>("stage");
+  REQUIRE(stage);
+  CHECK_FALSE(stage->empty());
+  const float before = stage->turn();
+  l.drag_from(l.centre(stage));  // 60 pixels to the right
+  l.wait(0.5f);
+  CHECK(stage->turn() > before + 0.5f);
+  CHECK(l.game->presses == 0);  // the stage took the drag, not the hall
 }
 
 TEST_CASE("the shop reopens on the tab it was closed on, and marks that tab") {
@@ -134,6 +165,7 @@ TEST_CASE("the characters tab: 41 cards, portraits for the priced pair, thumbnai
     return d.RB_CAST.front().value.text("avatar");
   }();
   Lobby l(missing);
+  l.data.gold = 20000;  // both priced characters within reach
   l.ui->show_shop(true, "characters");
   std::vector<vr::Control*> cards = shop_cards(*l.ui);
   REQUIRE(cards.size() == 41);
@@ -186,7 +218,7 @@ TEST_CASE("closing the shop lets its cards' pictures go; opening it again brings
     if (auto* pic = art_of(card)->find_child_as<vr::TextureRect>("Thumbnail")) pictures.push_back(pic->texture);
   REQUIRE(pictures.size() > 30);
   l.tap(l.el("shop_close"));
-  l.step();  // discarded cards go at the end of the frame
+  l.wait(0.3f);  // the sheet goes out first; its cards go with it
   int kept = 0;
   for (const auto& p : pictures) kept += !p.expired();
   CHECK(kept == 0);
@@ -210,4 +242,74 @@ TEST_CASE("an item equipped but never bought reads as in use and cannot be tappe
   CHECK(status_of(card) == std::vector<std::string>{"5,200"});
   CHECK(action_of(card)->text() == "مستعمل");
   CHECK(action_of(card)->disabled());
+}
+
+TEST_CASE("a price the purse cannot meet is marked on its card before any tap") {
+  Lobby l;
+  l.to_lobby();
+  const struct {
+    int64_t gold;
+    bool affordable;
+    const char* button;
+  } cases[] = {{800, true, "شراء"}, {799, false, "ينقصك 1"}, {0, false, "ينقصك 800"}, {5000, true, "شراء"}};
+  for (const auto& c : cases) {
+    CAPTURE(c.gold);
+    l.data.gold = c.gold;
+    l.ui->show_shop(true, "outfits");
+    vr::Control* card = card_for(*l.ui, "street");
+    REQUIRE(card);
+    CHECK(card->meta_bool("affordable") == c.affordable);
+    vr::Button* buy = action_of(card);
+    CHECK(buy->text() == c.button);
+    // Out of reach: the buy button is not the gold one, and the price reads red.
+    const vr::Color gold_fill = kit::button("", 18, "primary")->style_normal->fill;
+    CHECK((buy->style_normal->fill == gold_fill) == c.affordable);
+    auto* price = card->find_child_as<vr::Label>("Price");
+    REQUIRE(price);
+    CHECK((price->font_color.g > 0.7f) == c.affordable);  // the coin accent, not the red
+  }
+  CHECK(l.data.gold == 5000);  // nothing was tapped
+  CHECK_FALSE(l.ui->showing("confirm"));
+}
+
+TEST_CASE("a large price asks first; yes buys, no leaves everything as it was") {
+  Lobby l;
+  l.to_lobby();
+  l.ui->show_shop(true, "characters");
+  const struct {
+    const char* id;
+    int64_t price;
+    bool asks;
+  } cases[] = {{"lina", 3500, true}, {"phantom", 15000, true}};
+  for (const auto& c : cases) {
+    CAPTURE(c.id);
+    REQUIRE(l.data.price_of("characters", c.id) == c.price);
+    l.data.gold = c.price + 10;
+    l.tap(action_of(card_for(*l.ui, c.id)));
+    REQUIRE(l.ui->showing("confirm") == c.asks);
+    CHECK(l.data.gold == c.price + 10);
+    l.wait(0.4f);
+    l.tap(l.el("confirm_no"));
+    CHECK_FALSE(l.ui->showing("confirm"));
+    CHECK_FALSE(l.data.is_owned("characters", c.id));
+    l.wait(0.4f);
+    l.tap(action_of(card_for(*l.ui, c.id)));
+    l.wait(0.4f);
+    l.tap(l.el("confirm_yes"));
+    CHECK(l.data.is_owned("characters", c.id));
+    CHECK(l.data.equipped_id("characters") == c.id);
+    CHECK(l.data.gold == 10);
+    // The moment says so over the stage.
+    CHECK(l.el("moment")->visible());
+    CHECK(l.text_of("moment_ribbon") == "تم الفتح");
+    l.wait(2.0f);
+    CHECK_FALSE(l.el("moment")->visible());
+  }
+  // Below the line a purchase goes through at once.
+  l.ui->show_shop(true, "outfits");
+  l.data.gold = 800;
+  REQUIRE(l.data.price_of("outfits", "street") < ShopScreen::CONFIRM_FROM);
+  l.tap(action_of(card_for(*l.ui, "street")));
+  CHECK_FALSE(l.ui->showing("confirm"));
+  CHECK(l.data.is_owned("outfits", "street"));
 }

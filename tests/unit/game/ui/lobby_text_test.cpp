@@ -92,6 +92,7 @@ TEST_CASE("card states: owned, in use, for sale, mission items, and in use witho
   data.owned.clear();
   data.equipped.set("train", "blue");
   data.owned["trains:red"] = true;
+  data.gold = 9000;  // the gold train's price: within reach
   const Record mission_item{{"name", "لوح المهام"}, {"currency", "mission"}, {"mission_goal", 3}};
   const struct {
     const char* cat;
@@ -117,6 +118,16 @@ TEST_CASE("card states: owned, in use, for sale, mission items, and in use witho
     CHECK(s.button_kind == c.kind);
     CHECK(s.button_enabled == c.enabled);
   }
+  // A little short: still for sale, the button says by how much, in the plain kind.
+  data.gold = 8000;
+  const CardState short_of = card_state(data, "trains", "gold", *data.TRAINS.find("gold"));
+  CHECK(short_of.status == CardStatus::ForSale);
+  CHECK_FALSE(short_of.affordable);
+  CHECK(short_of.short_by == 1000);
+  CHECK(short_of.button_text == "ينقصك 1,000");
+  CHECK(short_of.button_kind == "ghost");
+  CHECK(short_of.button_enabled);
+  data.gold = 9000;
   // Equipped without being bought: the for-sale row, but the button says in use, disabled.
   data.equipped.set("train", "gold");
   CardState s = card_state(data, "trains", "gold", *data.TRAINS.find("gold"));
