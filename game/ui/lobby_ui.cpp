@@ -383,7 +383,9 @@ void LobbyUI::_raise_cut() {
 
 void LobbyUI::_step_curtain(float dt) {
   if (!curtain_node_ || !curtain_node_->visible()) return;
-  curtain_.step(std::min(dt, CURTAIN_LONGEST_STEP));
+  // Coming down it keeps the clock's pace; lifting, after the long frame that built the
+  // new scene, it takes its steps no longer than a frame.
+  curtain_.step(cut_pending_ ? dt : std::min(dt, CURTAIN_LONGEST_STEP));
   curtain_node_->opacity = curtain_.value();
   if (curtain_.moving()) return;
   if (cut_pending_) {
