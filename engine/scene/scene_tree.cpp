@@ -25,6 +25,8 @@ void SceneTree::push_input(const InputEvent& e) { input_queue_.push_back(e); }
 
 void SceneTree::step(float dt) {
   last_dt_ = dt;
+  frame_interval_ = next_interval_ >= 0.0f ? next_interval_ : dt;
+  next_interval_ = -1.0f;
   ++frame_;
 
   // Input: events pushed during handling wait for the next frame.

@@ -43,6 +43,12 @@ class SceneTree {
   double time() const { return time_; }
   uint64_t frame() const { return frame_; }
   float last_dt() const { return last_dt_; }
+  // Wall-clock seconds between the last two drawn frames, as the app measured them
+  // before it bounded the step (a slow device's real rate); the step's dt when nobody
+  // said otherwise, as in the fixed-step drivers.
+  float frame_interval() const { return frame_interval_; }
+  // The app tells the next step how long its frame really took.
+  void set_frame_interval(float seconds) { next_interval_ = seconds; }
 
   // One-shot timer: `fn` runs once `seconds` of game time have passed. Pausable timers
   // stop while the tree is paused. Returns an id for cancel_timer.
@@ -87,6 +93,8 @@ class SceneTree {
   double time_ = 0.0;
   uint64_t frame_ = 0;
   float last_dt_ = 0.0f;
+  float frame_interval_ = 0.0f;
+  float next_interval_ = -1.0f;
   int next_timer_id_ = 1;
   bool paused_ = false;
 };

@@ -26,10 +26,12 @@ inline constexpr double ROLL_TIME = 0.62;
 inline constexpr double LANE_SLIDE_RATE = 11.0;
 
 // The runner's motion advances in fixed steps of this length whatever the frame rate;
-// drawn frames show the state between the last two steps. A frame longer than the cap
-// (a stall) is cut there: the run slows down for it instead of jumping ahead.
+// drawn frames show the state between the last two steps, so a slow device shows fewer
+// frames of a run that keeps time. A frame longer than the cap (a stall) is cut there:
+// the run slows down for it instead of jumping ahead. The app bounds its frame time the
+// same way (App::MAX_FRAME_TIME).
 inline constexpr double PHYSICS_STEP = 1.0 / 60.0;
-inline constexpr double FRAME_TIME_CAP = 0.25;
+inline constexpr double FRAME_TIME_CAP = 0.5;
 
 // The stage: what the strips must cover, and their periods (the scenery kit builds
 // each strip so that it repeats with its period).

@@ -402,7 +402,8 @@ void LobbyUI::_step_curtain(float dt) {
 void LobbyUI::process(float dt) {
   _step_curtain(dt);
   if (!fps_lbl_ || !fps_lbl_->visible()) return;
-  fps_time_ += dt;
+  // The frames' real length: a slow device's steps are bounded, its frame rate is not.
+  fps_time_ += tree() ? tree()->frame_interval() : dt;
   ++fps_frames_;
   if (fps_time_ < 0.5f) return;
   // Twice a second is often enough to read and keeps the label from churning.

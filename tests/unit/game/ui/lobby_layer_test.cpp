@@ -287,3 +287,15 @@ TEST_CASE("operations before the build do nothing and raise nothing") {
   CHECK(ui->root() == nullptr);
   CHECK(ui->child_count() == 0);
 }
+
+TEST_CASE("the frame-rate corner counts the frames' real length, not their bounded steps") {
+  Lobby l;
+  l.data.settings.show_fps = true;
+  l.ui->refresh_fps_corner();
+  // A slow device: frames of 450 ms, each stepping the game by less.
+  for (int i = 0; i < 3; ++i) {
+    l.tree.set_frame_interval(0.45f);
+    l.step(0.1f);
+  }
+  CHECK(dynamic_cast<vr::Label*>(l.el("fps"))->text() == "2 إطار/ث");
+}
