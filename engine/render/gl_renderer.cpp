@@ -247,6 +247,10 @@ void Renderer::Impl::shutdown() {
   shadow_fbo = shadow_tex = 0;
   glDeleteSamplers(SAMPLER_COUNT, samplers);
   gpu.textures().clear();
+  // A renderer started again (a lost context come back) sizes its buffers and prepares
+  // its views afresh.
+  bones_capacity = 0;
+  prepared_serial = ~0ull;
   ready = false;
 }
 
@@ -353,11 +357,13 @@ void Renderer::Impl::fill_frame_block(bool shadows) {
     b.omni_color[i] = vec4(o.color, 0.0f);
   }
   glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo);
-  // Only the omni lights in use are sent.
+  // Only the omni lights in use are sent. WebGL 2 reads a length of 0 as "to the end
+  // of the source", the whole heap here: no lights, no second copy.
   size_t bytes = offsetof(FrameBlock, omni_pos_range) + sizeof(vec4) * MAX_OMNI_PER_VIEW;
   glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), &b);
-  glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(offsetof(FrameBlock, omni_color)),
-                  static_cast<GLsizeiptr>(sizeof(vec4) * static_cast<size_t>(no)), b.omni_color);
+  if (no > 0)
+    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(offsetof(FrameBlock, omni_color)),
+                    static_cast<GLsizeiptr>(sizeof(vec4) * static_cast<size_t>(no)), b.omni_color);
   glBindBufferBase(GL_UNIFORM_BUFFER, BLOCK_FRAME, frame_ubo);
 }
 
@@ -697,6 +703,9 @@ void Renderer::Impl::prepare_view(Node* world, const CollectOptions& opt, ViewTa
   gpu.textures().upload_all(prepare_textures);
   const RenderStats counted = stats;
   state.reset();
+  // The programs read the frame's block even here: a draw with an unbound block is
+  // rejected (WebGL says so in the console), and the variant would not get built.
+  fill_frame_block(false);
   upload_bones();
   resolve_programs();
   if (list.shadow_light && !list.casters.empty()) {
