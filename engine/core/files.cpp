@@ -264,7 +264,7 @@ bool AtomicWriter::commit() {
   }
   staged_ = false;
   sync_dir(parent_dir(path_));
-  sync_persistent_storage();
+  sync_persistent_storage(path_);
   return true;
 }
 

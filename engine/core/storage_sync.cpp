@@ -2,16 +2,18 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// The page's start-up script mounts the folder and defines the merging copy.
+EM_JS(void, vr_page_sync_profile, (const char* path), {
+  if (Module["syncProfile"]) Module["syncProfile"](UTF8ToString(path));
+});
 #endif
 
 namespace vr {
 
-void sync_persistent_storage() {
+void sync_persistent_storage([[maybe_unused]] const std::string& path) {
 #ifdef __EMSCRIPTEN__
-  // The page's start-up script mounts the folder and defines the merging copy.
-  EM_ASM({
-    if (Module["syncProfile"]) Module["syncProfile"]();
-  });
+  vr_page_sync_profile(path.c_str());
 #endif
 }
 

@@ -166,6 +166,15 @@ unsigned TextureCache::id(const Texture& t, bool srgb) {
     }
     return clear_;
   }
+  if (t.waiting_for_file()) {
+    // Drawn plain until its file lands: white, or flat for a normal map.
+    unsigned& stand_in = t.normal_map ? flat_ : white_;
+    if (stand_in == 0) {
+      const unsigned char white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
+      stand_in = make_1x1(t.normal_map ? flat : white);
+    }
+    return stand_in;
+  }
   Entry& e = _get(t);
   Copy& c = srgb ? e.srgb : e.plain;
   const int dropped = t.follows_texture_detail ? dropped_levels_ : 0;
@@ -182,7 +191,7 @@ void TextureCache::upload_all(const std::vector<Use>& textures) {
   pending_.clear();
   for (const Use& u : textures) {
     const Texture* t = u.texture;
-    if (!t || t->kind() != TextureKind::Image || !t->pixels_on_file()) continue;
+    if (!t || t->kind() != TextureKind::Image || !t->pixels_on_file() || t->waiting_for_file()) continue;
     const Entry* e = _find(*t);
     const bool due = !e || _due(*t, u.srgb ? e->srgb : e->plain);
     const auto same = [&](const Use& p) { return p.texture == t && p.srgb == u.srgb; };
@@ -280,8 +289,10 @@ void TextureCache::clear() {
   free_.clear();
   by_id_.clear();
   serial_ = next_cache_serial();
-  if (clear_) glDeleteTextures(1, &clear_);
-  clear_ = 0;
+  for (unsigned* one : {&clear_, &white_, &flat_}) {
+    if (*one) glDeleteTextures(1, one);
+    *one = 0;
+  }
   if (atlas_) glDeleteTextures(1, &atlas_);
   atlas_ = 0;
   atlas_version_ = 0;

@@ -96,6 +96,7 @@ class TextureCache {
   std::unordered_map<uint64_t, uint32_t> by_id_;
   uint32_t serial_;  // taken anew when the cache is emptied, so old slot indices miss
   unsigned clear_ = 0;
+  unsigned white_ = 0, flat_ = 0;  // stand-ins for pictures still downloading
   std::vector<Use> pending_;  // upload_all's, kept for its capacity
   unsigned atlas_ = 0;
   uint32_t atlas_version_ = 0;

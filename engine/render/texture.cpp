@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/data_packages.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/text/glyph_atlas.h"
@@ -23,6 +24,7 @@ std::shared_ptr<Texture> Texture::of_glyph_atlas() {
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
+  if (!want_data(path)) return arriving(path);
   const std::optional<std::string> bytes = read_file(path);
   if (!bytes) {
     log_warn("missing picture " + path);
@@ -44,6 +46,31 @@ std::shared_ptr<Texture> Texture::load(const std::string& path, const std::strin
   t->file_w_ = w;
   t->file_h_ = h;
   return t;
+}
+
+std::shared_ptr<Texture> Texture::arriving(const std::string& path) {
+  auto t = std::make_shared<Texture>();
+  t->name = path;
+  t->source_ = path;
+  t->on_file_ = true;
+  t->arriving_ = true;
+  return t;
+}
+
+bool Texture::waiting_for_file() const {
+  if (!arriving_) return false;
+  if (!data_ready(source_)) return true;
+  arriving_ = false;
+  // Landed (or never will: then it stays empty and draws white, as a broken file does).
+  int w = 0, h = 0;
+  if (const std::optional<std::string> bytes = read_file(source_);
+      bytes && image_dimensions(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), w, h)) {
+    file_w_ = w;
+    file_h_ = h;
+  } else {
+    log_warn("missing picture " + source_);
+  }
+  return false;
 }
 
 int Texture::width() const {

@@ -31,6 +31,13 @@ class Texture : public Resource {
   static std::shared_ptr<Texture> load(const std::string& path);
   // The same, for a file whose bytes the caller has already read.
   static std::shared_ptr<Texture> load(const std::string& path, const std::string& file_bytes);
+  // A file still downloading (the browser build fetches some data while the game
+  // plays, see data_packages.h; load() gives one for such a file): it is drawn as a
+  // plain texel until the file lands, then as the picture. Its size is 0 until then.
+  static std::shared_ptr<Texture> arriving(const std::string& path);
+  // True while the file is still on its way; the first call after it lands reads its
+  // header.
+  bool waiting_for_file() const;
 
   TextureKind kind() const { return kind_; }
   int width() const;
@@ -71,6 +78,7 @@ class Texture : public Resource {
   mutable Image image_;
   std::string source_;  // the file a loaded texture came from
   mutable bool on_file_ = false;  // pixels not decoded; width/height from the header
+  mutable bool arriving_ = false;  // the file is still downloading
   mutable int file_w_ = 0, file_h_ = 0;
   SubViewport* viewport_ = nullptr;
   int rt_width_ = 0, rt_height_ = 0;

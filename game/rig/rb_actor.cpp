@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/assets/gltf_import.h"
+#include "engine/core/data_packages.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -106,6 +107,12 @@ void RbActor::build(const Record& record) {
   }
   // 1-2: the model.
   const std::string path = vr::data_path("assets/rb/" + avatar_ + ".glb");
+  pending_.reset();
+  if (!vr::want_data(path)) {
+    pending_ = record;
+    pending_path_ = path;
+    return;
+  }
   if (!vr::file_exists(path)) {
     vr::log_warn("RbActor: missing " + path);
     return;
@@ -214,6 +221,10 @@ void RbActor::_try_start() {
 }
 
 void RbActor::process(float) {
+  if (pending_ && vr::data_ready(pending_path_)) {
+    const Record record = std::move(*pending_);
+    build(record);
+  }
   if (!started_) _try_start();
 }
 

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,9 @@ class RbActor : public ActorBase {
   vr::MeshInstance3D* shadow() const { return shadow_; }
 
   void process(float dt) override;
+  // True while the model is still on its way (the browser fetches avatars while the
+  // game plays): the actor shows nothing until it lands, then builds itself.
+  bool waiting_for_model() const { return pending_.has_value(); }
 
  protected:
   void on_enter_tree() override { _try_start(); }
@@ -86,6 +90,8 @@ class RbActor : public ActorBase {
   void _set_relative(int part, vr::quat q);
 
   std::string avatar_ = DEFAULT_AVATAR;
+  std::optional<Record> pending_;  // the record to build from once the model is here
+  std::string pending_path_;
   vr::Node3D* ch_ = nullptr;
   vr::Node3D* model_ = nullptr;
   vr::Skeleton3D* skeleton_ = nullptr;

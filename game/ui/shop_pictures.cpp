@@ -1,3 +1,4 @@
+#include "engine/core/data_packages.h"
 #include "game/ui/shop_pictures.h"
 
 #include "engine/core/files.h"
@@ -117,6 +118,8 @@ vr::TexturePtr ShopPictures::_thumbnail(const std::string& avatar) {
   auto it = thumbs_.find(avatar);
   if (it != thumbs_.end()) return it->second;
   const std::string path = vr::data_path("assets/rb/thumb/" + avatar + ".png");
+  // A picture still on its way is not remembered as missing.
+  if (!vr::data_ready(path)) return nullptr;
   vr::TexturePtr tex = vr::file_exists(path) ? vr::Texture::load(path) : nullptr;
   thumbs_[avatar] = tex;
   return tex;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/core/data_packages.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "game/world/cache_key.h"
@@ -70,8 +71,16 @@ vr::TexturePtr WorldKit::tex(const std::string& name) {
   // One warning line for a missing or unreadable file; the empty result is remembered
   // so the file is not tried again.
   const std::string path = vr::data_path(tex_path(name));
-  const std::optional<std::string> bytes = vr::read_file(path);
   vr::TexturePtr t;
+  if (!vr::want_data(path)) {
+    // Still downloading (the browser build): drawn plain until it lands.
+    t = vr::Texture::arriving(path);
+    t->name = name;
+    t->follows_texture_detail = true;
+    cache.emplace(name, t);
+    return t;
+  }
+  const std::optional<std::string> bytes = vr::read_file(path);
   if (!bytes) {
     vr::log_warn("missing picture " + path);
   } else {
