@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/image_io.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_canvas.h"
+#include "engine/render/mesh.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/ui/ui_layer.h"
 
@@ -99,6 +101,9 @@ bool App::init(const AppConfig& cfg) {
   GlyphAtlas::instance().open_cache(GlyphAtlas::default_cache_path(), GlyphAtlas::baked_path());
 #else
   GlyphAtlas::instance().open_cache("", GlyphAtlas::baked_path());
+  // A browser may take the GPU context back at any time; the meshes stay whole to be
+  // uploaded again when it returns.
+  Mesh::keep_every_cpu_copy(true);
 #endif
   draw = [this](int w, int h) {
     renderer_.clear_color = clear_color;
@@ -124,8 +129,26 @@ int App::ui_draw_calls() const { return ui_canvas_ ? ui_canvas_->last_draw_calls
 void App::draw_ui(int w, int h) {
   if (!ui_) return;
   ui_->set_canvas_size(canvas_.size);
+  // Window points to drawable pixels to canvas pixels.
+  const float px = win_w_ > 0 ? static_cast<float>(draw_w_) / static_cast<float>(win_w_) : 1.0f;
+  ui_->set_safe_insets(safe_insets_ * (px / canvas_.scale));
   ui_->build(ui_list_);
   ui_canvas_->draw(ui_list_, w, h, canvas_.scale);
+}
+
+void App::set_safe_insets(float left, float top, float right, float bottom) {
+  safe_insets_ = glm::max(vec4(left, top, right, bottom), vec4(0.0f));
+}
+
+void App::gpu_context_restored() {
+  if (!gl_) return;
+  // The old objects died with the old context: the caches forget them (deleting them
+  // does nothing now) and everything is uploaded again on its next draw.
+  ui_canvas_.reset();
+  renderer_.shutdown();
+  renderer_.init();
+  if (ui_) ui_canvas_ = std::make_unique<GlCanvas>(renderer_.gpu_resources());
+  gpu_lost_ = false;
 }
 
 void App::_update_size() {
@@ -248,7 +271,7 @@ void App::_frame(float dt, bool drawn) {
 }
 
 void App::_render() {
-  if (!window_) return;
+  if (!window_ || gpu_lost_) return;
   _match_back_buffer();
   drawn_w_ = draw_w_;
   drawn_h_ = draw_h_;
@@ -277,14 +300,18 @@ void App::run() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
     Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+    const float dt = _real_time_step(static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
-    // A stall (a dragged window, a breakpoint) must not teleport the game.
-    if (dt > 0.1f) dt = 0.1f;
     _frame(dt, true);
     SDL_GL_SwapWindow(window_);
   }
 #endif
+}
+
+float App::_real_time_step(double seconds) {
+  const float real = static_cast<float>(std::max(seconds, 0.0));
+  tree_->set_frame_interval(real);
+  return std::min(real, MAX_FRAME_TIME);
 }
 
 void App::step_frames(int n, float dt) {
@@ -308,7 +335,7 @@ void App::redraw_frame() {
 }
 
 void App::finish_gpu() {
-  if (!window_) return;
+  if (!window_ || gpu_lost_) return;
 #ifdef __EMSCRIPTEN__
   // WebGL's finish does not wait; reading a pixel back does.
   unsigned char pixel[4];

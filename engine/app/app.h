@@ -50,6 +50,12 @@ class App {
 
   SceneTree& tree() { return *tree_; }
 
+  // A frame up to this long steps the game by its real length, so a slow device shows
+  // fewer frames of a game that keeps time; a longer one (a stall, a dragged window, a
+  // tab brought back after minutes) steps by this much, so the game slows instead of
+  // jumping ahead or spiralling into ever longer catch-ups.
+  static constexpr float MAX_FRAME_TIME = 0.5f;
+
   // The main loop at the display's rate with a variable frame time, until quit(). In the
   // web build the browser owns the loop: run() hands it one frame per animation frame
   // and never returns; the caller's stack is kept, so its objects stay alive.
@@ -112,6 +118,20 @@ class App {
 
   // The window lost focus or the app went to the background (true), or came back.
   Signal<bool> focus_changed;
+  // Something of the platform's covers the game (the page's "turn your phone" notice):
+  // told as a lost focus, so a run pauses.
+  void set_obscured(bool on) { focus_changed.emit(on); }
+
+  // The part of the window the system covers (a notch, rounded corners, a browser's
+  // bars), in window points in from the left, top, right and bottom: the interface
+  // keeps clear of it while the 3D view fills the window.
+  void set_safe_insets(float left, float top, float right, float bottom);
+  // The GPU context went away (a browser may take it back) or came back. In between
+  // nothing is drawn; coming back, the renderer makes every GPU copy again from the
+  // scene's own data, so play goes on where it was.
+  void gpu_context_lost() { gpu_lost_ = true; }
+  void gpu_context_restored();
+  bool gpu_lost() const { return gpu_lost_; }
   Signal<int, int> resized;
 
   // Handles one SDL event; used by run() and exposed for tests.
@@ -119,6 +139,9 @@ class App {
 
  private:
   void _frame(float dt, bool drawn);
+  // The step for a frame that really took `seconds`: bounded by MAX_FRAME_TIME, with the
+  // real length passed on to the tree for the frame-rate readout.
+  float _real_time_step(double seconds);
   void run_in_browser();  // web build only (app_web.cpp)
   static void _browser_frame(void* app);
   double last_frame_ms_ = 0.0;
@@ -150,6 +173,8 @@ class App {
   bool quit_ = false;
   bool mouse_down_ = false;
   bool fullscreen_ = false;
+  bool gpu_lost_ = false;
+  vec4 safe_insets_{0.0f};  // window points: left, top, right, bottom
   vec2 last_mouse_{0.0f};
   PadState pad_;
   std::vector<_SDL_GameController*> pads_;

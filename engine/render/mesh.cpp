@@ -51,8 +51,15 @@ size_t Mesh::triangle_count() const {
   return n;
 }
 
+namespace {
+bool every_copy_kept = false;
+}  // namespace
+
+void Mesh::keep_every_cpu_copy(bool keep) { every_copy_kept = keep; }
+bool Mesh::every_cpu_copy_kept() { return every_copy_kept; }
+
 void Mesh::release_cpu_copy() const {
-  if (keeps_cpu_copy_) return;
+  if (keeps_cpu_copy()) return;
   for (const Surface& s : surfaces_) s.arrays = SurfaceArrays();
   cpu_copy_released_ = true;
 }

@@ -61,7 +61,11 @@ class Mesh : public Resource {
   // arrays up when the renderer has made its own copy: counts, boxes and materials stay,
   // and surface_arrays() is empty from then on.
   void set_keeps_cpu_copy(bool keep) { keeps_cpu_copy_ = keep; }
-  bool keeps_cpu_copy() const { return keeps_cpu_copy_; }
+  bool keeps_cpu_copy() const { return keeps_cpu_copy_ || every_cpu_copy_kept(); }
+  // Every mesh keeps its arrays, whatever it asked: where the GPU may lose its copies
+  // (a browser takes the context back), they are all there is to upload again from.
+  static void keep_every_cpu_copy(bool keep);
+  static bool every_cpu_copy_kept();
   // Called by the GPU cache after uploading a mesh that keeps no CPU copy.
   void release_cpu_copy() const;
   bool cpu_copy_released() const { return cpu_copy_released_; }

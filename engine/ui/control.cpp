@@ -182,6 +182,13 @@ void Control::layout_tree(vec2 parent_global) {
       if (ctl->visible()) ctl->layout_tree(inner);
 }
 
+void Control::relayout_at(Rect2 global) {
+  const vec2 parent_global = global_position_ - position_;
+  position_ = global.position - parent_global;
+  size_ = global.size;
+  layout_tree(parent_global);
+}
+
 void Control::fit_child_in_rect(Control* child, vec2 position, vec2 size) {
   vec2 m = child->minimum_size();
   vec2 pos = position, sz = size;

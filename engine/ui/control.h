@@ -84,6 +84,10 @@ class Control : public Node {
   // Drawn and hit-tested this far from where the layout puts it, with everything in it;
   // the layout itself does not move (interface motion: slides, shakes, rises).
   vec2 translation{0.0f};
+  // Backgrounds and dimmers: where an edge of this control meets the edge of the safe
+  // area (see UiLayer::set_safe_insets), it goes on to the screen's edge, under the
+  // notch or the system's bars, instead of leaving a strip of the world undimmed.
+  bool bleed = false;
   bool clip_contents = false;
   ThemePtr theme;
 
@@ -112,6 +116,9 @@ class Control : public Node {
   void place_anchored(vec2 parent_size);
   // Lays out the children, then their subtrees.
   void layout_tree(vec2 parent_global);
+  // Moves and sizes an already laid-out control to `global` (canvas pixels) and lays
+  // out its children again inside it.
+  void relayout_at(Rect2 global);
 
   // --- drawing and input ---
   // Draws the control's own content at its global rectangle.

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/sub_viewport.h"
 #include "engine/ui/button.h"
@@ -30,16 +31,39 @@ void UiLayer::_each_top_level(Node* n, F&& f) {
 }
 
 void UiLayer::layout() {
+  const vec2 origin(safe_insets_.x, safe_insets_.y);
+  const vec2 safe_size = glm::max(canvas_size_ - origin - vec2(safe_insets_.z, safe_insets_.w), vec2(1.0f));
   // A wrapped label learns its width only when placed, and its height follows from it:
   // one more pass settles it (a few at most when wrapped labels nest).
   for (int pass = 0; pass < 3; ++pass) {
     uint64_t before = wrapped_label_relayouts();
     _each_top_level(tree_.root(), [&](Control* c) {
-      c->place_anchored(canvas_size_);
-      c->layout_tree(vec2(0.0f));
+      c->place_anchored(safe_size);
+      c->layout_tree(origin);
     });
     if (wrapped_label_relayouts() == before) break;
   }
+  if (safe_insets_ != vec4(0.0f)) {
+    const Rect2 safe{origin, safe_size};
+    _each_top_level(tree_.root(), [&](Control* c) { _bleed(c, safe); });
+  }
+}
+
+void UiLayer::_bleed(Control* c, const Rect2& safe) {
+  if (!c->visible() || c->is_queued_for_deletion()) return;
+  if (c->bleed) {
+    // Edges lying on the safe area's edge go on to the screen's.
+    constexpr float NEAR = 0.5f;
+    vec2 lo = c->global_position(), hi = lo + c->size();
+    const vec2 safe_hi = safe.position + safe.size;
+    for (int k = 0; k < 2; ++k) {
+      if (std::abs(lo[k] - safe.position[k]) < NEAR) lo[k] = 0.0f;
+      if (std::abs(hi[k] - safe_hi[k]) < NEAR) hi[k] = canvas_size_[k];
+    }
+    if (lo != c->global_position() || hi != c->global_position() + c->size()) c->relayout_at(Rect2{lo, hi - lo});
+  }
+  for (const auto& child : c->children())
+    if (auto* ctl = dynamic_cast<Control*>(child.get())) _bleed(ctl, safe);
 }
 
 void UiLayer::_draw(Control* c, CanvasDrawList& list, float opacity) {

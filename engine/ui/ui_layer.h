@@ -36,6 +36,11 @@ class UiLayer {
 
   void set_canvas_size(vec2 size) { canvas_size_ = size; }
   vec2 canvas_size() const { return canvas_size_; }
+  // How far in from each edge (left, top, right, bottom; canvas pixels) the system
+  // covers the screen: a notch, rounded corners, a browser's bars. Top-level controls
+  // are laid out in the rest, the safe area; controls marked `bleed` reach past it.
+  void set_safe_insets(vec4 insets) { safe_insets_ = glm::max(insets, vec4(0.0f)); }
+  vec4 safe_insets() const { return safe_insets_; }
 
   // Lays out every visible top-level control inside the canvas.
   void layout();
@@ -62,9 +67,11 @@ class UiLayer {
   Control* _topmost_at(vec2 p);
   void _hover(vec2 p);
   void _draw(Control* c, CanvasDrawList& list, float opacity);
+  void _bleed(Control* c, const Rect2& safe);
 
   SceneTree& tree_;
   vec2 canvas_size_{DESIGN_WIDTH, DESIGN_HEIGHT};
+  vec4 safe_insets_{0.0f};
   std::array<Capture, 10> captures_{};
   std::vector<Control*> top_level_;  // scratch
   Button* hovered_ = nullptr;  // may have been freed: compared, checked before use

@@ -254,6 +254,7 @@ void LobbyUI::_build_vignette() {
   v->stops = {{0.0f, SHADE.with_alpha(0.0f)}, {1.0f, SHADE.with_alpha(0.92f)}};
   v->vertical = true;
   v->mouse_filter = MouseFilter::Ignore;
+  v->bleed = true;
   vignette_ = put(root_, std::move(v));
 }
 

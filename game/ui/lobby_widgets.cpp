@@ -24,6 +24,7 @@ std::unique_ptr<vr::ColorRect> dimmer(vr::Color color, vr::MouseFilter filter) {
   auto dim = std::make_unique<vr::ColorRect>(color, "Dimmer");
   dim->set_anchors_and_offsets_preset(vr::Preset::FullRect);
   dim->mouse_filter = filter;
+  dim->bleed = true;  // under a notch too
   return dim;
 }
 

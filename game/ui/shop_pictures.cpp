@@ -1,6 +1,6 @@
-#include "engine/core/data_packages.h"
 #include "game/ui/shop_pictures.h"
 
+#include "engine/core/data_packages.h"
 #include "engine/core/files.h"
 #include "engine/render/sub_viewport.h"
 #include "engine/ui/containers.h"

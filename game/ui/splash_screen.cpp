@@ -22,6 +22,7 @@ void SplashScreen::build() {
   place(*strip, 0, 0, 1, 0, 0, 0, 0, 520);
   strip->stops = {{0.0f, SHADE.with_alpha(0.92f)}, {1.0f, SHADE.with_alpha(0.0f)}};
   strip->mouse_filter = MouseFilter::Ignore;
+  strip->bleed = true;
   put(this, std::move(strip));
 
   auto col = kit::vbox(4);

@@ -102,6 +102,46 @@ TEST_CASE("anchors keep a button the same distance above the bottom edge on any 
   }
 }
 
+TEST_CASE("a notch's safe area moves the interface in; a bleeding dimmer still covers the screen") {
+  SceneTree tree;
+  UiLayer ui(tree);
+  ui.set_canvas_size(vec2(720, 1560));
+  ui.set_safe_insets(vec4(0, 90, 0, 60));  // a notch above, a home bar below
+  auto* screen = tree.root()->add<Control>();
+  screen->set_anchors_and_offsets_preset(Preset::FullRect);
+  auto* dim = screen->add<ColorRect>(Color(0, 0, 0, 0.5f));
+  dim->set_anchors_and_offsets_preset(Preset::FullRect);
+  dim->bleed = true;
+  auto* top_strip = screen->add<ColorRect>();
+  top_strip->set_anchors(0, 0, 1, 0);
+  top_strip->set_offsets(0, 0, 0, 200);
+  top_strip->bleed = true;
+  top_strip->mouse_filter = MouseFilter::Ignore;
+  auto* pause = screen->add<Button>("II");
+  pause->set_anchors(1, 0, 1, 0);
+  pause->set_offsets(-100, 20, -20, 100);
+  auto* play = screen->add<Button>("العب");
+  play->set_anchors(0.5f, 1, 0.5f, 1);
+  play->set_offsets(-140, -120, 140, -40);
+  ui.layout();
+  CHECK(screen->global_rect().position == vec2(0, 90));
+  CHECK(screen->size() == vec2(720, 1560 - 150));
+  CHECK(pause->global_position() == vec2(620, 110));
+  CHECK(play->global_rect().end().y == doctest::Approx(1560 - 60 - 40));
+  CHECK(dim->global_position() == vec2(0, 0));
+  CHECK(dim->size() == vec2(720, 1560));
+  // Only the edge that met the safe area's goes on: the strip's lower edge stays.
+  CHECK(top_strip->global_position() == vec2(0, 0));
+  CHECK(top_strip->global_rect().end().y == doctest::Approx(290.0f));
+  // Touches follow the drawn rectangles: under the notch the dimmer takes them.
+  CHECK(ui.control_at(vec2(360, 30)) == dim);
+
+  ui.set_safe_insets(vec4(0.0f));
+  ui.layout();
+  CHECK(pause->global_position() == vec2(620, 20));
+  CHECK(dim->size() == vec2(720, 1560));
+}
+
 TEST_CASE("presets place a control at its minimum size and grow it from the anchored edge") {
   SceneTree tree;
   UiLayer ui(tree);
