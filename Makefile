@@ -4,7 +4,7 @@
 #               short run of each fuzz target, and in a headless browser); it also builds
 #               the shipping tree's game and tools, so a warning there fails it too
 # and beside them:
-#   make web    build the WebAssembly version and serve it on http://localhost:8080
+#   make web    build the WebAssembly version and serve its site on http://localhost:8080
 #   make fuzz   run the fuzz targets for FUZZ_SECONDS each
 #   make release  build the tree the game ships from (build-release/, -O3, no debug info)
 .PHONY: run test web soak bench build clean fuzz release
@@ -22,7 +22,7 @@ test:
 
 web:
 	tools/bootstrap default web
-	tools/web/serve.py build-web --port 8080
+	tools/web/serve.py build-web/site --port 8080
 
 # The long soak: twenty minutes of game time (make test runs a three-minute one).
 soak: build

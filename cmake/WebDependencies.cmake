@@ -80,8 +80,10 @@ add_library(vr_web_openal INTERFACE)
 target_link_options(vr_web_openal INTERFACE -lopenal)
 add_library(PkgConfig::OPENAL ALIAS vr_web_openal)
 
-# vr_web_app(<target>): the game as a page: WebGL 2, the data folders packaged beside
-# the wasm, the profile folder in IndexedDB, and our own page around it.
+# vr_web_app(<target>): the game as a page: WebGL 2, the profile folder in IndexedDB, and
+# the site around it (tools/web/site.py): our own page, the data in packages fetched
+# first or while the game plays, every file named by its content's hash, a manifest
+# and a service worker for playing offline. The site is build-web/site/.
 function(vr_web_app target)
   set(assets ${VR_ASSETS_FROM})
   if(NOT assets)
@@ -94,18 +96,22 @@ function(vr_web_app target)
     -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/sound_start.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/fonts@/fonts"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/shaders@/shaders"
-    "SHELL:--preload-file ${assets}@/assets"
-    "SHELL:--preload-file ${dejavu}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${dejavu}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf"
-    "SHELL:--exclude-file '*.stamp'")
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/sound_start.js")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/sound_start.js")
-  # Compressed once here, as a host serves them (tools/web/serve.py sends these).
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
-    COMMAND gzip -6 -k -f ${target}.data ${target}.wasm ${target}.js
+  # Cheap when nothing changed (files are rewritten only when their bytes differ), so it
+  # runs at every build: the assets come from another tree.
+  add_custom_target(web_site ALL
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/site.py
+      --build ${CMAKE_BINARY_DIR} --web ${CMAKE_SOURCE_DIR}/web --out ${CMAKE_BINARY_DIR}/site
+      --mount ${CMAKE_SOURCE_DIR}/fonts@/fonts --mount ${CMAKE_SOURCE_DIR}/shaders@/shaders
+      --mount ${assets}@/assets
+      --mount ${dejavu}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf
+      --mount ${dejavu}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf
+      --exclude "*.stamp"
+      # A new player's hero and train come with the first download; the run's guard
+      # right after.
+      --first-avatar Female_Adult_01 --first-livery blue --soon-avatar Male_Adult_03
+    DEPENDS ${target}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     VERBATIM)
 endfunction()

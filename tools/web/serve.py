@@ -1,20 +1,31 @@
 #!/usr/bin/env python3
-"""Serves the web build over http, compressed the way a real host would send it.
+"""Serves the web build's site over http the way a real host would.
 
-  tools/web/serve.py [folder] [--port N]   (port 0: any free port; the line
-                                            "serving http://localhost:N/" says which)
-Responses are gzip-compressed when the browser accepts it: the build's own "<file>.gz"
-when it is as new as the file, else compressed here once and kept. .wasm goes out as
-application/wasm so the browser compiles it while it downloads.
+  tools/web/serve.py [folder] [--port N]   (folder: build-web/site by default; port 0:
+                                            any free port, the line "serving
+                                            http://localhost:N/" says which)
+Responses are gzip-compressed when the browser accepts it: the site's own "<file>.gz"
+when it is as new as the file, else compressed here once and kept. Every response has a
+strong validator (an ETag of its bytes) and answers a matching If-None-Match with 304.
+A file whose name carries a content hash ("name.0123456789ab.ext") never changes, so it
+may be kept for a year without asking again; anything else (the page, its service
+worker, its manifest) is asked about every time. localhost counts as a secure context,
+so the service worker and installing work there.
 """
 import argparse
+import email.utils
 import gzip
+import hashlib
 import http.server
 import io
 import os
+import re
 import sys
+import threading
 
-COMPRESSED = {}  # path -> (mtime, bytes)
+HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z0-9]+$")
+KEPT = {}  # (path, gzip?) -> (mtime, bytes, etag)
+KEPT_LOCK = threading.Lock()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -22,36 +33,67 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",
         ".js": "text/javascript",
-        ".data": "application/octet-stream",
+        ".pack": "application/octet-stream",
+        ".webmanifest": "application/manifest+json",
+        ".html": "text/html; charset=utf-8",
     }
 
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
+    def _body(self, path, zipped):
+        """(bytes, etag) of the file as sent, gzipped or not."""
+        mtime = os.path.getmtime(path)
+        with KEPT_LOCK:
+            kept = KEPT.get((path, zipped))
+        if kept and kept[0] == mtime:
+            return kept[1], kept[2]
+        body = None
+        if zipped:
+            try:
+                if os.path.getmtime(path + ".gz") >= mtime:
+                    with open(path + ".gz", "rb") as f:
+                        body = f.read()
+            except OSError:
+                pass
+        if body is None:
+            with open(path, "rb") as f:
+                body = f.read()
+            if zipped:
+                body = gzip.compress(body, compresslevel=6, mtime=0)
+        etag = '"' + hashlib.sha256(body).hexdigest()[:24] + ("-gz" if zipped else "") + '"'
+        with KEPT_LOCK:
+            KEPT[(path, zipped)] = (mtime, body, etag)
+        return body, etag
 
     def send_head(self):
         path = self.translate_path(self.path)
-        if os.path.isdir(path) or "gzip" not in self.headers.get("Accept-Encoding", ""):
-            return super().send_head()
-        try:
-            mtime = os.path.getmtime(path)
-        except OSError:
-            return super().send_head()
-        cached = COMPRESSED.get(path)
-        if not cached or cached[0] != mtime:
-            try:
-                fresh = os.path.getmtime(path + ".gz") >= mtime
-            except OSError:
-                fresh = False
-            with open(path + ".gz" if fresh else path, "rb") as f:
-                body = f.read()
-            cached = (mtime, body if fresh else gzip.compress(body, compresslevel=6))
-            COMPRESSED[path] = cached
-        body = cached[1]
+        if os.path.isdir(path):
+            index = os.path.join(path, "index.html")
+            if not self.path.split("?")[0].endswith("/") or not os.path.isfile(index):
+                return super().send_head()
+            path = index
+        if not os.path.isfile(path) or path.endswith(".gz"):
+            self.send_error(404, "File not found")
+            return None
+        zipped = "gzip" in self.headers.get("Accept-Encoding", "") and not path.endswith(".png")
+        body, etag = self._body(path, zipped)
+        name = os.path.basename(path)
+        caching = "public, max-age=31536000, immutable" if HASHED.search(name) else "no-cache"
+        wanted = [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]
+        if etag in wanted or "*" in wanted:
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.send_header("Cache-Control", caching)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        if zipped:
+            self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", email.utils.formatdate(os.path.getmtime(path), usegmt=True))
+        self.send_header("Cache-Control", caching)
+        self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         return io.BytesIO(body)
 
@@ -62,7 +104,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("folder", nargs="?", default="build-web")
+    ap.add_argument("folder", nargs="?", default="build-web/site")
     ap.add_argument("--port", type=int, default=8080)
     a = ap.parse_args()
     os.chdir(a.folder)

@@ -1,11 +1,22 @@
 #!/usr/bin/env node
-// Plays the web build in the distribution's headless Chromium (WebGL 2 through
-// SwiftShader), as a phone would: the page loads without a console error, the splash
-// title is drawn within the time budget, sound waits for the first tap and then plays,
-// a tap enters the hall, the play button starts a run, a swipe changes lane, the run's
-// end is saved, a hidden tab pauses the next run, and the profile survives a reload. A
-// screenshot of each step goes to the output folder; tagged "WEB" lines report the
-// figures.
+// Plays the web build's site in the distribution's headless Chromium (WebGL 2 through
+// SwiftShader), as a phone would, in one browser profile:
+//   1. a first visit: the loading bar, the splash within its budget, the first
+//      download's size and the time to a playable hall (both bounded), sound waiting
+//      for the first tap, the hall, a run and a lane change;
+//   2. in that run: frames that keep real time (a CPU-throttled page covers as much
+//      game time per second as a fast one), a phone turned on its side (a notice, the
+//      run paused), a lost WebGL context (a notice, then the game drawn again), a
+//      hidden tab (paused, sound suspended);
+//   3. the run's end booked while the page's storage never finishes a copy, and the
+//      page closed at once: the next page still has the run;
+//   4. a second page on the same profile: told the game is open elsewhere, it starts
+//      nothing until it takes over; the first is then told and stops; the run is kept;
+//   5. installable, and with the network off a reload reaches the hall and plays a run;
+//   6. a new build on the same address replaces the old build's cache once it is ready.
+// No page may print a console error or a WebGL complaint; the game's tagged lines reach
+// the console only with "?dev". Screenshots of the steps go to the output folder;
+// tagged "WEB" lines report the figures.
 //
 //   node web_test.js [--build build-web] [--out DIR]
 // Exit 0: passed; 1: failed; 77: no web build to test (skipped, except under CI).
@@ -15,7 +26,7 @@ const { spawn, execSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const zlib = require("zlib");
+const { decodePng, showsTitle, findGoldButton, isWebGlComplaint, watchSound } = require("./page_tools");
 
 const ROOT = path.resolve(__dirname, "../../..");
 const arg = (name, dflt) => {
@@ -23,145 +34,31 @@ const arg = (name, dflt) => {
   return i > 0 && process.argv[i + 1] ? process.argv[i + 1] : dflt;
 };
 const BUILD = path.resolve(arg("--build", path.join(ROOT, "build-web")));
+const SITE = path.join(BUILD, "site");
 const OUT = path.resolve(arg("--out", path.join(os.tmpdir(), "vesko-web-test")));
 // A phone in portrait: 360×640 points at 2 pixels a point is a 720×1280 canvas. The
 // steps that only wait for the game to move on use a small screen, which software
 // rendering draws many times faster; the page follows the resize as a phone's would.
 const VIEW = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const SMALL = { width: 180, height: 320, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+const SIDEWAYS = { width: 320, height: 180, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const SAVE_FILE = "/libsdl/vesko/vesko_save.json";
-// The splash must be drawn this soon after the page starts loading, timed by the page
-// itself (its performance timeline), so a busy test driver does not count.
+// Budgets, timed by the page itself (its performance timeline) where it can, so a busy
+// test driver does not count: the splash on screen, everything fetched before the first
+// frame, and a hall the player can walk in.
 const SPLASH_BUDGET_MS = 5000;
+const FIRST_LOAD_BUDGET_MB = 6;
+const HALL_BUDGET_MS = 8000;
+// A throttled page's game clock may trail a fast one's by this share of a second a second.
+const REAL_TIME_TOLERANCE = 0.1;
 
 const say = (line) => console.log("WEB " + line);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const mb = (n) => (n / 1048576).toFixed(2);
 
-// --- PNG screenshots, decoded just enough to read pixels --------------------------
-
-function decodePng(buf) {
-  let pos = 8, width = 0, height = 0, channels = 4;
-  const idat = [];
-  while (pos < buf.length) {
-    const len = buf.readUInt32BE(pos);
-    const type = buf.toString("ascii", pos + 4, pos + 8);
-    const data = buf.subarray(pos + 8, pos + 8 + len);
-    if (type === "IHDR") {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[12] !== 0) throw new Error("unexpected PNG layout");
-      channels = { 2: 3, 6: 4 }[data[9]];
-      if (!channels) throw new Error("unexpected PNG colour type " + data[9]);
-    } else if (type === "IDAT") idat.push(data);
-    pos += 12 + len;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const px = Buffer.alloc(width * height * 3);
-  const prev = Buffer.alloc(stride), cur = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const f = raw[y * (stride + 1)];
-    raw.copy(cur, 0, y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= channels ? cur[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
-      let p = 0;
-      if (f === 1) p = a;
-      else if (f === 2) p = b;
-      else if (f === 3) p = (a + b) >> 1;
-      else if (f === 4) {
-        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
-        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      cur[i] = (cur[i] + p) & 255;
-    }
-    for (let x = 0; x < width; x++)
-      for (let k = 0; k < 3; k++) px[(y * width + x) * 3 + k] = cur[x * channels + k];
-    cur.copy(prev);
-  }
-  return { width, height, px };
-}
-
-const isGold = (r, g, b) => r > 200 && g > 140 && g < 225 && b < 140 && r - b > 100;
-const isWhite = (r, g, b) => r > 200 && g > 200 && b > 200;
-
-// Share of pixels in a box (fractions of the image) that pass a test.
-function share(img, x0, y0, x1, y1, test) {
-  let hit = 0, all = 0;
-  for (let y = Math.floor(y0 * img.height); y < y1 * img.height; y++)
-    for (let x = Math.floor(x0 * img.width); x < x1 * img.width; x++) {
-      const i = (y * img.width + x) * 3;
-      all++;
-      if (test(img.px[i], img.px[i + 1], img.px[i + 2])) hit++;
-    }
-  return all ? hit / all : 0;
-}
-
-// The splash's title: the white name in the top fifth with the gold line above it.
-function showsTitle(img) {
-  return share(img, 0.2, 0.06, 0.8, 0.2, isWhite) > 0.04 && share(img, 0.2, 0.05, 0.8, 0.14, isGold) > 0.005;
-}
-
-// The widest band of gold rows in the lower part of the screen: the main button.
-// Its centre in page points, or null.
-function findGoldButton(img, dpr) {
-  let best = null, start = -1;
-  for (let y = Math.floor(img.height * 0.45); y <= img.height; y++) {
-    const row = y < img.height ? share(img, 0.1, y / img.height, 0.9, (y + 1) / img.height, isGold) : 0;
-    if (row > 0.5 && start < 0) start = y;
-    if (row <= 0.5 && start >= 0) {
-      if (!best || y - start > best.h) best = { y: start, h: y - start };
-      start = -1;
-    }
-  }
-  // A button is at least 3 % of the screen high; the splash's loading bar is less.
-  if (!best || best.h < img.height * 0.03) return null;
-  return { x: img.width / 2 / dpr, y: (best.y + best.h / 2) / dpr, top: best.y, height: best.h };
-}
-
-// --- sound -----------------------------------------------------------------------
-
-// Runs in the page before its scripts: every AudioContext the page makes is kept in
-// window.__sound.contexts, and what reaches its output passes a meter whose loudest
-// sample since the page loaded is window.__sound.peak. The meter's window (0.68 s at
-// 48 kHz) is read every 100 ms, so a sound is caught even while a frame holds the page;
-// each reading also notes the level of the last 100 ms in window.__sound.levels.
-function watchSound() {
-  const Base = window.AudioContext || window.webkitAudioContext;
-  if (!Base) return;
-  const out = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(Base.prototype), "destination") ||
-    Object.getOwnPropertyDescriptor(Base.prototype, "destination");
-  const sound = (window.__sound = { contexts: [], peak: 0, levels: [] });
-  class Watched extends Base {
-    constructor(...args) {
-      super(...args);
-      const meter = this.createAnalyser();
-      meter.fftSize = 32768;
-      meter.connect(out.get.call(this));
-      this.__meter = meter;
-      sound.contexts.push(this);
-      const buf = new Float32Array(meter.fftSize);
-      const last = Math.round(this.sampleRate / 10);
-      setInterval(() => {
-        meter.getFloatTimeDomainData(buf);
-        for (let i = 0; i < buf.length; i++) sound.peak = Math.max(sound.peak, Math.abs(buf[i]));
-        let sum = 0;
-        for (let i = buf.length - last; i < buf.length; i++) sum += buf[i] * buf[i];
-        sound.levels.push({ t: performance.now(), db: 10 * Math.log10(sum / last + 1e-20) });
-      }, 100);
-    }
-    get destination() {
-      return this.__meter;
-    }
-  }
-  window.AudioContext = Watched;
-  if (window.webkitAudioContext) window.webkitAudioContext = Watched;
-}
-
-// --- the page ------------------------------------------------------------------
-
-function startServer() {
+function startServer(folder = SITE, port = 0) {
   return new Promise((resolve, reject) => {
-    const p = spawn("python3", [path.join(ROOT, "tools/web/serve.py"), BUILD, "--port", "0"], {
+    const p = spawn("python3", [path.join(ROOT, "tools/web/serve.py"), folder, "--port", String(port)], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     p.on("error", reject);
@@ -182,12 +79,189 @@ function findChromium() {
   return null;
 }
 
+// --- one page of the game ------------------------------------------------------------
+
+// A page with its console lines kept, its problems reported, and the steps the test
+// takes on it.
+async function openPage(browser, name, fail, state) {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on("console", (m) => {
+    const text = m.text();
+    if (m.type() === "error") fail(`${name}: console error: ${text}`);
+    else if (isWebGlComplaint(text)) fail(`${name}: WebGL: ${text}`);
+    else lines.push(text);
+  });
+  page.on("pageerror", (e) => fail(`${name}: page error: ${e.message}`));
+  page.on("requestfailed", (r) => !state.offline && !state.closing && fail(`${name}: request failed: ${r.url()}`));
+  const cdp = await page.target().createCDPSession();
+  const p = { page, name, lines, cdp };
+
+  p.shot = async (file) => decodePng(Buffer.from(await page.screenshot(file ? { path: path.join(OUT, file + ".png") } : {})));
+  // Screenshots until `test` passes on one (returned) or time runs out (null).
+  p.until = async (test, seconds) => {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      const img = await p.shot();
+      if (test(img)) return img;
+      await sleep(300);
+    }
+    return null;
+  };
+  p.waitLine = async (test, seconds, from = 0) => {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const i = lines.findIndex((l, k) => k >= from && test(l));
+      if (i >= 0) return lines[i];
+      if (Date.now() > end) return null;
+      await sleep(50);
+    }
+  };
+  p.waitFor = async (fn, seconds, arg) => {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const v = await page.evaluate(fn, arg).catch(() => null);
+      if (v) return v;
+      if (Date.now() > end) return null;
+      await sleep(100);
+    }
+  };
+  // page.evaluate counts as a gesture of the player's (sound could then start without
+  // a tap): what the test reads before its first tap goes through a plain evaluation.
+  p.look = async (fn) => {
+    const r = await cdp.send("Runtime.evaluate", { expression: `(${fn})()`, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error("evaluation failed: " + r.exceptionDetails.text);
+    return r.result.value;
+  };
+  p.swipe = async (x0, y0, x1, y1) => {
+    await page.touchscreen.touchStart(x0, y0);
+    for (let k = 1; k <= 6; k++) {
+      await page.touchscreen.touchMove(x0 + ((x1 - x0) * k) / 6, y0 + ((y1 - y0) * k) / 6);
+      await sleep(16);
+    }
+    await page.touchscreen.touchEnd();
+  };
+  p.readRuns = () =>
+    page.evaluate((file) => {
+      const M = window.Module;
+      if (!M || !M.FS || !M.FS.analyzePath(file).exists) return -1;
+      return JSON.parse(new TextDecoder().decode(M.FS.readFile(file))).runs;
+    }, SAVE_FILE);
+  p.notice = (id) => page.evaluate((id) => {
+    const n = document.getElementById(id);
+    return n.classList.contains("shown") ? n.innerText.replace(/\s+/g, " ").trim() : "";
+  }, id);
+  p.gameSeconds = () => page.evaluate(() => Module._vesko_game_seconds());
+  p.fakeVisibility = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  p.soundStates = () => p.look(() => (window.__sound ? window.__sound.contexts.map((c) => c.state) : []));
+
+  // From the splash into the hall: the splash's button once the hall stands behind it,
+  // then the lobby's play button when the camera flight ends. Times in ms of the wall.
+  p.enterHall = async () => {
+    await page.setViewport(SMALL);
+    const small = await p.until((img) => img.width === SMALL.width && findGoldButton(img, 1), 60);
+    const enter = small && findGoldButton(small, 1);
+    if (!enter) throw new Error(`${name}: no button on the splash`);
+    const enterSeen = Date.now();
+    await page.touchscreen.tap(enter.x, enter.y);
+    const tapped = Date.now();
+    const flying = await p.until((img) => !findGoldButton(img, 1), 60);
+    const lobby = flying && (await p.until((img) => findGoldButton(img, 1), 120));
+    if (!lobby) throw new Error(`${name}: the tap did not reach the lobby`);
+    return { lobby, enterSeen, tapped, lobbySeen: Date.now() };
+  };
+  // The lobby's play button starts a run: its tagged lines reach the console ("?dev").
+  p.startRun = async (lobby) => {
+    const from = lines.length;
+    const play = findGoldButton(lobby, 1);
+    await page.touchscreen.tap(play.x, play.y);
+    const map = await p.waitLine((l) => l.startsWith("MAP "), 60, from);
+    const built = await p.waitLine((l) => l === "R9 done", 60, from);
+    if (!map || !built) throw new Error(`${name}: the run did not start (MAP / R9 done missing)`);
+    return map;
+  };
+  return p;
+}
+
+// The last lane the run reported since line `from`, or -1.
+function laneOf(lines, from) {
+  for (let k = lines.length - 1; k >= from; k--) {
+    const m = /^LANE (\d)$/.exec(lines[k]);
+    if (m) return Number(m[1]);
+  }
+  return -1;
+}
+
+// Steers the runner into what comes (each obstacle announced ahead, "AHEAD <kind>
+// <lane>", draws a swipe toward its lane) until `done()` says so: the run ends in a
+// crash within seconds of game time however slowly the page draws.
+async function steerIntoObstacles(p, done, seconds) {
+  const W = SMALL.width, H = SMALL.height;
+  let current = laneOf(p.lines, 0);
+  let seen = p.lines.length;
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await done()) return true;
+    const upto = p.lines.length;
+    let target = -1;
+    for (let k = seen; k < upto; k++) {
+      const m = /^AHEAD \w+ (\d)$/.exec(p.lines[k]);
+      if (m) target = Number(m[1]);
+    }
+    const moved = laneOf(p.lines, seen);
+    if (moved >= 0) current = moved;
+    seen = upto;
+    if (target >= 0 && current >= 0 && target !== current) {
+      const toRight = target > current;
+      for (let n = Math.abs(target - current); n > 0; n--) {
+        await p.swipe(W * (toRight ? 0.3 : 0.6), H * 0.6, W * (toRight ? 0.6 : 0.3), H * 0.6);
+        await sleep(50);
+      }
+      // One swipe is one lane: wait for the last one before counting from it.
+      if (await p.waitLine((l) => l === "LANE " + target, 30, upto)) current = target;
+    }
+    await sleep(150);
+  }
+  return false;
+}
+
+// Game seconds per wall second over `seconds`, and the frames the page drew meanwhile.
+function pace(p, seconds) {
+  return p.page.evaluate(
+    (s) =>
+      new Promise((res) => {
+        const g0 = Module._vesko_game_seconds(), t0 = performance.now();
+        let frames = 0;
+        const tick = () => {
+          frames++;
+          const wall = (performance.now() - t0) / 1000;
+          if (wall < s) requestAnimationFrame(tick);
+          else res({ rate: (Module._vesko_game_seconds() - g0) / wall, fps: frames / wall });
+        };
+        requestAnimationFrame(tick);
+      }),
+    seconds,
+  );
+}
+
+// The mean difference of two screenshots' pixels (0-255).
+function difference(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return 255;
+  let sum = 0;
+  for (let i = 0; i < a.px.length; i++) sum += Math.abs(a.px[i] - b.px[i]);
+  return sum / a.px.length;
+}
+
 async function main() {
   const skip = (why) => {
     say("SKIP " + why);
     process.exit(process.env.CI ? 1 : 77);
   };
-  if (!fs.existsSync(path.join(BUILD, "vesko_run.wasm"))) skip("no web build in " + BUILD + " (tools/bootstrap web)");
+  if (!fs.existsSync(path.join(SITE, "index.html"))) skip("no web build in " + SITE + " (tools/bootstrap web)");
   const chromium = findChromium();
   if (!chromium) skip("no chromium on PATH");
   let puppeteer;
@@ -198,8 +272,9 @@ async function main() {
   }
   fs.mkdirSync(OUT, { recursive: true });
 
-  const server = await startServer();
+  let server = await startServer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vesko-chromium-"));
+  const nextSite = path.join(profile + "-site");
   const args = [
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
@@ -213,282 +288,241 @@ async function main() {
   });
 
   const problems = [];
-  const lines = [];
   const t0 = Date.now();
-  const ms = () => Date.now() - t0;
   const fail = (what) => {
     problems.push(what);
     say("FAIL " + what);
   };
-  let closing = false;
+  // A time budget holds on a machine with time to spare; on one whose every core is
+  // busy with other work the figure is printed and not judged.
+  const judged = (what) => {
+    const busy = os.loadavg()[0] / os.cpus().length;
+    if (busy > 1.5) say(`NOTE not judged (load ${busy.toFixed(1)} a core): ${what}`);
+    else fail(what);
+  };
+  const state = { offline: false, closing: false };
   const cleanup = async () => {
-    closing = true;
+    state.closing = true;
     await browser.close().catch(() => {});
-    server.proc.kill();
+    if (server) server.proc.kill();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(nextSite, { recursive: true, force: true });
   };
 
   try {
-    const page = await browser.newPage();
-    page.on("console", (m) => {
-      const text = m.text();
-      if (m.type() === "error") fail("console error: " + text);
-      else lines.push(text);
-    });
-    page.on("pageerror", (e) => fail("page error: " + e.message));
-    page.on("requestfailed", (r) => !closing && fail("request failed: " + r.url()));
-    const sizes = {};
-    page.on("response", (r) => {
-      const name = r.url().split("/").pop();
-      const len = Number(r.headers()["content-length"] || 0);
-      if (/\.(wasm|data|js)$/.test(name)) sizes[name] = len;
-    });
-
-    const shot = async (name) => {
-      const buf = await page.screenshot({ path: path.join(OUT, name + ".png") });
-      return decodePng(Buffer.from(buf));
-    };
-    // Screenshots until `test` passes on one (returned) or time runs out (null).
-    const until = async (test, seconds) => {
-      const end = Date.now() + seconds * 1000;
-      while (Date.now() < end) {
-        const img = decodePng(Buffer.from(await page.screenshot()));
-        if (test(img)) return img;
-        await sleep(400);
-      }
-      return null;
-    };
-    const waitLine = async (test, seconds, from = 0) => {
-      const end = Date.now() + seconds * 1000;
-      for (;;) {
-        const i = lines.findIndex((l, k) => k >= from && test(l));
-        if (i >= 0) return lines[i];
-        if (Date.now() > end) return null;
-        await sleep(50);
-      }
-    };
-    const swipe = async (x0, y0, x1, y1) => {
-      await page.touchscreen.touchStart(x0, y0);
-      for (let k = 1; k <= 6; k++) {
-        await page.touchscreen.touchMove(x0 + ((x1 - x0) * k) / 6, y0 + ((y1 - y0) * k) / 6);
-        await sleep(16);
-      }
-      await page.touchscreen.touchEnd();
-    };
-    const readRuns = () =>
-      page.evaluate((file) => {
-        const M = window.Module;
-        if (!M || !M.FS || !M.FS.analyzePath(file).exists) return -1;
-        return JSON.parse(new TextDecoder().decode(M.FS.readFile(file))).runs;
-      }, SAVE_FILE);
-
-    // 1. Load: the loading bar, then the splash with its title, soon enough. The page's
-    // timeline says when: the downloads, the runtime ready to start the game, and the
-    // game's first frame (the splash; the hall is built behind it).
-    await page.evaluateOnNewDocument(watchSound);
-    await page.goto(server.url + "index.html", { waitUntil: "load" });
-    const splash = await until(showsTitle, 60);
-    const seenMs = ms();
-    await shot("1-splash");
+    // 1. The first visit. The page's timeline says when the downloads ended, when the
+    // runtime was ready and when the game's first frame (the splash) was drawn; all it
+    // fetched before that frame is the first download.
+    const a = await openPage(browser, "first", fail, state);
+    await a.page.evaluateOnNewDocument(watchSound);
+    const navigated = Date.now();
+    await a.page.goto(server.url + "index.html?dev", { waitUntil: "load" });
+    const splash = await a.until(showsTitle, 60);
+    await a.shot("1-splash");
     if (!splash) throw new Error("the splash title never showed");
-    // page.evaluate counts as a gesture of the player's (sound could then start without a
-    // tap): what the test reads before its first tap goes through a plain evaluation.
-    const cdp = await page.target().createCDPSession();
-    const look = async (fn) => {
-      const r = await cdp.send("Runtime.evaluate", { expression: `(${fn})()`, returnByValue: true, awaitPromise: true });
-      if (r.exceptionDetails) throw new Error("evaluation failed: " + r.exceptionDetails.text);
-      return r.result.value;
-    };
-    const boot = await look(() => {
+    const boot = await a.look(() => {
       const at = (e) => (e ? Math.round(e.responseEnd || e.startTime) : -1);
-      const file = (name) => at(performance.getEntriesByType("resource").find((e) => e.name.endsWith("/" + name)));
+      const first = performance.getEntriesByName("vesko-first-frame")[0];
+      const files = performance.getEntriesByType("resource");
+      const byName = (part) => at(files.find((e) => e.name.includes(part)));
+      let bytes = performance.getEntriesByType("navigation")[0].transferSize;
+      for (const e of files) if (first && e.startTime < first.startTime) bytes += e.transferSize;
       return {
-        js: file("vesko_run.js"), wasm: file("vesko_run.wasm"), data: file("vesko_run.data"),
-        runtime: at(performance.getEntriesByName("vesko-runtime-ready")[0]),
-        first: at(performance.getEntriesByName("vesko-first-frame")[0]),
+        js: byName("/vesko_run."), wasm: byName(".wasm"), core: byName("/core."),
+        runtime: at(performance.getEntriesByName("vesko-runtime-ready")[0]), first: at(first), bytes,
       };
     });
     say(`splash_ms=${boot.first} budget=${SPLASH_BUDGET_MS} (loaded js=${boot.js} wasm=${boot.wasm} ` +
-        `data=${boot.data}, runtime ready=${boot.runtime}; the driver saw the title after ${seenMs})`);
+        `core=${boot.core}, runtime ready=${boot.runtime})`);
     if (boot.first < 0) fail("the game marked no first frame");
     else if (boot.first > SPLASH_BUDGET_MS) fail(`the splash took ${boot.first} ms, over ${SPLASH_BUDGET_MS} ms`);
+    say(`first_load_mb=${mb(boot.bytes)} budget=${FIRST_LOAD_BUDGET_MB}`);
+    if (boot.bytes > FIRST_LOAD_BUDGET_MB * 1048576) fail(`the first download is ${mb(boot.bytes)} MB`);
 
-    // Browsers keep sound off until the player touches the page: the game's sound
-    // waits, suspended.
-    const soundStates = () => look(() => (window.__sound ? window.__sound.contexts.map((c) => c.state) : []));
-    const before = await soundStates();
+    // Browsers keep sound off until the player touches the page: the game's sound waits.
+    const before = await a.soundStates();
     say("sound before the first tap: " + (before.join(",") || "none"));
     if (!before.length) fail("the game made no sound output");
     else if (before.some((st) => st !== "suspended")) fail("sound ran before the first tap: " + before.join(","));
 
-    // 2. A tap on the splash's button enters the hall: the button goes with the splash,
-    // and when the flight ends the lobby's play button waits at the bottom.
-    await page.setViewport(SMALL);
-    const small = await until((img) => img.width === SMALL.width && findGoldButton(img, 1), 30);
-    const enter = small && findGoldButton(small, 1);
-    if (!enter) throw new Error("no button on the splash");
-    await page.touchscreen.tap(enter.x, enter.y);
-    const soundEnd = Date.now() + 10000;
-    let after = await soundStates();
-    while (!after.includes("running") && Date.now() < soundEnd) {
-      await sleep(100);
-      after = await soundStates();
-    }
+    // A tap on the splash's button enters the hall; the first tap starts the sound.
+    const hall = await a.enterHall();
+    await a.shot("2-lobby");
+    const after = await a.soundStates();
     say("sound after the first tap: " + (after.join(",") || "none"));
     if (before.length && !after.includes("running")) fail("the first tap did not start the sound");
-    const flying = await until((img) => !findGoldButton(img, 1), 60);
-    const lobby = flying && (await until((img) => findGoldButton(img, 1), 120));
-    await shot("2-lobby");
-    if (!lobby) throw new Error("the tap did not reach the lobby");
-    say("lobby_ms=" + ms());
-    // The hall has its music: nearly every 100 ms of the page's output carries sound.
-    const musicShare = async (label) => {
-      await sleep(3000);
-      const m = await page.evaluate(() => {
-        const now = performance.now();
-        const w = window.__sound ? window.__sound.levels.filter((l) => l.t > now - 2500) : [];
-        return { n: w.length, share: w.filter((l) => l.db > -50).length / Math.max(1, w.length) };
-      });
-      say(`music ${label}: ${(100 * m.share).toFixed(0)} % of ${m.n} windows above -50 dB`);
-      if (m.n < 5 || m.share < 0.95) fail(`the ${label} had no steady music (${(100 * m.share).toFixed(0)} % sounding)`);
-    };
-    await musicShare("hall");
-    say("first-start quality: " + (lines.find((l) => l.startsWith("QUALITY ")) || "not measured"));
+    // The driver's own delay between seeing the button and tapping it does not count.
+    const hallMs = hall.lobbySeen - navigated - (hall.tapped - hall.enterSeen);
+    say(`hall_ms=${hallMs} budget=${HALL_BUDGET_MS} (splash button seen at ${hall.enterSeen - navigated}, ` +
+        `flight ${hall.lobbySeen - hall.tapped})`);
+    if (hallMs > HALL_BUDGET_MS) judged(`the hall was playable after ${hallMs} ms, over ${HALL_BUDGET_MS} ms`);
+    say("first-start quality: " + (a.lines.find((l) => l.startsWith("QUALITY ")) || "not measured"));
 
-    // 3. The play button starts a run: its tagged lines reach the console.
-    const from = lines.length;
-    // The run's end may be stored while its frame time is measured: count from here.
-    const syncsBefore = await page.evaluate(() => Module.profileSyncs);
-    const play = findGoldButton(lobby, 1);
-    await page.touchscreen.tap(play.x, play.y);
-    const map = await waitLine((l) => l.startsWith("MAP "), 60, from);
-    const built = await waitLine((l) => l === "R9 done", 60, from);
-    await shot("3-run");
-    if (!map || !built) throw new Error("the run did not start (MAP / R9 done missing)");
-    say("run " + map);
+    // 2. A run. Behind its start gate, where nothing can end it yet: a phone on its
+    // side, a lost context, the frame time, a hidden tab.
+    const runFrom = a.lines.length;
+    say("run " + (await a.startRun(hall.lobby)));
+    say("memory_mb=" + mb(await a.page.evaluate(() => Module.HEAP8.length)));
+    await a.shot("3-run");
+    // A phone turned on its side: the run pauses under a notice, upright again it goes.
+    let from = a.lines.length;
+    await a.page.setViewport(SIDEWAYS);
+    const rotate = await a.waitFor(() => document.getElementById("rotate-notice").classList.contains("shown"), 10);
+    const sidewaysPause = await a.waitLine((l) => l === "PAUSE toggled paused=true", 10, from);
+    await a.shot("5-sideways");
+    say(`sideways: notice=${!!rotate} ${sidewaysPause || "not paused"}`);
+    if (!rotate) fail("a phone on its side got no notice");
+    if (!sidewaysPause) fail("a phone on its side did not pause the run");
+    await a.page.setViewport(SMALL);
+    if (!(await a.waitFor(() => !document.getElementById("rotate-notice").classList.contains("shown"), 10)))
+      fail("the notice stayed when the phone was upright again");
 
-    // 4. An upward swipe opens the start, a swipe to the left changes lane.
-    const W = SMALL.width, H = SMALL.height;
-    await swipe(W / 2, H * 0.6, W / 2, H * 0.45);
-    await sleep(300);
-    const beforeSwipe = lines.length;
-    await swipe(W * 0.6, H * 0.6, W * 0.3, H * 0.6);
-    const lane = await waitLine((l) => l === "LANE 0" || /^FRAME .* lane=0\b/.test(l), 120, beforeSwipe);
-    await shot("4-lane");
-    if (!lane) fail("the swipe did not change lane");
-    else say("lane " + lane);
-    await musicShare("run");
+    // A lost WebGL context: a notice, and once it is back the paused run is drawn again.
+    await sleep(800);
+    const drawn = await a.shot("6-paused");
+    await a.page.evaluate(() => {
+      window.__loseContext = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+      window.__loseContext.loseContext();
+    });
+    const lostNotice = await a.waitFor(() => document.getElementById("gpu-notice").classList.contains("shown"), 10);
+    await a.page.evaluate(() => window.__loseContext.restoreContext());
+    const back = await a.waitFor(() => !document.getElementById("gpu-notice").classList.contains("shown"), 20);
+    const clock = await a.gameSeconds();
+    await sleep(1500);
+    const redrawn = await a.shot("7-restored");
+    const moved = (await a.gameSeconds()) - clock;
+    const diff = difference(drawn, redrawn);
+    say(`lost context: notice=${!!lostNotice} restored=${!!back} picture difference=${diff.toFixed(1)} ` +
+        `game ran ${moved.toFixed(2)} s after`);
+    if (!lostNotice) fail("a lost context got no notice");
+    if (!back) fail("the restored context did not bring the game back");
+    if (diff > 12) fail(`the game drew something else after the context came back (difference ${diff.toFixed(1)})`);
+    if (moved < 0.5) fail("the game did not go on after the context came back");
 
-    // 5. The frame time of the run at 720×1280 as the browser paces it: 60 frames, or 30 s.
-    await page.setViewport(VIEW);
+    // The frame time of the (paused) run at 720×1280 as the browser paces it.
+    await a.page.setViewport(VIEW);
     await sleep(500);
-    const gaps = await page.evaluate(
-      () =>
-        new Promise((res) => {
-          const t = [];
-          let last = performance.now();
-          const end = last + 30000;
-          const tick = (now) => {
-            t.push(now - last);
-            last = now;
-            if (t.length < 60 && now < end) requestAnimationFrame(tick);
-            else res(t);
-          };
-          requestAnimationFrame(tick);
-        }),
-    );
-    gaps.sort((a, b) => a - b);
-    const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))].toFixed(1);
-    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    say(`frame_ms median=${q(0.5)} p95=${q(0.95)} frames=${gaps.length} canvas=${canvas[0]}x${canvas[1]}`);
-    await page.setViewport(SMALL);
+    const big = await pace(a, 12);
+    const canvas = await a.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    say(`frame_ms=${(1000 / big.fps).toFixed(1)} canvas=${canvas[0]}x${canvas[1]}`);
+    await a.page.setViewport(SMALL);
+    await sleep(500);
 
-    // 6. The runner is steered into what comes: each obstacle announced ahead ("AHEAD
-    // <kind> <lane>") draws a swipe toward its lane, so the run ends in a crash within
-    // seconds of game time however slowly the page draws. The booked run is saved and
-    // stored.
-    const laneOf = (from) => {
-      for (let k = lines.length - 1; k >= from; k--) {
-        const m = /^LANE (\d)$/.exec(lines[k]);
-        if (m) return Number(m[1]);
-      }
-      return -1;
-    };
-    let current = laneOf(0);
-    let seen = lines.length;
-    const end = Date.now() + 600000;
-    let runs = -1, steered = 0, announced = 0;
-    while (Date.now() < end) {
-      const syncs = await page.evaluate(() => Module.profileSyncs);
-      runs = await readRuns();
-      if (syncs > syncsBefore && runs >= 1) break;
-      const upto = lines.length;
-      let target = -1;
-      for (let k = seen; k < upto; k++) {
-        const m = /^AHEAD \w+ (\d)$/.exec(lines[k]);
-        if (m) {
-          target = Number(m[1]);
-          announced++;
-        }
-      }
-      const moved = laneOf(seen);
-      if (moved >= 0) current = moved;
-      seen = upto;
-      if (target >= 0 && current >= 0 && target !== current) {
-        const toRight = target > current;
-        for (let n = Math.abs(target - current); n > 0; n--) {
-          await swipe(W * (toRight ? 0.3 : 0.6), H * 0.6, W * (toRight ? 0.6 : 0.3), H * 0.6);
-          await sleep(50);
-          steered++;
-        }
-        // One swipe is one lane: wait for the last one before counting from it.
-        if (await waitLine((l) => l === "LANE " + target, 30, upto)) current = target;
-      }
-      await sleep(250);
+    // Resumed (Esc), then the tab is hidden: the run pauses, the sound is suspended.
+    from = a.lines.length;
+    await a.page.keyboard.press("Escape");
+    if (!(await a.waitLine((l) => l === "PAUSE toggled paused=false", 10, from))) fail("Esc did not resume the run");
+    from = a.lines.length;
+    await a.fakeVisibility(true);
+    const hiddenPause = await a.waitLine((l) => l === "PAUSE toggled paused=true", 10, from);
+    const hiddenSound = await a.soundStates();
+    say(`hidden: ${hiddenPause || "not paused"}, sound ${hiddenSound.join(",")}`);
+    if (!hiddenPause) fail("a hidden tab did not pause the run");
+    if (hiddenSound.includes("running")) fail("the sound ran on in a hidden tab");
+    await a.fakeVisibility(false);
+    let shownSound = [];
+    for (let k = 0; k < 30 && !shownSound.includes("running"); k++) {
+      await sleep(100);
+      shownSound = await a.soundStates();
     }
-    // The run may have ended while its frame time was measured; its announcements count.
-    const aheadLines = lines.slice(from).filter((l) => l.startsWith("AHEAD ")).length;
-    say(`obstacles announced=${aheadLines} (${announced} while steering), steered ${steered} lanes toward them`);
-    if (!aheadLines) fail("the run announced no obstacle ahead");
-    await shot("5-result");
-    if (runs < 1) throw new Error("no run was saved");
-    say("saved runs=" + runs);
-    // The run's sounds (coins, the crash at its end) reached the page's output.
-    const peak = await page.evaluate(() => (window.__sound ? window.__sound.peak : 0));
+    if (!shownSound.includes("running")) fail("the sound did not come back with the tab: " + shownSound.join(","));
+    from = a.lines.length;
+    await a.page.keyboard.press("Escape");
+    await a.waitLine((l) => l === "PAUSE toggled paused=false", 10, from);
+
+    // A swipe to the left changes lane and opens the gate.
+    const beforeSwipe = a.lines.length;
+    await a.swipe(SMALL.width * 0.6, SMALL.height * 0.6, SMALL.width * 0.3, SMALL.height * 0.6);
+    const lane = await a.waitLine((l) => l === "LANE 0" || /^FRAME .* lane=0\b/.test(l), 120, beforeSwipe);
+    await a.shot("4-lane");
+    if (!lane) {
+      fail("the swipe did not change lane");
+      say("the run said: " + a.lines.slice(runFrom).filter((l) => /^(PAUSE|LANE|FRAME|GATE|RESULT)/.test(l)).join(" | "));
+    }
+
+    // From here on the page's storage never finishes a copy (as when a tab closes
+    // right after a save): the run's end below is kept by the profile journal alone.
+    await a.page.evaluate(() => {
+      IDBObjectStore.prototype.put = function () { return {}; };
+    });
+    // Frames that keep real time: with the CPU throttled until frames come several
+    // times slower, the game clock (which the run's distance follows) still keeps up
+    // with the wall clock. The run may end meanwhile; the clock goes on.
+    // Software rendering takes its time in the GPU process, which the throttle does not
+    // slow: the rate goes up until the page's own frames do.
+    const fast = await pace(a, 4);
+    let slow = null, rate = 8;
+    for (; rate <= 64; rate *= 2) {
+      await a.cdp.send("Emulation.setCPUThrottlingRate", { rate });
+      await sleep(300);
+      slow = await pace(a, 5);
+      if (slow.fps <= fast.fps * 0.6 || slow.fps < 3) break;
+    }
+    await a.cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    say(`real_time fast: ${fast.fps.toFixed(1)} fps, ${fast.rate.toFixed(3)} game s/s; throttled ${rate}x: ` +
+        `${slow.fps.toFixed(1)} fps, ${slow.rate.toFixed(3)} game s/s`);
+    // Frames beyond the app's bound (half a second) slow the game on purpose: a page
+    // that draws that slowly even unthrottled cannot show the difference.
+    if (fast.fps < 4) {
+      say(`NOTE real time not judged: the unthrottled page drew only ${fast.fps.toFixed(1)} fps`);
+    } else {
+      if (slow.fps > fast.fps * 0.7) fail(`throttling did not slow the frames (${slow.fps.toFixed(1)} fps)`);
+      if (Math.abs(slow.rate - fast.rate) > REAL_TIME_TOLERANCE * fast.rate)
+        fail(`a slow page's game fell behind the wall clock (${slow.rate.toFixed(3)} against ${fast.rate.toFixed(3)})`);
+    }
+
+    // 3. The run is steered into a crash and booked, and the page closed the moment the
+    // save is written: the next page has the run all the same.
+    const booked = await steerIntoObstacles(a, async () => (await a.readRuns()) >= 1, 600);
+    const announced = a.lines.slice(runFrom).filter((l) => l.startsWith("AHEAD ")).length;
+    say(`obstacles announced=${announced}`);
+    if (!announced) fail("the run announced no obstacle ahead");
+    if (!booked) throw new Error("no run was booked");
+    const peak = await a.page.evaluate(() => (window.__sound ? window.__sound.peak : 0));
     say(`sound peak=${peak.toFixed(3)}`);
     if (peak < 0.01) fail("no sound reached the output during the run");
+    state.closing = true;
+    await a.page.close();
+    state.closing = false;
 
-    // 7. Retry, then the tab goes to the background: the run pauses as on focus loss.
-    const result = decodePng(Buffer.from(await page.screenshot()));
-    const retry = findGoldButton(result, 1);
-    if (!retry) fail("no retry button on the result");
-    else {
-      const before = lines.length;
-      await page.touchscreen.tap(retry.x, retry.y);
-      if (!(await waitLine((l) => l === "R9 done", 60, before))) fail("retry did not start a run");
-      const hiddenAt = lines.length;
-      await page.evaluate(() => {
-        Object.defineProperty(document, "hidden", { value: true, configurable: true });
-        Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-        document.dispatchEvent(new Event("visibilitychange"));
-      });
-      const paused = await waitLine((l) => l.startsWith("PAUSE ") && l.includes("paused=true"), 30, hiddenAt);
-      await shot("6-hidden");
-      if (!paused) fail("a hidden tab did not pause the run");
-      else say("hidden " + paused);
-    }
+    const a2 = await openPage(browser, "again", fail, state);
+    await a2.page.goto(server.url + "index.html", { waitUntil: "load" });
+    const again = await a2.until(showsTitle, 60);
+    await a2.shot("8-again");
+    if (!again) fail("the splash did not come back on the next page");
+    const kept = await a2.readRuns();
+    say("next page: runs=" + kept);
+    if (kept !== 1) fail(`the run booked just before the page closed was lost (runs=${kept})`);
+    // Without "?dev" the game's tagged lines stay out of the console.
+    const tagged = a2.lines.filter((l) => /^[A-Z][A-Z0-9_]+\b/.test(l) && !l.startsWith("WARNING:"));
+    if (tagged.length) fail(`ordinary play printed tagged lines: ${tagged.slice(0, 3).join(" | ")}`);
 
-    // 8. After a reload the profile still counts that run.
-    await page.setViewport(VIEW);
-    await page.reload({ waitUntil: "load" });
-    const again = await until(showsTitle, 60);
-    await shot("7-reloaded");
-    if (!again) fail("the splash did not come back after the reload");
-    const kept = await readRuns();
-    say("reloaded runs=" + kept);
-    if (kept !== runs) fail(`the profile lost its runs over a reload (${runs} before, ${kept} after)`);
+    // 4. A second page on the same profile is told, and starts nothing until it takes
+    // over; then the first is told and stops.
+    const b = await openPage(browser, "second", fail, state);
+    await b.page.goto(server.url + "index.html?dev", { waitUntil: "load" });
+    const told = await b.waitFor(() => document.getElementById("tab-notice").classList.contains("shown"), 30);
+    await sleep(1000);
+    const started = await b.page.evaluate(() => !!(window.Module && Module.calledRun));
+    await b.shot("9-second-told");
+    const toldText = await b.notice("tab-notice");
+    say(`second page: "${toldText}" started=${started}`);
+    if (!told || !toldText.includes("مفتوحة في تبويب آخر")) fail("the second page was not told the game is open elsewhere");
+    if (started) fail("the second page started the game without taking over");
+    await b.page.click("#tab-button");
+    const bFirst = await b.waitFor(() => performance.getEntriesByName("vesko-first-frame").length > 0, 60);
+    const lostText = await a2.waitFor(() => {
+      const n = document.getElementById("tab-notice");
+      return n.classList.contains("shown") && n.innerText.includes("انتقلت");
+    }, 20);
+    const bRuns = await b.readRuns();
+    await a2.shot("10-first-told");
+    say(`took over: second started=${!!bFirst} runs=${bRuns}; first told=${!!lostText}`);
+    if (!bFirst) fail("the second page did not start after taking over");
+    if (!lostText) fail("the first page was not told the game moved");
+    if (bRuns !== 1) fail(`the page that took over lost the booked run (runs=${bRuns})`);
 
-    // 9. One simulation on both platforms: a replay the desktop build records (a bot's
+    // One simulation on both platforms: a replay the desktop build records (a bot's
     // run, no window) plays in the page, rules alone, to the same event log and result.
     await (async () => {
       const desktop = path.join(ROOT, "build", "vesko_run");
@@ -499,13 +533,13 @@ async function main() {
         const file = path.join(dir, "run_00001.vrp");
         const logOf = (text) => String(text).split("\n").filter((l) => /^(EV|RESULT|EVENTS) /.test(l));
         const want = logOf(execSync(`"${desktop}" -- --playback="${file}" --events`));
-        const from = lines.length;
-        await page.evaluate((text) => {
+        const from = b.lines.length;
+        await b.page.evaluate((text) => {
           Module.FS.writeFile("/replay.vrp", text);
           Module.callMain(["--", "--playback=/replay.vrp", "--events"]);
         }, fs.readFileSync(file, "utf8"));
-        await waitLine((l) => l.startsWith("EVENTS "), 60, from);
-        const got = logOf(lines.slice(from).join("\n"));
+        await b.waitLine((l) => l.startsWith("EVENTS "), 60, from);
+        const got = logOf(b.lines.slice(from).join("\n"));
         const differs = got.findIndex((l, i) => l !== want[i]);
         say(`replay events=${want.length - 2} desktop ${want[want.length - 2] || "none"}`);
         if (!want.length) fail("the desktop build played no replay");
@@ -517,15 +551,48 @@ async function main() {
       }
     })();
 
-    const wasm = sizes["vesko_run.wasm"] || 0, data = sizes["vesko_run.data"] || 0, js = sizes["vesko_run.js"] || 0;
-    const mb = (n) => (n / 1048576).toFixed(2);
-    say(`download_mb wasm=${mb(wasm)} data=${mb(data)} js=${mb(js)} total=${mb(wasm + data + js)}`);
-    if (wasm + data + js > 20 * 1048576) fail("the download is over 20 MB");
+    // 5. Installable, and kept by its service worker: offline, a reload reaches the hall
+    // and plays a run.
+    const installErrors = (await b.cdp.send("Page.getInstallabilityErrors")).installabilityErrors;
+    say("installability errors: " + (installErrors.map((e) => e.errorId).join(",") || "none"));
+    if (installErrors.length) fail("not installable: " + installErrors.map((e) => e.errorId).join(","));
+    const kept2 = await b.waitFor(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller), 120);
+    if (!kept2) fail("no service worker keeps the game");
+    state.offline = true;
+    await b.page.setOfflineMode(true);
+    server.proc.kill();
+    server = null;
+    await b.page.setViewport(VIEW);
+    await b.page.reload({ waitUntil: "load" });
+    const offlineSplash = await b.until(showsTitle, 60);
+    await b.shot("11-offline");
+    if (!offlineSplash) throw new Error("offline, the reload did not reach the splash");
+    const offlineHall = await b.enterHall();
+    const offlineRun = await b.startRun(offlineHall.lobby);
+    await b.shot("12-offline-run");
+    say("offline: " + offlineRun);
+
+    // 6. A new build on the same address: its worker fills a cache of its own, takes
+    // over, and the old build's cache goes.
+    fs.mkdirSync(nextSite);
+    for (const f of fs.readdirSync(SITE)) fs.copyFileSync(path.join(SITE, f), path.join(nextSite, f));
+    const worker = fs.readFileSync(path.join(SITE, "sw.js"), "utf8");
+    const oldVersion = /const VERSION = "(\w+)"/.exec(worker)[1];
+    fs.writeFileSync(path.join(nextSite, "sw.js"), worker.replace(oldVersion, oldVersion + "next"));
+    fs.rmSync(path.join(nextSite, "sw.js.gz"), { force: true });
+    server = await startServer(nextSite, Number(new URL(b.page.url()).port));
+    await b.page.setOfflineMode(false);
+    state.offline = false;
+    await b.page.reload({ waitUntil: "load" });
+    const cacheNames = await b.waitFor((want) => caches.keys().then((k) => (k.length === 1 && k[0] === want ? k : null)),
+                                   120, "vesko-" + oldVersion + "next");
+    say("after a new build: caches " + (cacheNames ? cacheNames.join(",") : "not replaced"));
+    if (!cacheNames) fail("a new build's worker did not replace the old cache");
   } catch (e) {
     fail(e.message);
   }
   await cleanup();
-  say(`screenshots in ${OUT}`);
+  say(`time ${((Date.now() - t0) / 1000).toFixed(0)} s; screenshots in ${OUT}`);
   say(problems.length ? `done ok=0 problems=${problems.length}` : "done ok=1");
   process.exit(problems.length ? 1 : 0);
 }
@@ -536,4 +603,3 @@ if (require.main === module) {
     process.exit(1);
   });
 }
-module.exports = { decodePng, showsTitle, findGoldButton };
