@@ -68,6 +68,9 @@ function onScreenChange() {
 }
 addEventListener("resize", onScreenChange);
 if (screen.orientation) screen.orientation.addEventListener("change", onScreenChange);
+// The safe area may change without a resize (a browser's bars come and go): the probe's
+// content box follows its padding.
+if (window.ResizeObserver) new ResizeObserver(sendInsets).observe(byId("safe"));
 
 // --- a hidden tab --------------------------------------------------------------------
 // The browser stops drawing a hidden tab (the run pauses, as on a lost focus); its sound

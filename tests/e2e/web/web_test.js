@@ -3,11 +3,11 @@
 // SwiftShader), as a phone would, in one browser profile:
 //   1. a first visit: the loading bar, the splash within its budget, the first
 //      download's size and the time to a playable hall (both bounded), sound waiting
-//      for the first tap, the hall, a run and a lane change;
-//   2. in that run: frames that keep real time (a CPU-throttled page covers as much
-//      game time per second as a fast one), a phone turned on its side (a notice, the
-//      run paused), a lost WebGL context (a notice, then the game drawn again), a
-//      hidden tab (paused, sound suspended);
+//      for the first tap, the hall, the interface clear of a phone's safe area;
+//   2. a run: behind its start gate a phone turned on its side (a notice, the run
+//      paused), a lost WebGL context (a notice, then the game drawn again), a hidden
+//      tab (paused, sound suspended); then a lane change, and frames that keep real
+//      time (a CPU-throttled page covers as much game time per second as a fast one);
 //   3. the run's end booked while the page's storage never finishes a copy, and the
 //      page closed at once: the next page still has the run;
 //   4. a second page on the same profile: told the game is open elsewhere, it starts
@@ -315,6 +315,9 @@ async function main() {
     // fetched before that frame is the first download.
     const a = await openPage(browser, "first", fail, state);
     await a.page.evaluateOnNewDocument(watchSound);
+    // The first visit is timed on the small screen: software rendering at a phone's full
+    // resolution would time the rasteriser more than the game.
+    await a.page.setViewport(SMALL);
     const navigated = Date.now();
     await a.page.goto(server.url + "index.html?dev", { waitUntil: "load" });
     const splash = await a.until(showsTitle, 60);
@@ -347,7 +350,11 @@ async function main() {
 
     // A tap on the splash's button enters the hall; the first tap starts the sound.
     const hall = await a.enterHall();
+    await a.page.setViewport(VIEW);
+    await sleep(1500);
     await a.shot("2-lobby");
+    await a.page.setViewport(SMALL);
+    await sleep(500);
     const after = await a.soundStates();
     say("sound after the first tap: " + (after.join(",") || "none"));
     if (before.length && !after.includes("running")) fail("the first tap did not start the sound");
@@ -357,6 +364,28 @@ async function main() {
         `flight ${hall.lobbySeen - hall.tapped})`);
     if (hallMs > HALL_BUDGET_MS) judged(`the hall was playable after ${hallMs} ms, over ${HALL_BUDGET_MS} ms`);
     say("first-start quality: " + (a.lines.find((l) => l.startsWith("QUALITY ")) || "not measured"));
+    say("fullscreen after the first tap: " + (await a.page.evaluate(() => !!document.fullscreenElement)));
+
+    // A phone's safe area reaches the game: with a home bar 40 points high the play
+    // button, anchored to the bottom, stands 40 points higher.
+    const safe = await a.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 30, bottom: 40 } })
+      .then(() => true, () => false);
+    if (!safe) {
+      say("NOTE the safe area not judged: this Chromium cannot pretend to have one");
+    } else {
+      const raised = await a.until((img) => {
+        const b = findGoldButton(img, 1);
+        return b && Math.abs(findGoldButton(hall.lobby, 1).y - b.y - 40) < 6;
+      }, 15);
+      await a.shot("2-safe-area");
+      await a.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
+      const before = findGoldButton(hall.lobby, 1).y;
+      say(`safe area: play button at ${before.toFixed(0)}, with a 40-point home bar at ` +
+          (raised ? findGoldButton(raised, 1).y.toFixed(0) : "the same place"));
+      if (!raised) fail("the play button did not keep clear of the safe area");
+      if (!(await a.until((img) => { const b = findGoldButton(img, 1); return b && Math.abs(b.y - before) < 3; }, 15)))
+        fail("the play button did not come back when the safe area went");
+    }
 
     // 2. A run. Behind its start gate, where nothing can end it yet: a phone on its
     // side, a lost context, the frame time, a hidden tab.
@@ -402,7 +431,7 @@ async function main() {
     // The frame time of the (paused) run at 720×1280 as the browser paces it.
     await a.page.setViewport(VIEW);
     await sleep(500);
-    const big = await pace(a, 12);
+    const big = await pace(a, 6);
     const canvas = await a.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     say(`frame_ms=${(1000 / big.fps).toFixed(1)} canvas=${canvas[0]}x${canvas[1]}`);
     await a.page.setViewport(SMALL);
