@@ -64,9 +64,11 @@ function share(img, x0, y0, x1, y1, test) {
   return all ? hit / all : 0;
 }
 
-// The splash's title: the white name in the top fifth with the gold line above it.
+// The splash's title: the white name in the top fifth with the gold line above it (its
+// thin letters come out darker on a small screen).
+const isWarm = (r, g, b) => r > 140 && g > 100 && r - b > 80;
 function showsTitle(img) {
-  return share(img, 0.2, 0.06, 0.8, 0.2, isWhite) > 0.04 && share(img, 0.2, 0.05, 0.8, 0.14, isGold) > 0.005;
+  return share(img, 0.2, 0.06, 0.8, 0.2, isWhite) > 0.04 && share(img, 0.2, 0.05, 0.8, 0.14, isWarm) > 0.005;
 }
 
 // The widest band of gold rows in the lower part of the screen: the main button.
