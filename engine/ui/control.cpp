@@ -182,10 +182,10 @@ void Control::layout_tree(vec2 parent_global) {
       if (ctl->visible()) ctl->layout_tree(inner);
 }
 
-void Control::relayout_at(Rect2 global) {
-  const vec2 parent_global = global_position_ - position_;
-  position_ = global.position - parent_global;
-  size_ = global.size;
+void Control::relayout_at(Rect2 placed) {
+  const vec2 parent_global = global_position_ - position_ - translation;
+  position_ = placed.position - parent_global;
+  size_ = placed.size;
   layout_tree(parent_global);
 }
 

@@ -116,9 +116,9 @@ class Control : public Node {
   void place_anchored(vec2 parent_size);
   // Lays out the children, then their subtrees.
   void layout_tree(vec2 parent_global);
-  // Moves and sizes an already laid-out control to `global` (canvas pixels) and lays
-  // out its children again inside it.
-  void relayout_at(Rect2 global);
+  // Moves and sizes an already laid-out control to `placed` (canvas pixels, where the
+  // layout puts it, before its translation) and lays out its children again inside it.
+  void relayout_at(Rect2 placed);
 
   // --- drawing and input ---
   // Draws the control's own content at its global rectangle.

@@ -52,15 +52,17 @@ void UiLayer::layout() {
 void UiLayer::_bleed(Control* c, const Rect2& safe) {
   if (!c->visible() || c->is_queued_for_deletion()) return;
   if (c->bleed) {
-    // Edges lying on the safe area's edge go on to the screen's.
+    // Edges the layout put on the safe area's edge go on to the screen's (a control
+    // sliding in keeps its translation on top).
     constexpr float NEAR = 0.5f;
-    vec2 lo = c->global_position(), hi = lo + c->size();
+    const vec2 at = c->global_position() - c->translation;
+    vec2 lo = at, hi = at + c->size();
     const vec2 safe_hi = safe.position + safe.size;
     for (int k = 0; k < 2; ++k) {
       if (std::abs(lo[k] - safe.position[k]) < NEAR) lo[k] = 0.0f;
       if (std::abs(hi[k] - safe_hi[k]) < NEAR) hi[k] = canvas_size_[k];
     }
-    if (lo != c->global_position() || hi != c->global_position() + c->size()) c->relayout_at(Rect2{lo, hi - lo});
+    if (lo != at || hi != at + c->size()) c->relayout_at(Rect2{lo, hi - lo});
   }
   for (const auto& child : c->children())
     if (auto* ctl = dynamic_cast<Control*>(child.get())) _bleed(ctl, safe);

@@ -135,6 +135,12 @@ TEST_CASE("a notch's safe area moves the interface in; a bleeding dimmer still c
   CHECK(top_strip->global_rect().end().y == doctest::Approx(290.0f));
   // Touches follow the drawn rectangles: under the notch the dimmer takes them.
   CHECK(ui.control_at(vec2(360, 30)) == dim);
+  // A dimmer sliding in bleeds from where it is laid out and keeps its slide on top.
+  dim->translation = vec2(0, 30);
+  ui.layout();
+  CHECK(dim->global_position() == vec2(0, 30));
+  CHECK(dim->size() == vec2(720, 1560));
+  dim->translation = vec2(0.0f);
 
   ui.set_safe_insets(vec4(0.0f));
   ui.layout();
