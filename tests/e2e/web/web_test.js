@@ -159,6 +159,15 @@ async function openPage(browser, name, fail, state) {
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
   p.soundStates = () => p.look(() => (window.__sound ? window.__sound.contexts.map((c) => c.state) : []));
+  // The share of the last 2.5 s's 100 ms windows of the page's output above -50 dB.
+  p.musicShare = async () => {
+    await sleep(3000);
+    return page.evaluate(() => {
+      const now = performance.now();
+      const w = window.__sound ? window.__sound.levels.filter((l) => l.t > now - 2500) : [];
+      return { n: w.length, share: w.filter((l) => l.db > -50).length / Math.max(1, w.length) };
+    });
+  };
 
   // From the splash into the hall: the splash's button once the hall stands behind it,
   // then the lobby's play button when the camera flight ends. Times in ms of the wall.
@@ -364,6 +373,13 @@ async function main() {
     say(`hall_ms=${hallMs} budget=${HALL_BUDGET_MS} (splash button seen at ${hall.enterSeen - navigated}, ` +
         `flight ${hall.lobbySeen - hall.tapped})`);
     if (hallMs > HALL_BUDGET_MS) judged(`the hall was playable after ${hallMs} ms, over ${HALL_BUDGET_MS} ms`);
+    // The hall has its music: nearly every 100 ms of the page's output carries sound.
+    const music = async (label) => {
+      const m = await a.musicShare();
+      say(`music ${label}: ${(100 * m.share).toFixed(0)} % of ${m.n} windows above -50 dB`);
+      if (m.n < 5 || m.share < 0.95) fail(`the ${label} had no steady music (${(100 * m.share).toFixed(0)} % sounding)`);
+    };
+    await music("hall");
     say("first-start quality: " + (a.lines.find((l) => l.startsWith("QUALITY ")) || "not measured"));
     say("fullscreen after the first tap: " + (await a.page.evaluate(() => !!document.fullscreenElement)));
 
@@ -472,6 +488,7 @@ async function main() {
     await a.swipe(SMALL.width * 0.6, SMALL.height * 0.6, SMALL.width * 0.3, SMALL.height * 0.6);
     const lane = await a.waitLine((l) => l === "LANE 0" || /^FRAME .* lane=0\b/.test(l), 120, beforeSwipe);
     await a.shot("4-lane");
+    await music("run");
     if (!lane) {
       fail("the swipe did not change lane");
       say("the run said: " + a.lines.slice(runFrom).filter((l) => /^(PAUSE|LANE|FRAME|GATE|RESULT)/.test(l)).join(" | "));
