@@ -35,32 +35,47 @@
     });
   });
 
+  // localStorage may be switched off or full: then the journal is simply not kept.
+  function load(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (e) {
+      return null;
+    }
+  }
+  function keep(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch (e) {}
+  }
+
   function readJournal() {
     try {
-      var j = JSON.parse(localStorage.getItem(JOURNAL) || "null");
+      var j = JSON.parse(load(JOURNAL) || "null");
       if (j && typeof j.seq === "number" && j.files && typeof j.files === "object") return j;
     } catch (e) {}
     return { seq: 0, files: {} };
   }
 
   function storedSeq() {
-    return Number(localStorage.getItem(STORED)) || 0;
+    return Number(load(STORED)) || 0;
   }
 
-  // Keeps the text of a file just written in the profile folder; the new seq, or 0.
+  // Keeps the text of a file just written in the profile folder (a file too big for
+  // the journal, or a journal that cannot be kept, leaves IndexedDB alone to hold it).
   function journal(path) {
-    if (path.indexOf(PROFILE_ROOT + "/") !== 0) return 0;
+    if (path.indexOf(PROFILE_ROOT + "/") !== 0) return;
+    var text;
     try {
-      var text = FS.readFile(path, { encoding: "utf8" });
-      if (text.length > JOURNAL_MAX_FILE) return 0;
-      var j = readJournal();
-      j.seq = Math.max(j.seq, storedSeq()) + 1;
-      j.files[path] = text;
-      localStorage.setItem(JOURNAL, JSON.stringify(j));
-      return j.seq;
+      text = FS.readFile(path, { encoding: "utf8" });
     } catch (e) {
-      return 0;  // storage full or off: IndexedDB alone then
+      return;
     }
+    if (text.length > JOURNAL_MAX_FILE) return;
+    var j = readJournal();
+    j.seq = Math.max(j.seq, storedSeq()) + 1;
+    j.files[path] = text;
+    keep(JOURNAL, JSON.stringify(j));
   }
 
   function restoreJournal() {
@@ -99,7 +114,7 @@
         console.warn("profile: cannot store the profile (" + err + ")");
       } else {
         Module["profileSyncs"]++;
-        if (seq > storedSeq()) localStorage.setItem(STORED, String(seq));
+        if (seq > storedSeq()) keep(STORED, String(seq));
       }
       if (again) {
         again = false;
