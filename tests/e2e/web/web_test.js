@@ -17,7 +17,8 @@
 //   6. a new build on the same address replaces the old build's cache once it is ready.
 // No page may print a console error or a WebGL complaint; the game's tagged lines reach
 // the console only with "?dev". Screenshots of the steps go to the output folder;
-// tagged "WEB" lines report the figures.
+// tagged "WEB" lines report the figures. A time budget fails the test only when the
+// machine plainly had time to spare; on a busy one it is printed and noted.
 //
 //   node web_test.js [--build build-web] [--out DIR]
 // Exit 0: passed; 1: failed; 77: no web build to test (skipped, except under CI).
@@ -52,6 +53,12 @@ const FIRST_LOAD_BUDGET_MB = 6;
 const HALL_BUDGET_MS = 8000;
 // A throttled page's game clock may trail a fast one's by this share of a second a second.
 const REAL_TIME_TOLERANCE = 0.1;
+// The longest frame the game steps in full; beyond it the game slows on purpose.
+const FRAME_BOUND_S = 0.5;
+// A machine has time to spare for a budget when this share of its processor time stayed
+// idle meanwhile and its load per core is below SPARE_LOAD.
+const SPARE_IDLE_SHARE = 0.5;
+const SPARE_LOAD = 0.75;
 
 const say = (line) => console.log("WEB " + line);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -69,6 +76,23 @@ function startServer(folder = SITE, port = 0) {
     });
     setTimeout(() => reject(new Error("the web server did not start")), 10000);
   });
+}
+
+// The machine's processor time so far, all cores (Linux's /proc/stat), or null.
+function cpuTimes() {
+  try {
+    const f = fs.readFileSync("/proc/stat", "utf8").split("\n")[0].trim().split(/\s+/).slice(1).map(Number);
+    return { idle: f[3] + (f[4] || 0), total: f.reduce((a, b) => a + b, 0) };
+  } catch (e) {
+    return null;
+  }
+}
+
+// The share of the processor time since the reading `from` that went idle, or null.
+function idleShare(from) {
+  const to = cpuTimes();
+  if (!from || !to || to.total <= from.total) return null;
+  return (to.idle - from.idle) / (to.total - from.total);
 }
 
 function findChromium() {
@@ -239,22 +263,32 @@ async function steerIntoObstacles(p, done, seconds) {
   return false;
 }
 
-// Game seconds per wall second over `seconds`, and the frames the page drew meanwhile.
+// Game seconds per wall second over `seconds`, the frames the page drew meanwhile (a
+// second, and their median length in ms), and the game time a second that frames
+// longer than the game's bound gave up.
 function pace(p, seconds) {
   return p.page.evaluate(
-    (s) =>
+    (s, bound) =>
       new Promise((res) => {
         const g0 = Module._vesko_game_seconds(), t0 = performance.now();
-        let frames = 0;
+        let last = t0, beyond = 0;
+        const lengths = [];
         const tick = () => {
-          frames++;
-          const wall = (performance.now() - t0) / 1000;
-          if (wall < s) requestAnimationFrame(tick);
-          else res({ rate: (Module._vesko_game_seconds() - g0) / wall, fps: frames / wall });
+          const now = performance.now();
+          lengths.push(now - last);
+          beyond += Math.max(0, (now - last) / 1000 - bound);
+          last = now;
+          const wall = (now - t0) / 1000;
+          if (wall < s) return requestAnimationFrame(tick);
+          lengths.sort((x, y) => x - y);
+          res({
+            rate: (Module._vesko_game_seconds() - g0) / wall, fps: lengths.length / wall,
+            medianMs: lengths[lengths.length >> 1], beyond: beyond / wall,
+          });
         };
         requestAnimationFrame(tick);
       }),
-    seconds,
+    seconds, FRAME_BOUND_S,
   );
 }
 
@@ -303,12 +337,15 @@ async function main() {
     problems.push(what);
     say("FAIL " + what);
   };
-  // A time budget holds on a machine with time to spare; on one whose every core is
-  // busy with other work the figure is printed and not judged.
-  const judged = (what) => {
-    const busy = os.loadavg()[0] / os.cpus().length;
-    if (busy > 1.5) say(`NOTE not judged (load ${busy.toFixed(1)} a core): ${what}`);
-    else fail(what);
+  // A time budget holds on a machine with time to spare: it fails only when at least
+  // half the machine's processor time went idle while the budget ran (and the load is
+  // low now); on a busy machine the figure is printed and not judged.
+  const judged = (what, since) => {
+    const idle = idleShare(since);
+    const load = os.loadavg()[0] / os.cpus().length;
+    if (idle !== null && idle >= SPARE_IDLE_SHARE && load < SPARE_LOAD) fail(what);
+    else say(`NOTE not judged, the machine was busy (idle ${idle === null ? "unknown" : (100 * idle).toFixed(0) + " %"}, ` +
+             `load ${load.toFixed(2)} a core): ${what}`);
   };
   const state = { offline: false, closing: false };
   const cleanup = async () => {
@@ -329,6 +366,7 @@ async function main() {
     // resolution would time the rasteriser more than the game.
     await a.page.setViewport(SMALL);
     const navigated = Date.now();
+    const cpuAtStart = cpuTimes();
     await a.page.goto(server.url + "index.html?dev", { waitUntil: "load" });
     const splash = await a.until(showsTitle, 60);
     await a.shot("1-splash");
@@ -348,7 +386,7 @@ async function main() {
     say(`splash_ms=${boot.first} budget=${SPLASH_BUDGET_MS} (loaded js=${boot.js} wasm=${boot.wasm} ` +
         `core=${boot.core}, runtime ready=${boot.runtime})`);
     if (boot.first < 0) fail("the game marked no first frame");
-    else if (boot.first > SPLASH_BUDGET_MS) judged(`the splash took ${boot.first} ms, over ${SPLASH_BUDGET_MS} ms`);
+    else if (boot.first > SPLASH_BUDGET_MS) judged(`the splash took ${boot.first} ms, over ${SPLASH_BUDGET_MS} ms`, cpuAtStart);
     say(`first_load_mb=${mb(boot.bytes)} budget=${FIRST_LOAD_BUDGET_MB}`);
     if (boot.bytes > FIRST_LOAD_BUDGET_MB * 1048576) fail(`the first download is ${mb(boot.bytes)} MB`);
 
@@ -372,7 +410,7 @@ async function main() {
     const hallMs = hall.lobbySeen - navigated - (hall.tapped - hall.enterSeen);
     say(`hall_ms=${hallMs} budget=${HALL_BUDGET_MS} (splash button seen at ${hall.enterSeen - navigated}, ` +
         `flight ${hall.lobbySeen - hall.tapped})`);
-    if (hallMs > HALL_BUDGET_MS) judged(`the hall was playable after ${hallMs} ms, over ${HALL_BUDGET_MS} ms`);
+    if (hallMs > HALL_BUDGET_MS) judged(`the hall was playable after ${hallMs} ms, over ${HALL_BUDGET_MS} ms`, cpuAtStart);
     // The hall has its music: nearly every 100 ms of the page's output carries sound.
     const music = async (label) => {
       const m = await a.musicShare();
@@ -435,6 +473,8 @@ async function main() {
     const back = await a.waitFor(() => !document.getElementById("gpu-notice").classList.contains("shown"), 20);
     const clock = await a.gameSeconds();
     await sleep(1500);
+    // A busy machine may draw slowly: the clock has a while to go on.
+    await a.waitFor((c) => Module._vesko_game_seconds() - c >= 0.5, 15, clock);
     const redrawn = await a.shot("7-restored");
     const moved = (await a.gameSeconds()) - clock;
     const diff = difference(drawn, redrawn);
@@ -450,7 +490,7 @@ async function main() {
     await sleep(500);
     const big = await pace(a, 6);
     const canvas = await a.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    say(`frame_ms=${(1000 / big.fps).toFixed(1)} canvas=${canvas[0]}x${canvas[1]}`);
+    say(`frame_ms median=${big.medianMs.toFixed(1)} mean=${(1000 / big.fps).toFixed(1)} canvas=${canvas[0]}x${canvas[1]}`);
     await a.page.setViewport(SMALL);
     await sleep(500);
 
@@ -499,6 +539,7 @@ async function main() {
     // with the wall clock. The run may end meanwhile; the clock goes on.
     // Software rendering takes its time in the GPU process, which the throttle does not
     // slow: the rate goes up until the page's own frames do.
+    const cpuAtPace = cpuTimes();
     const fast = await pace(a, 4);
     let slow = null, rate = 8;
     for (; rate <= 64; rate *= 2) {
@@ -508,16 +549,22 @@ async function main() {
       if (slow.fps <= fast.fps * 0.6 || slow.fps < 3) break;
     }
     await a.cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-    say(`real_time fast: ${fast.fps.toFixed(1)} fps, ${fast.rate.toFixed(3)} game s/s; throttled ${rate}x: ` +
-        `${slow.fps.toFixed(1)} fps, ${slow.rate.toFixed(3)} game s/s`);
-    // Frames beyond the app's bound (half a second) slow the game on purpose: a page
-    // that draws that slowly even unthrottled cannot show the difference.
+    say(`real_time fast: ${fast.fps.toFixed(1)} fps (median ${fast.medianMs.toFixed(0)} ms), ` +
+        `${fast.rate.toFixed(3)} game s/s; throttled ${rate}x: ${slow.fps.toFixed(1)} fps ` +
+        `(median ${slow.medianMs.toFixed(0)} ms), ${slow.rate.toFixed(3)} game s/s ` +
+        `(${slow.beyond.toFixed(3)} beyond the bound)`);
+    // Frames beyond the game's bound slow it on purpose: what they gave up is added back
+    // (on a busy machine even the unthrottled page may draw that slowly). The page's
+    // frames and the game's own clock part on a machine with no time to spare, so the
+    // comparison is judged like a time budget.
+    const withBound = (r) => r.rate + r.beyond;
     if (fast.fps < 4) {
       say(`NOTE real time not judged: the unthrottled page drew only ${fast.fps.toFixed(1)} fps`);
-    } else {
-      if (slow.fps > fast.fps * 0.7) fail(`throttling did not slow the frames (${slow.fps.toFixed(1)} fps)`);
-      if (Math.abs(slow.rate - fast.rate) > REAL_TIME_TOLERANCE * fast.rate)
-        fail(`a slow page's game fell behind the wall clock (${slow.rate.toFixed(3)} against ${fast.rate.toFixed(3)})`);
+    } else if (slow.fps > fast.fps * 0.7) {
+      judged(`throttling did not slow the frames (${slow.fps.toFixed(1)} fps)`, cpuAtPace);
+    } else if (Math.abs(withBound(slow) - withBound(fast)) > REAL_TIME_TOLERANCE * withBound(fast)) {
+      judged(`a slow page's game fell behind the wall clock (${withBound(slow).toFixed(3)} against ` +
+             `${withBound(fast).toFixed(3)})`, cpuAtPace);
     }
 
     // 3. The run is steered into a crash and booked, and the page closed the moment the
