@@ -223,8 +223,8 @@ int strip(Capture& c) {
         c.undrawn(1);
       }
       std::vector<vec3> lf, rf;
-      // A figure's animator knows when each foot is down; its stance foot swings through
-      // an arc, so a height band would miss most of a quick stance.
+      // A figure's animator says when each foot is down; the measurement then holds it
+      // to that: the flagged foot must stay on the ground and keep pace with it.
       std::vector<bool> down_l, down_r;
       const AnimRig* rig = hero->rig();
       for (int i = 0; i < 120; ++i) {
@@ -235,10 +235,8 @@ int strip(Capture& c) {
           lf.push_back(l);
           rf.push_back(r);
           if (rig) {
-            const float sf = AnimRig::stance_fraction(g.speed);
-            const float t01 = std::fmod(std::fmod(rig->gait_phase / vr::TAU, 1.0f) + 1.0f, 1.0f);
-            down_l.push_back(t01 < sf);
-            down_r.push_back(std::fmod(t01 + 0.5f, 1.0f) < sf);
+            down_l.push_back(rig->foot_planted(0));
+            down_r.push_back(rig->foot_planted(1));
           }
         }
       }

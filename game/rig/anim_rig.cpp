@@ -66,52 +66,65 @@ void AnimRig::_apply(const Pose& p) {
     if (vr::Node3D* j = ch->pose_joint(i)) j->set_rotation_degrees(p[static_cast<size_t>(i)]);
 }
 
-float AnimRig::stance_fraction(float v) {
-  if (v < 2.4f) return 0.62f;
-  // A sprinter's foot is down for ever less of the stride.
-  return 0.42f - 0.2f * ramp(v, 6.0f, 12.0f);
+float AnimRig::cadence_for(bool run, float v, float leg) const {
+  const GaitShape g = run ? run_shape(v) : walk_shape();
+  // A stance covers 2 * stance * v / c metres of ground; past the longest stride only
+  // quicker steps keep a planted foot in pace with it.
+  return std::max(run ? run_cadence : walk_cadence, 2.0f * g.stance * v / (g.stride * leg));
 }
 
-float AnimRig::cadence_for(float c, float v) {
-  // Once the stride is as long as the legs reach, only quicker steps keep a planted
-  // foot in pace with the ground.
-  return std::max(c, stance_fraction(v) * v / (MAX_SWEEP * LEG_L));
-}
-
-AnimRig::Pose AnimRig::locomotion_pose(float c_base, float v, float dt) {
-  const float c = cadence_for(c_base, v);
+AnimRig::Pose AnimRig::locomotion_pose(bool run, float v, float dt) {
+  const float vb = ch ? ch->look.vb : VB_M;
+  const float thigh = 0.44f * vb, shin = 0.5f * vb - 0.1f, leg = thigh + shin;
+  const float reach = 0.985f * leg;
+  const GaitShape g = run ? run_shape(v) : walk_shape();
+  const float c = cadence_for(run, v, leg);
   gait_phase += vr::PI * c * dt;
   float t01 = std::fmod(gait_phase / vr::TAU, 1.0f);
   if (t01 < 0) t01 += 1.0f;
-  const float L = v / std::max(0.4f, c);
-  const float sf = stance_fraction(v);
-  const float s_max = std::clamp(sf * L / LEG_L, 0.06f, MAX_SWEEP);
-  LegGeometry leg;
-  leg.rod = LEG_L;
-  if (ch) {
-    leg.thigh = 0.44f * ch->look.vb;
-    leg.shin = 0.5f * ch->look.vb - 0.1f;
+  const float cycle = 2.0f / c;
+  const float half = g.stance * v / c;
+  // Running in place lifts the feet less than a full stride does.
+  const float lift = g.lift * leg * (0.35f + 0.65f * std::min(1.0f, 2.0f * half / (g.stride * leg)));
+  const float u[2] = {t01, std::fmod(t01 + 0.5f, 1.0f)};
+  const FootPlace feet[2] = {foot_place(g, u[0], half, lift, v, cycle), foot_place(g, u[1], half, lift, v, cycle)};
+  // The hip rides on the planted legs, lowest at mid-stance where the knee gives; while
+  // both feet are up it arcs from take-off to touch-down.
+  float hip = 1e9f;
+  for (int s = 0; s < 2; ++s)
+    if (feet[s].down) {
+      const float r = reach * (1.0f - g.dip * std::sin(vr::PI * u[s] / g.stance));
+      hip = std::min(hip, std::sqrt(std::max(0.0f, r * r - feet[s].z * feet[s].z)));
+    }
+  if (hip > 1e8f) {
+    const float q = std::clamp((std::fmod(t01, 0.5f) - g.stance) / std::max(1e-3f, 0.5f - g.stance), 0.0f, 1.0f);
+    hip = std::sqrt(std::max(0.0f, reach * reach - half * half)) + g.rise * leg * std::sin(vr::PI * q);
   }
-  const LegAngles l = leg_cycle(t01, sf, s_max, leg), r = leg_cycle(std::fmod(t01 + 0.5f, 1.0f), sf, s_max, leg);
-  const float tl = l.thigh * thigh_sign, tr = r.thigh * thigh_sign;
-  const float g = gait_phase, sg = std::sin(g);
+  loco_root_y_ = hip - leg;
+  LegAngles a[2];
+  for (int s = 0; s < 2; ++s) {
+    a[s] = solve_leg(feet[s].z, feet[s].y - hip, thigh, shin);
+    // The foot stays level against thigh and knee, then takes its own pitch.
+    a[s].foot = -(a[s].thigh + a[s].knee) + feet[s].pitch;
+    planted_[static_cast<size_t>(s)] = feet[s].down;
+  }
+  const float tl = a[0].thigh, tr = a[1].thigh;
+  const float gp = gait_phase, sg = std::sin(gp);
   const float lean = std::clamp(v / 6.0f, 0.0f, 1.0f) * (v > 2.4f ? 14.0f : 8.0f);
   const ArmSwing arms = arm_swing(tl, tr);
   Pose p{};
   p[LEG_L_] = vec3(tl, 0, 0);
   p[LEG_R_] = vec3(tr, 0, 0);
-  p[SHIN_L_] = vec3(l.knee, 0, 0);
-  p[SHIN_R_] = vec3(r.knee, 0, 0);
-  // The foot stays level against thigh and knee; its own angle then lifts the toe at
-  // heel strike and in the swing and the heel at push-off (negative X lifts the toe).
-  p[FOOT_L_] = vec3(-(tl + l.knee) + l.foot, 0, 0);
-  p[FOOT_R_] = vec3(-(tr + r.knee) + r.foot, 0, 0);
+  p[SHIN_L_] = vec3(a[0].knee, 0, 0);
+  p[SHIN_R_] = vec3(a[1].knee, 0, 0);
+  p[FOOT_L_] = vec3(a[0].foot, 0, 0);
+  p[FOOT_R_] = vec3(a[1].foot, 0, 0);
   p[ARM_L_] = arms.arm_l;
   p[ARM_R_] = arms.arm_r;
   p[FORE_L_] = arms.fore_l;
   p[FORE_R_] = arms.fore_r;
   p[TORSO_] = vec3(lean, -3.2f * sg, 1.5f * sg);
-  p[HEAD_] = vec3(-0.6f * lean - 1.6f * std::sin(2.0f * g), 2.4f * sg, 0);
+  p[HEAD_] = vec3(-0.6f * lean - 1.6f * std::sin(2.0f * gp), 2.4f * sg, 0);
   return p;
 }
 
@@ -171,7 +184,7 @@ void AnimRig::update(float dt, float speed) {
   float curl = 0.3f;
   if (state == "walk" || state == "run") {
     const bool run = state == "run";
-    pose = locomotion_pose(run ? run_cadence : walk_cadence, speed, dt);
+    pose = locomotion_pose(run, speed, dt);
     curl = run ? 0.78f : 0.34f;
   } else {
     ch->animate(dt, 0.0f, true);
@@ -189,16 +202,13 @@ void AnimRig::update(float dt, float speed) {
 
   vec3 root_pos = ch->root->position(), root_rot = ch->root->rotation_degrees();
   if (is_locomotion(state)) {
-    const float bounce = state == "run" ? 0.03f : 0.02f;
-    const float a = std::clamp(speed / 4.0f, 0.35f, 1.5f);
-    const float g = gait_phase;
-    // The body is lowest in mid-stance, over the planted foot. Its sway and turn swing
-    // the planted foot sideways, so they fade out as the steps quicken.
-    const float dip = vr::PI * stance_fraction(speed);
-    const float sway = 1.0f - ramp(speed, 3.5f, 7.0f);
-    root_pos = vec3(0.014f * a * sway * std::sin(g), -1.3f * bounce * std::abs(std::cos(g - dip)) + 0.65f * bounce, 0);
-    root_rot = vec3(0, 4.5f * a * sway * std::sin(g), 0);
-  } else if (state == "hit") {
+    // The feet are placed from the hip: the body neither sways nor turns over them.
+    root_pos = vec3(0, loco_root_y_, 0);
+    root_rot = vec3(0.0f);
+  } else {
+    planted_ = {stands_idle(state), stands_idle(state)};
+  }
+  if (state == "hit") {
     root_pos.y += -0.055f * ramp(t, 0, 0.1f) * (1 - ramp(t, 0.1f, 0.44f));
     root_pos.z += -0.215f * ramp(t, 0.04f, 0.22f) * (1 - ramp(t, 0.55f, 0.8f));
   } else if (state == "attack") {
@@ -212,6 +222,7 @@ void AnimRig::update(float dt, float speed) {
     root_rot = from_root_rot_ + (root_rot - from_root_rot_) * w;
     curl = from_curl_ + (curl - from_curl_) * w;
     if (w >= 1.0f) fading_ = false;
+    planted_ = {false, false};  // the feet are on their way to where the state puts them
   }
   _apply(pose);
   ch->set_hand_curl(curl);

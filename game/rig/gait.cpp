@@ -7,35 +7,57 @@ namespace game {
 
 using vr::vec3;
 
-LegAngles leg_cycle(float t01, float sf, float s_max, const LegGeometry& leg) {
-  constexpr float STANCE_KNEE = 6.0f;
-  // Ankle offset = reach * sin(thigh - lean): the bent knee adds a constant lean.
-  float reach = leg.rod, lean = 0.0f;
-  if (leg.thigh > 0.0f && leg.shin > 0.0f) {
-    const float k = vr::deg_to_rad(STANCE_KNEE);
-    const float fwd = leg.thigh + leg.shin * std::cos(k), side = leg.shin * std::sin(k);
-    reach = std::hypot(fwd, side);
-    lean = std::atan2(side, fwd);
+namespace {
+
+GaitShape mix(const GaitShape& a, const GaitShape& b, float w) {
+  auto m = [w](float x, float y) { return x + (y - x) * w; };
+  return {m(a.stance, b.stance), m(a.stride, b.stride), m(a.lift, b.lift), m(a.dip, b.dip), m(a.rise, b.rise)};
+}
+
+float hump(float x, float a, float b, float c, float d) { return vr::ramp(x, a, b) * (1.0f - vr::ramp(x, c, d)); }
+
+}  // namespace
+
+GaitShape walk_shape() { return {0.62f, 0.8f, 0.13f, 0.01f, 0.0f}; }
+
+GaitShape run_shape(float v) {
+  constexpr GaitShape JOG = {0.36f, 0.75f, 0.31f, 0.055f, 0.045f};
+  constexpr GaitShape SPRINT = {0.22f, 0.84f, 0.49f, 0.07f, 0.078f};
+  GaitShape g = mix(JOG, SPRINT, vr::ramp(v, 3.6f, 7.5f));
+  // At the run's own speeds a foot is down for ever less of the cycle; otherwise the
+  // legs would have to turn over faster still to keep pace with the ground.
+  g.stance -= 0.06f * vr::ramp(v, 13.0f, 24.0f);
+  return g;
+}
+
+FootPlace foot_place(const GaitShape& g, float u, float half, float lift, float speed, float cycle) {
+  FootPlace f;
+  if (u < g.stance) {
+    f.z = half * (1.0f - 2.0f * u / g.stance);  // even pace backward: the ground passing under
+    f.down = true;
+    return f;
   }
-  auto thigh_for = [&](float offset) {
-    return vr::rad_to_deg(std::asin(std::clamp(offset / reach, -1.0f, 1.0f)) + lean);
-  };
-  const float sweep = leg.rod * s_max;
-  LegAngles a;
-  if (t01 < sf) {
-    const float u = t01 / sf;
-    a.thigh = thigh_for(sweep * (1.0f - 2.0f * u));
-    a.knee = STANCE_KNEE;
-    a.foot = -7.0f * (1.0f - u) + 24.0f * std::max(0.0f, u - 0.74f) / 0.26f;
-  } else {
-    const float w = (t01 - sf) / std::max(0.001f, 1.0f - sf);
-    const float back = thigh_for(-sweep), front = thigh_for(sweep);
-    const float sw = std::sin(vr::PI * w);
-    a.thigh = back + (front - back) * w * w * (3.0f - 2.0f * w);
-    a.knee = 8.0f + 52.0f * sw;
-    a.foot = -6.0f - 18.0f * sw;
-  }
-  return a;
+  const float w = (u - g.stance) / std::max(1e-3f, 1.0f - g.stance);
+  // Leaves and meets the ground moving back at some of the ground's pace, so the foot
+  // does not stop dead under the body; a little heel kick behind, a reach ahead.
+  const float m = -0.35f * speed * (1.0f - g.stance) * cycle;
+  const float w2 = w * w, w3 = w2 * w;
+  f.z = -half * (2 * w3 - 3 * w2 + 1) + m * (w3 - 2 * w2 + w) + half * (3 * w2 - 2 * w3) + m * (w3 - w2);
+  f.y = lift * std::pow(std::sin(vr::PI * w), 0.7f);
+  // The toe points down as the foot leaves, and comes up to meet the ground.
+  f.pitch = 26.0f * hump(w, 0.0f, 0.15f, 0.3f, 0.6f) - 9.0f * vr::ramp(w, 0.7f, 0.95f);
+  return f;
+}
+
+LegAngles solve_leg(float dz, float dy, float a, float b) {
+  const float d = std::clamp(std::hypot(dz, dy), std::fabs(a - b) + 1e-3f, (a + b) * 0.9995f);
+  const float aim = std::atan2(dz, -dy);
+  const float at_hip = std::acos(std::clamp((a * a + d * d - b * b) / (2 * a * d), -1.0f, 1.0f));
+  const float at_knee = std::acos(std::clamp((a * a + b * b - d * d) / (2 * a * b), -1.0f, 1.0f));
+  LegAngles out;
+  out.thigh = -vr::rad_to_deg(aim + at_hip);
+  out.knee = vr::rad_to_deg(vr::PI - at_knee);
+  return out;
 }
 
 LegAngles gait_keys(float t, float amp) {

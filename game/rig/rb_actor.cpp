@@ -249,7 +249,7 @@ void RbActor::play(const std::string& state, float, float speed) {
   float rate = 1.0f;
   if (state == "run") {
     wanted = speed > 5.2f && has_clip("run_fast") ? "run_fast" : "run";
-    rate = _rate_for(wanted, speed, 3.6f, 0.65f, 4.0f);
+    rate = _rate_for(wanted, speed, 3.6f, 0.65f, 4.5f);
   } else if (state == "walk") {
     wanted = "walk";
     rate = _rate_for(wanted, speed, 1.4f, 0.5f, 2.5f);

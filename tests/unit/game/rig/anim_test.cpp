@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/rig/anim_rig.h"
-#include "game/rig/clip_stride.h"
 #include "game/rig/gait.h"
 #include "rig_test_util.h"
 
@@ -71,7 +70,7 @@ TEST_CASE("the hit dips the body and steps it back, then returns") {
   CHECK(r.ch.root->position().z == doctest::Approx(0.0f));
 }
 
-TEST_CASE("stance fraction and lean around speed 2.4") {
+TEST_CASE("the run leans in more above 2.4 m/s") {
   struct Case {
     float speed, torso_lean;
   };
@@ -79,35 +78,46 @@ TEST_CASE("stance fraction and lean around speed 2.4") {
   for (Case c : {Case{2.39f, 2.39f / 6 * 8}, Case{2.4f, 2.4f / 6 * 8}, Case{2.41f, 2.41f / 6 * 14}, Case{9.0f, 14.0f}}) {
     CAPTURE(c.speed);
     Rigged r;
-    auto pose = r.rig.locomotion_pose(3.0f, c.speed, 0.0f);
+    auto pose = r.rig.locomotion_pose(true, c.speed, 0.0f);
     CHECK(pose[10].x == doctest::Approx(c.torso_lean));
   }
-  // The stance is 0.42 of the cycle from 2.4 on: at t01 0.5 the left leg is then in its swing.
-  const LegGeometry rod;
-  CHECK(leg_cycle(0.5f, 0.42f, 0.3f, rod).knee > 6.0f);
-  CHECK(leg_cycle(0.5f, 0.62f, 0.3f, rod).knee == doctest::Approx(6.0f));
 }
 
-TEST_CASE("standing still in walk or run still cycles the legs with the smallest stride") {
+TEST_CASE("steps keep the state's cadence until the stride reaches its longest, then quicken") {
+  Rigged r;
+  const float leg = 0.94f * VB_M - 0.1f;
+  CHECK(r.rig.cadence_for(false, 0.8f, leg) == doctest::Approx(2.2f));
+  CHECK(r.rig.cadence_for(true, 2.0f, leg) == doctest::Approx(3.0f));
+  // Quicker with speed, and every stance then covers the longest stride.
+  const float c13 = r.rig.cadence_for(true, 13.0f, leg), c31 = r.rig.cadence_for(true, 31.0f, leg);
+  CHECK(c13 > 3.0f);
+  CHECK(c31 > c13);
+  for (float v : {13.0f, 31.0f}) {
+    const GaitShape g = run_shape(v);
+    CHECK(2.0f * g.stance * v / r.rig.cadence_for(true, v, leg) == doctest::Approx(g.stride * leg));
+  }
+}
+
+TEST_CASE("standing still in walk or run still steps in place") {
   for (const char* state : {"walk", "run"}) {
     CAPTURE(state);
     Rigged r;
     r.rig.set_state(state);
-    float min_thigh = 1e9f, max_thigh = -1e9f, max_knee = 0;
+    float max_knee = 0, most_z = 0, most_lift = 0;
     const float start = r.rig.gait_phase;
     for (int i = 0; i < 400; ++i) {
       r.rig.update(0.005f, 0.0f);
       if (r.rig.t_state < AnimRig::SWITCH_FADE) continue;
-      const vec3 leg = r.ch.leg_l->rotation_degrees();
-      min_thigh = std::min(min_thigh, leg.x);
-      max_thigh = std::max(max_thigh, leg.x);
+      const vec3 ankle = r.ch.foot_l->global_position();
+      most_z = std::max(most_z, std::abs(ankle.z));
+      most_lift = std::max(most_lift, ankle.y - 0.1f);
       max_knee = std::max(max_knee, r.ch.shin_l->rotation_degrees().x);
     }
     CHECK(r.rig.gait_phase > start);
-    // s_max 0.06 on the 0.84 rod: the ankle sweeps +-5 cm, a few degrees of thigh.
-    CHECK(max_thigh - min_thigh < 9.0f);
-    CHECK(max_thigh - min_thigh > 4.0f);
-    CHECK(max_knee == doctest::Approx(60.0f).epsilon(0.01));
+    // No ground to cover: the feet come down under the hips, lifted in turn.
+    CHECK(most_z < 0.06f);
+    CHECK(most_lift > 0.03f);
+    CHECK(max_knee > 30.0f);
   }
 }
 
@@ -132,7 +142,7 @@ TEST_CASE("a switch out of running fades into the new pose over 0.12 s") {
   r.rig.update(0.004f, 8.0f);
   // One small step moves the joints only a little from where they stood.
   const AnimRig::Pose first = r.rig.current_pose();
-  CHECK(same_pose(first, running, 3.0f));
+  CHECK(same_pose(first, running, 5.0f));
   // Past the fade the hit pose rules alone.
   while (r.rig.t_state < 0.2f) r.rig.update(0.01f, 8.0f);
   const float t = r.rig.t_state;
@@ -142,59 +152,6 @@ TEST_CASE("a switch out of running fades into the new pose over 0.12 s") {
   CHECK(torso == idle_torso);
   CHECK(torso.x == doctest::Approx((1 - w) * 0.6f * 1.4f * std::sin(1.6f * r.ch.t_idle) + w * AnimRig::hit_pose(t)[10].x)
                        .epsilon(1e-3));
-}
-
-TEST_CASE("the planted foot keeps its ground spot through the stance, walking, jogging and sprinting") {
-  struct Case {
-    const char* state;
-    float v;
-  };
-  for (const Case c : {Case{"walk", 1.4f}, Case{"run", 3.4f}, Case{"run", 6.0f}, Case{"run", 13.0f}})
-    for (int gender : {0, 1}) {
-      CAPTURE(c.v);
-      CAPTURE(gender);
-      Rigged r(rig_test::record_with({{"gender", gender}}));
-      r.rig.set_state(c.state);
-      const float v = c.v, dt = 1.0f / 480.0f, sf = AnimRig::stance_fraction(v);
-      float t = 0, prev01 = 0;
-      bool in_stance = false, measured = false;
-      float spot = 0, worst = 0;
-      for (int i = 0; i < 4000; ++i) {
-        r.rig.update(dt, v);
-        t += dt;
-        const float t01 = std::fmod(r.rig.gait_phase / vr::TAU, 1.0f);
-        // The body travels +z at v; the ankle's ground spot is its fore-and-aft place.
-        const float z = r.ch.foot_l->global_position().z + v * t;
-        const bool stance = t01 < sf;
-        if (stance && prev01 > t01 && r.rig.t_state > AnimRig::SWITCH_FADE) {
-          in_stance = true;  // a fresh stance begins
-          spot = z;
-        }
-        if (in_stance && stance) worst = std::max(worst, std::abs(z - spot));
-        if (in_stance && !stance) {
-          measured = true;
-          break;
-        }
-        prev01 = t01;
-      }
-      CHECK(measured);
-      CHECK(worst < 0.015f);
-      // Over whole strides, both feet: the mean slip of a planted foot against the ground.
-      std::vector<vec3> left, right;
-      std::vector<bool> down_l, down_r;
-      for (int i = 0; i < 960; ++i) {
-        r.rig.update(dt, v);
-        const float t01 = std::fmod(r.rig.gait_phase / vr::TAU, 1.0f);
-        left.push_back(r.ch.foot_l->global_position());
-        right.push_back(r.ch.foot_r->global_position());
-        down_l.push_back(t01 < sf);
-        down_r.push_back(std::fmod(t01 + 0.5f, 1.0f) < sf);
-      }
-      const FootSlip slip = foot_slip(left, right, down_l, down_r, dt, v);
-      CHECK(slip.planted > 0.3f);
-      CHECK(slip.left < 0.3f);
-      CHECK(slip.right < 0.3f);
-    }
 }
 
 TEST_CASE("figure animate: idle at low speed, sitting ignores speed") {

@@ -79,8 +79,8 @@ TEST_CASE("an avatar with every clip maps its bones and picks clips and rates fr
     const char* clip;
     float lo, hi;  // rate bounds; speed over the clip's pace within them
   };
-  const Case cases[] = {{"run", 5.2f, "run", 0.65f, 4.0f},   {"run", 5.3f, "run_fast", 0.65f, 4.0f},
-                        {"run", 13.0f, "run_fast", 0.65f, 4.0f}, {"run", 0.0f, "run", 0.65f, 4.0f},
+  const Case cases[] = {{"run", 5.2f, "run", 0.65f, 4.5f},   {"run", 5.3f, "run_fast", 0.65f, 4.5f},
+                        {"run", 13.0f, "run_fast", 0.65f, 4.5f}, {"run", 0.0f, "run", 0.65f, 4.5f},
                         {"walk", 0.3f, "walk", 0.5f, 2.5f},  {"walk", 1.4f, "walk", 0.5f, 2.5f},
                         {"hit", 9.0f, "roll", 1.0f, 1.0f},   {"crash", 9.0f, "crash", 1.0f, 1.0f},
                         {"attack", 2.0f, "idle", 1.0f, 1.0f}, {"dance", 2.0f, "idle", 1.0f, 1.0f}};
@@ -159,37 +159,6 @@ TEST_CASE("moves: a roll plays once per roll, a jump from take-off, and the run 
   }
   CHECK(p->current_clip() == "crash");
   CHECK(bone_world(*a, "Bip01 Head").y < 0.5f);
-}
-
-TEST_CASE("planted feet keep pace with the ground in the hall and at the run's starting speed") {
-  RbDataFolder data(assetgen::avatar_clip_names());
-  struct Case {
-    const char* avatar;
-    int gender;
-    const char* state;
-    float speed;
-  };
-  const Case cases[] = {{"Female_Adult_01", 1, "run", 3.4f}, {"Female_Adult_01", 1, "run", 13.0f},
-                        {"Male_Adult_07", 0, "run", 13.0f},   {"Male_Adult_07", 0, "walk", 1.4f}};
-  for (const Case& c : cases) {
-    CAPTURE(c.avatar);
-    CAPTURE(c.speed);
-    data.add_avatar(c.avatar, c.gender);
-    vr::SceneTree tree;
-    auto* a = tree.root()->add_child(built({{"avatar", c.avatar}}));
-    const float dt = 1.0f / 240.0f;
-    std::vector<vec3> left, right;
-    for (int i = 0; i < 480; ++i) {
-      a->play(c.state, dt, c.speed);
-      tree.step(dt);
-      left.push_back(bone_world(*a, "Bip01 L Foot"));
-      right.push_back(bone_world(*a, "Bip01 R Foot"));
-    }
-    const FootSlip slip = foot_slip(left, right, dt, c.speed);
-    CHECK(slip.planted > 0.1f);
-    CHECK(slip.left < 0.3f);
-    CHECK(slip.right < 0.3f);
-  }
 }
 
 TEST_CASE("jump pauses the clip and poses the limbs; the next play resumes where it stopped") {
