@@ -17,7 +17,7 @@ int lightcheck(Capture& c);  // LIGHTCHECK lines: the hero's materials and the l
 int matdump(Capture& c);     // MATDUMP lines: every part of a procedural hero
 
 // Character and camera probes.
-int strip(Capture& c);      // walk and run frame strips, FOOT_CONTACT
+int strip(Capture& c);      // walk, run, roll and jump frame strips, FOOT_CONTACT
 int rigspin(Capture& c);    // the hero by quarter turns
 int rigdemo(Capture& c);    // RIG_COST_US_PER_UPDATE and the states before a fixed camera
 int autorun(Capture& c);    // a moving run, one shot

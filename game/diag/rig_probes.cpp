@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,26 @@ int strip(Capture& c) {
   // The hall's walk speed, the start gate's run in place and the run's starting speed.
   const Gait gaits[] = {{"walk", "walk", 1.6f, true}, {"lobby", "run", 3.4f, false}, {"gate", "run", 6.0f, false},
                         {"run", "run", 13.0f, true}};
+  // FRAMES drawn frames, `every` steps of `step` apart, side by side in one sheet.
+  auto film = [&](const std::string& name, int every, const std::function<void()>& step) {
+    vr::Rgba8Image sheet;
+    sheet.width = cell_w * FRAMES;
+    sheet.height = cell_h;
+    sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    for (int i = 0; i < FRAMES; ++i) {
+      for (int k = 1; k < every; ++k) {
+        step();
+        c.undrawn(1);
+      }
+      step();
+      c.frames(1);
+      vr::Rgba8Image frame;
+      if (c.save_shots && c.app().read_pixels(frame))
+        crop_into(frame, frame.width / 2 - cell_w / 2, frame.height / 2 - cell_h / 2 + 60, cell_w, cell_h, sheet,
+                  i * cell_w);
+    }
+    return save_sheet(c, name, sheet);
+  };
   for (const bool procedural : {false, true}) {
     ActorBase* hero = stage.add_hero(procedural);
     const char* kind = dynamic_cast<RbActor*>(hero) ? "avatar" : "figure";
@@ -240,21 +261,7 @@ int strip(Capture& c) {
           }
         }
       }
-      if (g.sheet) {
-        vr::Rgba8Image sheet;
-        sheet.width = cell_w * FRAMES;
-        sheet.height = cell_h;
-        sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
-        for (int i = 0; i < FRAMES; ++i) {
-          hero->play(g.state, Capture::DT, g.speed);
-          c.frames(1);
-          vr::Rgba8Image frame;
-          if (c.save_shots && c.app().read_pixels(frame))
-            crop_into(frame, frame.width / 2 - cell_w / 2, frame.height / 2 - cell_h / 2 + 60, cell_w, cell_h, sheet,
-                      i * cell_w);
-        }
-        ok = save_sheet(c, std::string("strip_") + kind + "_" + g.name, sheet) && ok;
-      }
+      if (g.sheet) ok = film(std::string("strip_") + kind + "_" + g.name, 1, [&] { hero->play(g.state, Capture::DT, g.speed); }) && ok;
       // Foot contact: the figure runs in place, so a planted foot should slide back at
       // the running speed; the slip is how far it strays from that.
       if (lf.size() < 2) {
@@ -279,6 +286,14 @@ int strip(Capture& c) {
                     kind, g.name, g.state, g.speed, min_y, slip.planted, lift, slip.left, slip.right, slip.worst());
       vr::out_line(buf);
     }
+    // From the run into a roll and out again, then a jump from take-off to landing.
+    ok = film(std::string("strip_") + kind + "_roll", 3, [&, n = 0]() mutable {
+      hero->play(n++ < 39 ? "roll" : "run", Capture::DT, 13.0f);
+    }) && ok;
+    ok = film(std::string("strip_") + kind + "_jump", 5, [&, n = 0]() mutable {
+      if (n++ < 62) hero->jump();
+      else hero->play("run", Capture::DT, 13.0f);
+    }) && ok;
     hero->hide();
   }
   return ok ? 0 : 1;
@@ -553,7 +568,7 @@ int rbsheet(Capture& c) {
       if (row == "jump") a->play("run", Capture::DT, 13.0f);
       for (int i = 0; i < warm; ++i) {
         if (row == "jump") a->jump();
-        else if (row == "roll") a->play("hit", Capture::DT, 0.0f);
+        else if (row == "roll") a->play("roll", Capture::DT, 0.0f);
         else a->play(row, Capture::DT, row == "run" ? 13.0f : 0.0f);
         c.undrawn(1);
       }

@@ -41,7 +41,7 @@ void Actor::dance(int index, float dt) {
 }
 
 void Actor::jump() {
-  if (figure_) figure_->jump_pose();
+  if (rig_) rig_->jump();
 }
 
 void Actor::anim(float dt, float speed, bool grounded) {

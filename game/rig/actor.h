@@ -18,7 +18,7 @@ class Actor : public ActorBase {
   void build(const Record& record) override;
   // A new state switches the animator; every call advances it by dt at speed.
   void play(const std::string& state, float dt, float speed = 0.0f) override;
-  // The figure's fixed airborne pose; the animator stands still meanwhile.
+  // The animator's jump, from take-off; the next play lands.
   void jump() override;
   // The figure's own gait, without the animator.
   void anim(float dt, float speed, bool grounded = true) override;

@@ -3,9 +3,9 @@
 // shop portrait) is driven through these four operations, whichever kind it is.
 //
 //   build(record)          once, right after creation (before or after placing it)
-//   play(state, dt, speed) every frame on the ground: "idle", "walk", "run", "hit",
-//                          "attack"; any other name plays the idle
-//   jump()                 every frame in the air: a fixed airborne pose
+//   play(state, dt, speed) every frame on the ground: "idle", "walk", "run", "roll"
+//                          (the runner's tuck), "hit", "attack"; any other name idles
+//   jump()                 every frame in the air: the jump from take-off to landing
 //   anim(dt, speed, grounded) an alternative direct drive of the own gait
 //   dance(index, dt)       every frame of a dance, standing in place
 //

@@ -21,7 +21,9 @@ enum J { LEG_L_, LEG_R_, SHIN_L_, SHIN_R_, FOOT_L_, FOOT_R_, ARM_L_, ARM_R_, FOR
 bool is_locomotion(const std::string& s) { return s == "walk" || s == "run"; }
 // States whose pose begins at the standing idle pose.
 bool starts_idle(const std::string& s) { return !is_locomotion(s); }
-bool stands_idle(const std::string& s) { return !is_locomotion(s) && s != "attack" && s != "hit"; }
+bool stands_idle(const std::string& s) { return !is_locomotion(s) && s != "attack" && s != "hit" && s != "roll"; }
+
+float hump(float x, float a, float b, float c, float d) { return ramp(x, a, b) * (1.0f - ramp(x, c, d)); }
 
 }  // namespace
 
@@ -44,15 +46,22 @@ void AnimRig::set_state(const std::string& s) {
   if (s == state) return;
   // A change from standing into a state that itself begins at the idle pose needs no
   // fade; every other change fades from the pose the joints hold now.
-  fading_ = ch && ch->has_body() && !(stands_idle(state) && starts_idle(s));
-  if (fading_) {
-    from_pose_ = current_pose();
-    from_root_pos_ = ch->root->position();
-    from_root_rot_ = ch->root->rotation_degrees();
-    from_curl_ = ch->hand_curl;
-  }
+  const bool fade = !(stands_idle(state) && starts_idle(s)) || airborne_;
   state = s;
   t_state = 0;
+  if (fade) _start_fade();
+  else fading_ = false;
+}
+
+void AnimRig::_start_fade() {
+  fading_ = ch && ch->has_body();
+  if (!fading_) return;
+  from_pose_ = current_pose();
+  from_root_pos_ = ch->root->position();
+  // A whole turn (the end of a roll) is no turn: the fade must not unwind it.
+  from_root_rot_ = glm::mod(ch->root->rotation_degrees() + vec3(180.0f), vec3(360.0f)) - vec3(180.0f);
+  from_curl_ = ch->hand_curl;
+  fade_t_ = 0;
 }
 
 AnimRig::Pose AnimRig::blend(const Pose& a, const Pose& b, float w) {
@@ -176,9 +185,138 @@ AnimRig::Pose AnimRig::hit_pose(float t) {
   return p;
 }
 
+AnimRig::Pose AnimRig::tuck_pose() {
+  Pose p{};
+  // Knees to the chest, heels to the seat, the back and head curled over them and the
+  // hands round the shins.
+  p[LEG_L_] = vec3(-104, 0, 0);
+  p[LEG_R_] = vec3(-98, 0, 0);
+  p[SHIN_L_] = vec3(158, 0, 0);
+  p[SHIN_R_] = vec3(156, 0, 0);
+  p[FOOT_L_] = vec3(-20, 0, 0);
+  p[FOOT_R_] = vec3(-20, 0, 0);
+  p[TORSO_] = vec3(68, 0, 0);
+  p[HEAD_] = vec3(40, 0, 0);
+  p[ARM_L_] = vec3(-40, 0, 6);
+  p[ARM_R_] = vec3(-40, 0, -6);
+  p[FORE_L_] = vec3(-80, 0, 0);
+  p[FORE_R_] = vec3(-80, 0, 0);
+  return p;
+}
+
+float AnimRig::tuck_at(float t) { return hump(t, 0.0f, 0.12f, 0.48f, ROLL_LENGTH); }
+
+void AnimRig::_roll_root(float t, vec3& pos, vec3& rot_deg) const {
+  const float turn = 360.0f * ramp(t, 0.08f, 0.54f);
+  // The body turns about the tucked ball's middle, level with the hips and ahead of
+  // them; how high it rides is left to the ground (_ground).
+  const vec3 middle(0.0f, ch->look.hip_y, 0.36f * ch->look.vb);
+  const float a = vr::deg_to_rad(turn), c = std::cos(a), sn = std::sin(a);
+  pos = middle - vec3(middle.x, middle.y * c - middle.z * sn, middle.y * sn + middle.z * c);
+  rot_deg = vec3(turn, 0.0f, 0.0f);
+}
+
+void AnimRig::_ground() {
+  // The body's lowest point from a few points round it, each with the thickness of the
+  // piece there: soles, knees, seat, back, shoulders, head, elbows, wrists and fingers.
+  struct Probe {
+    const vr::Node3D* joint;
+    vec3 at;
+    float radius;
+  };
+  const FigureLook& k = ch->look;
+  const std::array<Probe, 18> probes = {{{ch->foot_l, vec3(0, -0.1f, 0), 0},
+                                         {ch->foot_l, vec3(0, -0.1f, 0.24f), 0},
+                                         {ch->foot_r, vec3(0, -0.1f, 0), 0},
+                                         {ch->foot_r, vec3(0, -0.1f, 0.24f), 0},
+                                         {ch->shin_l, vec3(0.0f), 0.07f},
+                                         {ch->shin_r, vec3(0.0f), 0.07f},
+                                         {ch->root, vec3(0, k.hip_y, -0.05f), 0.1f},
+                                         {ch->torso, vec3(0, 0.25f, 0), 0.14f},
+                                         {ch->torso, vec3(0, k.torso_h - 0.06f, 0), 0.13f},
+                                         {ch->head_pivot, vec3(0, 0.15f, -0.03f), 0.125f},
+                                         {ch->root, vec3(0, k.hip_y + 0.1f, 0), 0.12f},
+                                         {ch->fore_l, vec3(0.0f), 0.05f},
+                                         {ch->fore_r, vec3(0.0f), 0.05f},
+                                         {ch->fore_l, vec3(0, -0.3f, 0), 0.04f},
+                                         {ch->fore_r, vec3(0, -0.3f, 0), 0.04f},
+                                         {ch->arm_l, vec3(0.0f), 0.06f},
+                                         {ch->arm_r, vec3(0.0f), 0.06f},
+                                         {ch->root, vec3(0, k.hip_y - 0.1f, 0.05f), 0.09f}}};
+  const vr::mat4 to_figure = glm::inverse(ch->global_transform());
+  float low = 1e9f;
+  for (const Probe& p : probes)
+    if (p.joint) low = std::min(low, vr::transform_point(to_figure * p.joint->global_transform(), p.at).y - p.radius);
+  for (const vr::Node3D* tip : ch->fing_b)
+    low = std::min(low, vr::transform_point(to_figure * tip->global_transform(), vec3(0, -0.035f, 0)).y - 0.015f);
+  if (low > 1e8f) return;
+  vec3 pos = ch->root->position();
+  pos.y -= low;
+  ch->root->set_position(pos);
+}
+
+AnimRig::Pose AnimRig::jump_pose_at(float t) {
+  // Push off with the legs stretched, knees up at the top (the left leading), then the
+  // legs reach down for the landing; the arms go forward and up, then out for balance.
+  const float push = 1.0f - ramp(t, 0.0f, 0.18f);
+  const float tuck = hump(t, 0.08f, 0.35f, 0.62f, 0.9f);
+  const float reach = ramp(t, 0.62f, 0.95f);
+  const float up = ramp(t, 0.0f, 0.2f) * (1.0f - 0.6f * reach);
+  Pose p{};
+  const float tl = 14 * push - 72 * tuck - 26 * reach, kl = 9 + 89 * tuck + 20 * reach;
+  const float tr = 26 * push - 46 * tuck - 9 * reach, kr = 20 * push + 83 * tuck + 31 * reach;
+  p[LEG_L_] = vec3(tl, 0, 0);
+  p[SHIN_L_] = vec3(kl, 0, 0);
+  p[FOOT_L_] = vec3(29 * push - 12 * tuck, 0, 0);
+  p[LEG_R_] = vec3(tr, 0, 0);
+  p[SHIN_R_] = vec3(kr, 0, 0);
+  p[FOOT_R_] = vec3(34 * push - 12 * tuck, 0, 0);
+  p[ARM_L_] = vec3(-12 - 95 * up, 0, -10 - 10 * up - 28 * reach);
+  p[ARM_R_] = vec3(-12 - 80 * up, 0, 10 + 10 * up + 28 * reach);
+  p[FORE_L_] = vec3(-25 - 35 * up, 0, 0);
+  p[FORE_R_] = vec3(-25 - 45 * up, 0, 0);
+  p[TORSO_] = vec3(6 + 8 * tuck, 0, 0);
+  p[HEAD_] = vec3(-4 - 4 * tuck, 0, 0);
+  return p;
+}
+
+void AnimRig::jump() {
+  if (!ch || !ch->has_body()) return;
+  if (!airborne_) {
+    _start_fade();  // from the pose of the take-off
+    airborne_ = true;
+    air_t_ = 0.0f;
+  }
+  Pose pose = jump_pose_at(air_t_);
+  vec3 root_pos(0.0f), root_rot(0.0f);
+  float curl = 0.55f;
+  if (fading_) {
+    const float w = std::min(1.0f, air_t_ / SWITCH_FADE);
+    pose = blend(from_pose_, pose, w);
+    root_pos = from_root_pos_ * (1.0f - w);
+    root_rot = from_root_rot_ * (1.0f - w);
+    curl = from_curl_ + (curl - from_curl_) * w;
+    if (w >= 1.0f) fading_ = false;
+  }
+  planted_ = {false, false};
+  _apply(pose);
+  ch->set_hand_curl(curl);
+  ch->root->set_position(root_pos);
+  ch->root->set_rotation_degrees(root_rot);
+}
+
+void AnimRig::process(float dt) {
+  if (airborne_) air_t_ += dt;
+}
+
 void AnimRig::update(float dt, float speed) {
   if (!ch || !ch->has_body()) return;
+  if (airborne_) {
+    airborne_ = false;
+    _start_fade();  // landed: back into the state from the air pose
+  }
   t_state += dt;
+  fade_t_ += dt;
   const float t = t_state;
   Pose pose;
   float curl = 0.3f;
@@ -197,6 +335,10 @@ void AnimRig::update(float dt, float speed) {
       const float w = ramp(t, 0, 0.08f) * (1 - ramp(t, 0.44f, 0.62f));
       pose = blend(pose, hit_pose(t), w);
       curl = 0.3f + 0.25f * w;
+    } else if (state == "roll") {
+      const float w = tuck_at(t);
+      pose = blend(pose, tuck_pose(), w);
+      curl = 0.3f + 0.5f * w;
     }
   }
 
@@ -213,10 +355,12 @@ void AnimRig::update(float dt, float speed) {
     root_pos.z += -0.215f * ramp(t, 0.04f, 0.22f) * (1 - ramp(t, 0.55f, 0.8f));
   } else if (state == "attack") {
     root_pos.z += 0.02f * ramp(t, 0.16f, 0.26f) * (1 - ramp(t, 0.3f, 0.6f));
+  } else if (state == "roll") {
+    _roll_root(t, root_pos, root_rot);
   }
 
   if (fading_) {
-    const float w = std::min(1.0f, t / SWITCH_FADE);
+    const float w = std::min(1.0f, fade_t_ / SWITCH_FADE);
     pose = blend(from_pose_, pose, w);
     root_pos = from_root_pos_ + (root_pos - from_root_pos_) * w;
     root_rot = from_root_rot_ + (root_rot - from_root_rot_) * w;
@@ -228,6 +372,7 @@ void AnimRig::update(float dt, float speed) {
   ch->set_hand_curl(curl);
   ch->root->set_position(root_pos);
   ch->root->set_rotation_degrees(root_rot);
+  if (state == "roll" && t < ROLL_LENGTH) _ground();
 }
 
 }  // namespace game

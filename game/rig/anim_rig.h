@@ -1,6 +1,6 @@
 #pragma once
 // AnimRig: the procedural animator of a Character. Named states ("idle", "walk",
-// "run", "attack", "hit"; any other name stands idle), a timer per state, a walking and
+// "run", "attack", "hit", "roll"; any other name stands idle), a timer per state, a walking and
 // running cycle whose planted foot stays on the ground and keeps pace with it, and timed
 // attack and hit reactions that ease in over the idle pose. At a state change the
 // joints fade from where they stood into the new state over SWITCH_FADE seconds, so
@@ -11,6 +11,11 @@
 // foot passes back under the hip at the ground's pace, the body riding on the planted
 // leg; in the air it swings forward in an arc. Steps quicken with speed once a stride
 // is as long as the legs allow.
+//
+// The roll tucks the figure into a ball that turns once forward over its shoulders, as
+// long as the runner's roll; a jump (every frame in the air) pushes off, pulls the knees
+// up at the top and reaches down for the landing, over the second a jump lasts. Both
+// ease in from the pose the joints held and out into the next.
 
 #include <array>
 #include <string>
@@ -33,9 +38,18 @@ class AnimRig : public vr::Node {
 
   AnimRig() : vr::Node("AnimRig") {}
 
+  static constexpr float ROLL_LENGTH = 0.62f;  // seconds, the runner's roll
+  static constexpr float JUMP_LENGTH = 1.0f;   // seconds, a jump from flat ground
+
   void setup(Character* figure);
   void set_state(const std::string& s);
   void update(float dt, float speed);
+  // One frame in the air: the jump pose at the time since take-off (the first call
+  // takes off); the next update lands and fades back into the state.
+  void jump();
+  // The jump's clock runs on the frame clock while airborne.
+  void process(float dt) override;
+  bool airborne() const { return airborne_; }
 
   Character* ch = nullptr;
   std::string state = "idle";
@@ -58,17 +72,30 @@ class AnimRig : public vr::Node {
   float locomotion_root_y() const { return loco_root_y_; }
   static Pose attack_pose(float t);
   static Pose hit_pose(float t);
+  // The full tuck of the roll, and how far into it the figure is at t (0 ... 1).
+  static Pose tuck_pose();
+  static float tuck_at(float t);
+  static Pose jump_pose_at(float t);
   static Pose blend(const Pose& a, const Pose& b, float w);
   Pose current_pose() const;
 
  private:
   void _apply(const Pose& p);
+  void _start_fade();
+  // The body root's place and turn in the roll at t: turning about the tucked body's
+  // middle.
+  void _roll_root(float t, vr::vec3& pos, vr::vec3& rot_deg) const;
+  // Moves the body root up or down so that its lowest point touches the ground.
+  void _ground();
   // Where the joints stood at the last state change, and whether to fade from there.
   Pose from_pose_{};
   vr::vec3 from_root_pos_{0.0f}, from_root_rot_{0.0f};
   float from_curl_ = 0;
   bool fading_ = false;
   float loco_root_y_ = 0;
+  bool airborne_ = false;
+  float air_t_ = 0;
+  float fade_t_ = 0;
   std::array<bool, 2> planted_{true, true};
 };
 

@@ -253,7 +253,7 @@ void RbActor::play(const std::string& state, float, float speed) {
   } else if (state == "walk") {
     wanted = "walk";
     rate = _rate_for(wanted, speed, 1.4f, 0.5f, 2.5f);
-  } else if (state == "hit" && has_clip("roll")) {
+  } else if ((state == "roll" || state == "hit") && has_clip("roll")) {
     wanted = "roll";
   } else if (state == "crash" && has_clip("crash")) {
     wanted = "crash";

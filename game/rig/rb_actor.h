@@ -8,7 +8,7 @@
 //   idle, walk, run, run_fast  loop; "walk" and "run" play them at a rate that makes a
 //                              planted foot keep pace with the ground, from the pace
 //                              measured on this skeleton when the clip loads
-//   roll   state "hit" (the runner's roll), once from the start of the state
+//   roll   states "roll" (the runner's roll) and "hit", once from the start of the state
 //   crash  state "crash" (the runner hitting something), once, holding the last pose
 //   jump   jump(), once from take-off; without it jump() holds a fixed airborne pose
 //   dance_victory, dance_hiphop, dance_funny, dance_star, dance_legendary

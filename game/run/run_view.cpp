@@ -184,7 +184,7 @@ void RunScene::_present(double alpha, float dt) {
   if (player && s.board == BoardState::Broken) player->set_visible(s.blink_t <= 0.0 || std::fmod(s.blink_t, 0.2) < 0.1);
   if (player && s.alive) {
     if (s.roll_t > 0.0)
-      player->play("hit", dt, 0.0f);
+      player->play("roll", dt, 0.0f);
     else if (!s.grounded)
       player->jump();
     else

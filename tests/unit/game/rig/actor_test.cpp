@@ -55,10 +55,10 @@ TEST_CASE("play switches the animator on a new state and always advances it") {
   CHECK(actor->rig()->state == "run");
   actor->play("run", 0.1f, 0.0f);
   CHECK(actor->rig()->t_state == doctest::Approx(0.2f));
-  // Airborne frames hold the pose and the phase; running resumes where it stood.
+  // Airborne frames hold the phase; running resumes where it stood.
   const float phase = actor->rig()->gait_phase;
   for (int i = 0; i < 5; ++i) actor->jump();
-  CHECK(actor->figure()->leg_l->rotation_degrees().x == doctest::Approx(-28.0f));
+  CHECK(actor->rig()->airborne());
   CHECK(actor->rig()->gait_phase == phase);
   actor->play("run", 0.01f, 0.0f);
   CHECK(actor->rig()->gait_phase == doctest::Approx(phase + vr::PI * 3.0f * 0.01f));

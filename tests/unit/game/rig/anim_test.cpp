@@ -208,3 +208,78 @@ TEST_CASE("gait keys interpolate with a smooth step; thigh and knee scale with a
   CHECK(gait_keys(0.06f, 1.0f).thigh == doctest::Approx(19.5f));  // halfway: smooth step 0.5
   CHECK(gait_keys(0.999f, 1.0f).foot == doctest::Approx(-12.0f).epsilon(0.01));
 }
+
+namespace {
+
+// The lowest and highest point of the figure's pieces in the world.
+void body_span(Character& ch, float& low, float& high) {
+  low = 1e9f;
+  high = -1e9f;
+  for (vr::MeshInstance3D* mi : rig_test::pieces_of(&ch)) {
+    if (!mi->mesh || !mi->is_visible_in_tree() || mi == ch.shadow) continue;
+    const vr::Aabb b = mi->mesh->aabb().transformed(mi->global_transform());
+    low = std::min(low, b.min.y);
+    high = std::max(high, b.max.y);
+  }
+}
+
+}  // namespace
+
+TEST_CASE("the roll tucks into a ball that turns once forward and stands up again") {
+  for (const Record& rec : {Character::defaults(), rig_test::record_with({{"gender", 1}, {"height", 2}}),
+                            rig_test::record_with({{"height", 0}, {"build", 2}})}) {
+    Rigged r(rec);
+    r.rig.set_state("run");
+    for (int i = 0; i < 30; ++i) r.rig.update(1.0f / 60.0f, 13.0f);
+    r.rig.set_state("roll");
+    float turned = 0, lowest = 1e9f, top_mid = 0;
+    while (r.rig.t_state < AnimRig::ROLL_LENGTH) {
+      r.rig.update(1.0f / 240.0f, 13.0f);
+      turned = std::max(turned, r.ch.root->rotation_degrees().x);
+      float low, high;
+      body_span(r.ch, low, high);
+      lowest = std::min(lowest, low);
+      if (r.rig.t_state > 0.15f && r.rig.t_state < 0.45f) top_mid = std::max(top_mid, high);
+    }
+    CHECK(turned == doctest::Approx(360.0f));
+    // A ball on the ground, half the height of the runner standing.
+    CHECK(lowest > -0.06f);
+    CHECK(lowest < 0.05f);
+    CHECK(top_mid < 1.1f);
+    // Out of it the figure stands where it began.
+    CHECK(r.ch.root->position().y == doctest::Approx(0.0f).epsilon(0.001));
+    CHECK(r.ch.root->position().z == doctest::Approx(0.0f).epsilon(0.001));
+    // Into the run again without winding the turn back.
+    r.rig.set_state("run");
+    r.rig.update(1.0f / 60.0f, 13.0f);
+    CHECK(std::abs(r.ch.root->rotation_degrees().x) < 1.0f);
+  }
+}
+
+TEST_CASE("a jump eases in from the run, pulls the knees up, reaches down, and lands back into the run") {
+  Rigged r;
+  r.rig.set_state("run");
+  for (int i = 0; i < 40; ++i) r.rig.update(1.0f / 60.0f, 13.0f);
+  const AnimRig::Pose running = r.rig.current_pose();
+  const float phase = r.rig.gait_phase;
+  r.rig.jump();
+  CHECK(same_pose(r.rig.current_pose(), running));  // take-off starts where the run stood
+  CHECK_FALSE(r.rig.foot_planted(0));
+  float knee_top = 0;
+  for (int i = 0; i < 60; ++i) {
+    r.rig.process(1.0f / 60.0f);
+    r.rig.jump();
+    if (i == 20) knee_top = r.ch.shin_l->rotation_degrees().x;
+  }
+  CHECK(knee_top > 80.0f);                                   // knees up at the top
+  CHECK(r.ch.shin_l->rotation_degrees().x < knee_top - 40);  // legs reaching down
+  CHECK(r.rig.gait_phase == phase);
+  // Landing fades from the air pose; the run goes on from its phase.
+  const AnimRig::Pose air = r.rig.current_pose();
+  r.rig.update(0.004f, 13.0f);
+  CHECK_FALSE(r.rig.airborne());
+  CHECK(same_pose(r.rig.current_pose(), air, 6.0f));
+  for (int i = 0; i < 20; ++i) r.rig.update(1.0f / 60.0f, 13.0f);
+  CHECK(r.rig.gait_phase > phase);
+  CHECK((r.rig.foot_planted(0) || r.rig.foot_planted(1) || r.ch.root->position().y > -0.1f));
+}

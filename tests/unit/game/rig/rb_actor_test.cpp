@@ -82,7 +82,8 @@ TEST_CASE("an avatar with every clip maps its bones and picks clips and rates fr
   const Case cases[] = {{"run", 5.2f, "run", 0.65f, 4.5f},   {"run", 5.3f, "run_fast", 0.65f, 4.5f},
                         {"run", 13.0f, "run_fast", 0.65f, 4.5f}, {"run", 0.0f, "run", 0.65f, 4.5f},
                         {"walk", 0.3f, "walk", 0.5f, 2.5f},  {"walk", 1.4f, "walk", 0.5f, 2.5f},
-                        {"hit", 9.0f, "roll", 1.0f, 1.0f},   {"crash", 9.0f, "crash", 1.0f, 1.0f},
+                        {"roll", 9.0f, "roll", 1.0f, 1.0f},  {"hit", 9.0f, "roll", 1.0f, 1.0f},
+                        {"crash", 9.0f, "crash", 1.0f, 1.0f},
                         {"attack", 2.0f, "idle", 1.0f, 1.0f}, {"dance", 2.0f, "idle", 1.0f, 1.0f}};
   for (const Case& c : cases) {
     CAPTURE(c.state);
@@ -109,17 +110,17 @@ TEST_CASE("moves: a roll plays once per roll, a jump from take-off, and the run 
   tree.step(0.05f);
   // Rolling: the roll starts from its beginning, the body drops into a tuck, and the
   // clip holds once it has run out however long the state lasts.
-  a->play("hit", 0.016f, 0.0f);
+  a->play("roll", 0.016f, 0.0f);
   CHECK(p->current_clip() == "roll");
   CHECK(p->position() == doctest::Approx(0.0f));
   for (int i = 0; i < 18; ++i) {
     tree.step(1.0f / 60.0f);
-    a->play("hit", 1.0f / 60.0f, 0.0f);
+    a->play("roll", 1.0f / 60.0f, 0.0f);
   }
   CHECK(bone_world(*a, "Bip01 Pelvis").y < hip_rest - 0.3f);
   for (int i = 0; i < 40; ++i) {
     tree.step(1.0f / 60.0f);
-    a->play("hit", 1.0f / 60.0f, 0.0f);
+    a->play("roll", 1.0f / 60.0f, 0.0f);
   }
   CHECK(p->current_clip() == "roll");
   CHECK(p->position() == doctest::Approx(p->current_length()));
@@ -129,7 +130,7 @@ TEST_CASE("moves: a roll plays once per roll, a jump from take-off, and the run 
   CHECK(p->current_clip() == "run_fast");
   CHECK(bone_world(*a, "Bip01 Pelvis").y > hip_rest - 0.15f);
   // A second roll starts over.
-  a->play("hit", 0.016f, 0.0f);
+  a->play("roll", 0.016f, 0.0f);
   CHECK(p->position() == doctest::Approx(0.0f));
 
   // Jump: the clip starts at take-off and is not restarted by later airborne frames;
