@@ -33,6 +33,7 @@
 #include "game/rig/rb_actor.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/lobby_ui.h"
+#include "game/world/world_kit.h"
 
 namespace game::modes {
 
@@ -501,7 +502,8 @@ void shrink_into(const vr::Rgba8Image& frame, int x0, int y0, int w, int h, int 
 }  // namespace
 
 int rbsheet(Capture& c) {
-  // Contact sheets: each column one character, the rows idle, run, jump and roll; the
+  // Contact sheets: each column one character, the rows idle, run, jump, roll and a ride
+  // on a board (leaning half into a turn); the
   // whole cast, then a procedural man and woman (VZ_SHEET_FIGURES: figures only, every
   // hair style). VZ_SHEET_DIST, VZ_SHEET_LOOKY (the height looked at), VZ_SHEET_SHRINK,
   // VZ_SHEET_CELLW/H and VZ_SHEET_TURN (degrees) change the framing.
@@ -535,7 +537,13 @@ int rbsheet(Capture& c) {
   const int cell_w = sw.cell_w, cell_h = sw.cell_h, shrink = sw.shrink;
   const float dist = static_cast<float>(sw.dist);
   const float look_y = static_cast<float>(sw.look_y);
-  const char* rows[] = {"idle", "run", "jump", "roll"};
+  const char* rows[] = {"idle", "run", "jump", "roll", "ride"};
+  constexpr int ROWS = 5;
+  // The ride's board, under whoever's turn it is.
+  vr::Node3D* board = m.lobby().root->add_child(WorldKit::make_board("neon"));
+  board->set_position(stage.base());
+  board->set_rotation(vec3(0.0f, turn, 0.0f));
+  board->hide();
   bool ok = true;
   vr::Rgba8Image sheet;
   int sheet_no = 0, in_sheet = 0;
@@ -554,21 +562,24 @@ int rbsheet(Capture& c) {
     if (in_sheet == 0) {
       // The last sheet is only as wide as the characters left for it.
       sheet.width = cell_w * static_cast<int>(std::min<size_t>(per_sheet, who.size() - k));
-      sheet.height = cell_h * 4;
+      sheet.height = cell_h * ROWS;
       sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
     }
     ActorBase* a = stage.add(rec, at, procedural);
     a->set_rotation(vec3(0.0f, turn, 0.0f));
     stage.look(at + vec3(0.0f, look_y + 0.15f, dist), at + vec3(0.0f, look_y, 0.0f));
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < ROWS; ++r) {
       const std::string row = rows[r];
+      board->set_visible(row == "ride");
+      a->set_position(at + vec3(0.0f, row == "ride" ? WorldKit::BOARD_DECK_TOP : 0.0f, 0.0f));
       // Idle settles, the run reaches its speed, the jump nears its top, the roll is
       // half way over.
-      const int warm = row == "idle" ? 30 : row == "run" ? 20 : row == "jump" ? 28 : 17;
+      const int warm = row == "idle" ? 30 : row == "run" ? 20 : row == "jump" ? 28 : row == "roll" ? 17 : 40;
       if (row == "jump") a->play("run", Capture::DT, 13.0f);
       for (int i = 0; i < warm; ++i) {
         if (row == "jump") a->jump();
         else if (row == "roll") a->play("roll", Capture::DT, 0.0f);
+        else if (row == "ride") a->ride(Capture::DT, 0.5f);
         else a->play(row, Capture::DT, row == "run" ? 13.0f : 0.0f);
         c.undrawn(1);
       }
@@ -580,12 +591,14 @@ int rbsheet(Capture& c) {
       a->play("idle", Capture::DT, 0.0f);
     }
     a->hide();
+    board->hide();
     vr::out_line(std::string("RBSHEET ") +
                  (procedural ? "figure gender=" + std::to_string(rec.whole("gender", 0)) : rec.text("avatar")) +
                  " sheet=" + std::to_string(sheet_no) + " column=" + std::to_string(in_sheet));
     if (++in_sheet == per_sheet) flush();
   }
   flush();
+  board->queue_free();
   return ok ? 0 : 1;
 }
 

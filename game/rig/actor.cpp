@@ -40,6 +40,11 @@ void Actor::dance(int index, float dt) {
   figure_->dance(dt, index);
 }
 
+void Actor::ride(float dt, float lean) {
+  if (rig_) rig_->ride_lean = lean;
+  play("ride", dt, 0.0f);
+}
+
 void Actor::jump() {
   if (rig_) rig_->jump();
 }

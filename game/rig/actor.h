@@ -24,6 +24,8 @@ class Actor : public ActorBase {
   void anim(float dt, float speed, bool grounded = true) override;
   // The figure's own dance; the animator rests meanwhile.
   void dance(int index, float dt) override;
+  // The animator's ride, leaning by `lean`.
+  void ride(float dt, float lean) override;
 
   vr::Node3D* ch() override { return figure_; }
   AnimRig* rig() override { return rig_; }

@@ -8,6 +8,8 @@
 //   jump()                 every frame in the air: the jump from take-off to landing
 //   anim(dt, speed, grounded) an alternative direct drive of the own gait
 //   dance(index, dt)       every frame of a dance, standing in place
+//   ride(dt, lean)         every frame on a board: knees bent, arms out, leaning by
+//                          lean (-1 ... 1) toward the actor's own +x side
 //
 // An actor's origin lies on the ground between its feet and its front points along
 // local +z. Animation moves only inner joints, never the origin.
@@ -34,6 +36,9 @@ class ActorBase : public vr::Node3D {
   // One frame of dance number `index` (the dances table's order); the next play returns
   // to the ground animations. Without a dance of its own an actor idles.
   virtual void dance(int /*index*/, float dt) { play("idle", dt, 0.0f); }
+  // One frame on a board, leaning by `lean` (-1 ... 1, positive toward the actor's own
+  // +x) into a turn; the origin stands on the deck. The next play steps off.
+  virtual void ride(float dt, float /*lean*/) { play("idle", dt, 0.0f); }
 
   // The figure that is posed: a procedural actor's Character, an avatar actor itself.
   virtual vr::Node3D* ch() = 0;

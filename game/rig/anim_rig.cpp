@@ -21,7 +21,9 @@ enum J { LEG_L_, LEG_R_, SHIN_L_, SHIN_R_, FOOT_L_, FOOT_R_, ARM_L_, ARM_R_, FOR
 bool is_locomotion(const std::string& s) { return s == "walk" || s == "run"; }
 // States whose pose begins at the standing idle pose.
 bool starts_idle(const std::string& s) { return !is_locomotion(s); }
-bool stands_idle(const std::string& s) { return !is_locomotion(s) && s != "attack" && s != "hit" && s != "roll"; }
+bool stands_idle(const std::string& s) {
+  return !is_locomotion(s) && s != "attack" && s != "hit" && s != "roll" && s != "ride";
+}
 
 float hump(float x, float a, float b, float c, float d) { return ramp(x, a, b) * (1.0f - ramp(x, c, d)); }
 
@@ -271,12 +273,40 @@ AnimRig::Pose AnimRig::jump_pose_at(float t) {
   p[LEG_R_] = vec3(tr, 0, 0);
   p[SHIN_R_] = vec3(kr, 0, 0);
   p[FOOT_R_] = vec3(34 * push - 12 * tuck, 0, 0);
-  p[ARM_L_] = vec3(-12 - 95 * up, 0, -10 - 10 * up - 28 * reach);
-  p[ARM_R_] = vec3(-12 - 80 * up, 0, 10 + 10 * up + 28 * reach);
+  p[ARM_L_] = vec3(-12 - 62 * up, 0, -14 - 22 * up - 26 * reach);
+  p[ARM_R_] = vec3(-12 - 50 * up, 0, 14 + 22 * up + 26 * reach);
   p[FORE_L_] = vec3(-25 - 35 * up, 0, 0);
   p[FORE_R_] = vec3(-25 - 45 * up, 0, 0);
   p[TORSO_] = vec3(6 + 8 * tuck, 0, 0);
   p[HEAD_] = vec3(-4 - 4 * tuck, 0, 0);
+  return p;
+}
+
+AnimRig::Pose AnimRig::ride_pose(float t, float lean, vec3& root_pos, vec3& root_rot) const {
+  const float vb = ch ? ch->look.vb : VB_M;
+  const float thigh = 0.44f * vb, shin = 0.5f * vb - 0.1f, leg = thigh + shin;
+  const float sway = std::sin(vr::TAU * t / 2.4f), bob = std::sin(2.0f * vr::TAU * t / 2.4f);
+  lean = std::clamp(lean, -1.0f, 1.0f);
+  // The hips sink into bent knees; the feet stand apart along the board, the left ahead.
+  const float hip = 0.985f * leg * (0.86f + 0.01f * bob);
+  const float feet[2] = {0.2f * vb, -0.18f * vb};
+  Pose p{};
+  for (int s = 0; s < 2; ++s) {
+    const LegAngles a = solve_leg(feet[s], -hip, thigh, shin);
+    p[static_cast<size_t>(LEG_L_ + s)] = vec3(a.thigh, 0, 0);
+    p[static_cast<size_t>(SHIN_L_ + s)] = vec3(a.knee, 0, 0);
+    p[static_cast<size_t>(FOOT_L_ + s)] = vec3(-(a.thigh + a.knee), 0, 0);
+  }
+  // Turned a little toward the leading foot, the head looking ahead; arms out, the one
+  // on the inside of a turn lower.
+  p[TORSO_] = vec3(12 + 1.5f * bob, 22 + 3 * sway, 6 * lean);
+  p[HEAD_] = vec3(-6, -18 - 3 * sway, -4 * lean);
+  p[ARM_L_] = vec3(-14, 0, -62 - 8 * sway + 18 * lean);
+  p[ARM_R_] = vec3(-8, 0, 62 - 8 * sway + 18 * lean);
+  p[FORE_L_] = vec3(-28, 0, 0);
+  p[FORE_R_] = vec3(-22, 0, 0);
+  root_pos = vec3(0, hip - leg, 0);
+  root_rot = vec3(0, 0, -vr::rad_to_deg(RIDE_LEAN) * lean);
   return p;
 }
 
@@ -339,6 +369,8 @@ void AnimRig::update(float dt, float speed) {
       const float w = tuck_at(t);
       pose = blend(pose, tuck_pose(), w);
       curl = 0.3f + 0.5f * w;
+    } else if (state == "ride") {
+      curl = 0.15f;
     }
   }
 
@@ -357,6 +389,8 @@ void AnimRig::update(float dt, float speed) {
     root_pos.z += 0.02f * ramp(t, 0.16f, 0.26f) * (1 - ramp(t, 0.3f, 0.6f));
   } else if (state == "roll") {
     _roll_root(t, root_pos, root_rot);
+  } else if (state == "ride") {
+    pose = ride_pose(t, ride_lean, root_pos, root_rot);
   }
 
   if (fading_) {

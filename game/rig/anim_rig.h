@@ -1,6 +1,7 @@
 #pragma once
 // AnimRig: the procedural animator of a Character. Named states ("idle", "walk",
-// "run", "attack", "hit", "roll"; any other name stands idle), a timer per state, a walking and
+// "run", "attack", "hit", "roll", "ride"; any other name stands idle), a timer per
+// state, a walking and
 // running cycle whose planted foot stays on the ground and keeps pace with it, and timed
 // attack and hit reactions that ease in over the idle pose. At a state change the
 // joints fade from where they stood into the new state over SWITCH_FADE seconds, so
@@ -15,7 +16,9 @@
 // The roll tucks the figure into a ball that turns once forward over its shoulders, as
 // long as the runner's roll; a jump (every frame in the air) pushes off, pulls the knees
 // up at the top and reaches down for the landing, over the second a jump lasts. Both
-// ease in from the pose the joints held and out into the next.
+// ease in from the pose the joints held and out into the next. On a board ("ride") the
+// feet stand apart along it, the knees bent and the arms out, the body leaning by
+// ride_lean into a turn.
 
 #include <array>
 #include <string>
@@ -57,6 +60,7 @@ class AnimRig : public vr::Node {
   float gait_phase = 0;
   float walk_cadence = 2.2f;
   float run_cadence = 3.0f;
+  float ride_lean = 0;  // -1 ... 1, toward the figure's own +x
 
   // --- the formulas, exposed for probes and tests ---
   // Advances gait_phase by pi * steps per second * dt and returns the walk's or run's
@@ -76,6 +80,8 @@ class AnimRig : public vr::Node {
   static Pose tuck_pose();
   static float tuck_at(float t);
   static Pose jump_pose_at(float t);
+  // On a board at t into the ride; the body root's place and turn with it.
+  Pose ride_pose(float t, float lean, vr::vec3& root_pos, vr::vec3& root_rot) const;
   static Pose blend(const Pose& a, const Pose& b, float w);
   Pose current_pose() const;
 

@@ -7,6 +7,9 @@
 
 namespace game {
 
+// How far a rider leaning fully into a turn tilts on the board, radians.
+inline constexpr float RIDE_LEAN = 0.17f;
+
 // Thigh, knee and foot angles of one leg.
 struct LegAngles {
   float thigh = 0, knee = 0, foot = 0;

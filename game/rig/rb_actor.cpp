@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/rig/clip_stride.h"
+#include "game/rig/gait.h"
 #include "game/rig/rb_materials.h"
 #include "game/rig/rb_outfit.h"
 
@@ -24,14 +25,16 @@ constexpr const char* PART_NAMES[RbActor::PART_COUNT] = {
     "Pelvis",     "Spine1",     "Spine2",    "Neck",      "Head",   "L Clavicle", "R Clavicle",
     "L UpperArm", "R UpperArm", "L Forearm", "R Forearm", "L Hand", "R Hand",     "L Thigh",
     "R Thigh",    "L Calf",     "R Calf",    "L Foot",    "R Foot"};
-constexpr const char* CLIP_NAMES[] = {"idle",         "walk",        "run",         "run_fast",   "roll",
-                                      "jump",         "crash",       "dance_victory", "dance_hiphop", "dance_funny",
-                                      "dance_star",   "dance_legendary"};
+constexpr const char* CLIP_NAMES[] = {"idle",         "walk",         "run",         "run_fast",
+                                      "roll",         "jump",         "crash",       "ride",
+                                      "dance_victory", "dance_hiphop", "dance_funny", "dance_star",
+                                      "dance_legendary"};
 // The dance clips in the shop's order of dances.
 constexpr const char* DANCE_CLIPS[] = {"dance_victory", "dance_hiphop", "dance_funny", "dance_star", "dance_legendary"};
 // These loop; the others play once and hold their last pose.
 bool is_cycle(const std::string& name) {
-  return name == "idle" || name == "walk" || name == "run" || name == "run_fast" || name.starts_with("dance_");
+  return name == "idle" || name == "walk" || name == "run" || name == "run_fast" || name == "ride" ||
+         name.starts_with("dance_");
 }
 
 // The skeleton's first bone without a parent: its height offset is the one position a
@@ -243,6 +246,7 @@ void RbActor::play(const std::string& state, float, float speed) {
   const bool entered = state != state_ || airborne_;
   state_ = state;
   airborne_ = false;
+  if (model_ && state != "ride") model_->set_rotation(vec3(0.0f));
   if (!player_ || clips_.empty()) return;
   _try_start();
   std::string wanted = "idle";
@@ -257,6 +261,8 @@ void RbActor::play(const std::string& state, float, float speed) {
     wanted = "roll";
   } else if (state == "crash" && has_clip("crash")) {
     wanted = "crash";
+  } else if (state == "ride" && has_clip("ride")) {
+    wanted = "ride";
   }
   if (!has_clip(wanted)) {
     if (!has_clip("idle")) return;
@@ -326,8 +332,15 @@ void RbActor::idle_pose() {
   }
 }
 
+void RbActor::ride(float dt, float lean) {
+  play("ride", dt, 0.0f);
+  // Leaning into a turn: the whole body tilts about its feet on the deck.
+  if (model_) model_->set_rotation(vec3(0.0f, 0.0f, -RIDE_LEAN * std::clamp(lean, -1.0f, 1.0f)));
+}
+
 void RbActor::jump() {
   if (!skeleton_) return;
+  if (model_) model_->set_rotation(vec3(0.0f));
   const bool took_off = !airborne_;
   airborne_ = true;
   if (player_ && has_clip("jump")) {

@@ -10,6 +10,7 @@
 //                              measured on this skeleton when the clip loads
 //   roll   states "roll" (the runner's roll) and "hit", once from the start of the state
 //   crash  state "crash" (the runner hitting something), once, holding the last pose
+//   ride   ride(), looping: on a board, knees bent and arms out
 //   jump   jump(), once from take-off; without it jump() holds a fixed airborne pose
 //   dance_victory, dance_hiphop, dance_funny, dance_star, dance_legendary
 //          dance(index), looping, in the shop's order of dances
@@ -51,6 +52,8 @@ class RbActor : public ActorBase {
   void play(const std::string& state, float dt, float speed = 0.0f) override;
   void jump() override;
   void anim(float dt, float speed, bool grounded = true) override;
+  // The ride clip, the body tilted into the turn by `lean`.
+  void ride(float dt, float lean) override;
   // Plays the dance's generated clip (idles without one).
   void dance(int index, float dt) override;
   vr::Node3D* ch() override { return ch_; }

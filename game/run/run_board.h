@@ -17,6 +17,7 @@ constexpr double BOARD_RIDE_SECONDS = 10.0;
 constexpr double BOARD_BLINK_SECONDS = 1.5;
 constexpr double BOARD_DOUBLE_TAP = 0.3;  // seconds between the two taps of a double tap
 constexpr float BOARD_TAP_SLOP = 20.0f;   // canvas pixels a tap may move and stay a tap
+constexpr double RIDE_LEAN_GAP = 1.3;     // metres from the lane at which a rider leans fully
 // The pad's face buttons: A jumps and B rolls under the right thumb; the ride is Y, the
 // top one, apart from both so a hurried jump or roll never spends the run's one ride.
 constexpr vr::Key BOARD_KEY = vr::Key::B;

@@ -158,6 +158,8 @@ class RunScene : public vr::Node3D {
   void _build_stage();
   void _build_runner();
   void _build_board();
+  // How far the rider leans into a lane change (-1 ... 1, the actor's own sides).
+  float _ride_lean() const;
   std::unique_ptr<vr::Node3D> _make_chaser();
   void _build_chasers();
   void _build_hint();

@@ -187,6 +187,8 @@ void RunScene::_present(double alpha, float dt) {
       player->play("roll", dt, 0.0f);
     else if (!s.grounded)
       player->jump();
+    else if (s.board == BoardState::Riding)
+      player->ride(dt, _ride_lean());
     else
       player->play("run", dt, static_cast<float>(s.speed));
   }

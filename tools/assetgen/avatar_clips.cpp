@@ -323,6 +323,38 @@ vr::ClipPtr jump_clip() {
   });
 }
 
+// Standing on a board: feet apart along it (the left ahead), knees bent, the body
+// turned a little toward the leading foot, arms out for balance and swaying with it.
+vr::ClipPtr ride_clip() {
+  const float length = 2.4f;
+  const LegChain& c = leg_chain();
+  return sample_clip("ride", length, 32, true, [=](float t) {
+    const float sway = std::sin(vr::TAU * t / length), bob = std::sin(2.0f * vr::TAU * t / length);
+    Pose p;
+    // The hip sits lower than standing, riding up and down a little.
+    const float hip = c.reach() * (0.86f + 0.01f * bob);
+    const float root = c.ankle_y + hip - c.hip_y;
+    p.drop(root);
+    const float feet[2] = {0.11f * height(), -0.1f * height()};  // left, right
+    const int thighs[2] = {L_THIGH, R_THIGH};
+    for (int s = 0; s < 2; ++s) {
+      const LegAngles a = solve_leg(feet[s], c.ankle_y - (c.hip_y + root));
+      p.rel(thighs[s], Z(a.thigh));
+      p.rel(thighs[s] + 1, Z(a.knee));
+      p.rel(thighs[s] + 2, Z(-(a.thigh + a.knee)));
+    }
+    p.abs(SPINE1, Z(0.16f + 0.02f * bob));
+    p.abs(SPINE2, Z(0.06f) * X(0.22f + 0.03f * sway));
+    p.abs(NECK, Z(-0.12f) * X(-0.12f));
+    p.abs(HEAD, X(-0.08f - 0.03f * sway));
+    p.abs(L_UPPERARM, Y(0.38f + 0.12f * sway) * Z(-0.3f));
+    p.abs(R_UPPERARM, Y(-0.38f + 0.12f * sway) * Z(-0.2f));
+    p.abs(L_FOREARM, Z(-0.35f - 0.05f * sway));
+    p.abs(R_FOREARM, Z(-0.3f + 0.05f * sway));
+    return p;
+  });
+}
+
 // Hit from the front: thrown back, the knees give, down on the back, still.
 vr::ClipPtr crash_clip() {
   const float length = 0.9f;
@@ -364,7 +396,7 @@ constexpr GaitSpec SPRINT = {7.5f, 0.22f, 0.38f, 0.22f, 0.07f, 0.035f, 0.24f, 0.
 }  // namespace
 
 const std::vector<std::string>& avatar_clip_names() {
-  static const std::vector<std::string> names = {"idle", "walk", "run", "run_fast", "roll", "jump", "crash"};
+  static const std::vector<std::string> names = {"idle", "walk", "run", "run_fast", "roll", "jump", "crash", "ride"};
   return names;
 }
 
@@ -376,6 +408,7 @@ vr::ClipPtr make_avatar_clip(const std::string& name) {
   if (name == "roll") return roll_clip();
   if (name == "jump") return jump_clip();
   if (name == "crash") return crash_clip();
+  if (name == "ride") return ride_clip();
   return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "game/rig/actor.h"
 #include "game/rig/clip_stride.h"
 #include "game/rig/rb_actor.h"
+#include "tests/unit/game/rig/actor_points.h"
 #include "tests/unit/game/rig/rb_fixture.h"
 #include "tests/unit/game/rig/rig_test_util.h"
 
@@ -26,23 +27,6 @@ struct Gait {
 };
 // The hall's walk and run, the start gate's run in place, the run's start and its top.
 constexpr Gait GAITS[] = {{"walk", 1.6f}, {"run", 3.4f}, {"run", 6.0f}, {"run", 13.0f}, {"run", 31.0f}};
-
-bool feet_of(ActorBase& a, vec3& l, vec3& r) {
-  if (auto* p = dynamic_cast<Actor*>(&a)) {
-    l = p->figure()->foot_l->global_position();
-    r = p->figure()->foot_r->global_position();
-    return true;
-  }
-  auto* rb = dynamic_cast<RbActor*>(&a);
-  if (!rb || !rb->skeleton()) return false;
-  const vr::Skeleton3D* sk = rb->skeleton();
-  auto at = [&](int part) {
-    return vr::transform_point(sk->global_transform(), vec3(sk->bone_global_pose(rb->bone(part))[3]));
-  };
-  l = at(RbActor::L_FOOT);
-  r = at(RbActor::R_FOOT);
-  return true;
-}
 
 }  // namespace
 
@@ -76,7 +60,8 @@ TEST_CASE("a planted foot stays on the ground and keeps pace with it, avatars an
         a->play(g.state, dt, g.speed);
         tree.step(dt);
         vec3 l, r;
-        REQUIRE(feet_of(*a, l, r));
+        REQUIRE(rig_test::point_of(*a, rig_test::Point::LeftFoot, l));
+        REQUIRE(rig_test::point_of(*a, rig_test::Point::RightFoot, r));
         left.push_back(l);
         right.push_back(r);
         if (const AnimRig* rig = a->rig()) {

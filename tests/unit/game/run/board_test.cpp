@@ -5,6 +5,7 @@
 #include <doctest/doctest.h>
 
 #include "tests/unit/game/run/run_fixture.h"
+#include "game/world/world_kit.h"
 
 using namespace run_test;
 
@@ -130,4 +131,26 @@ TEST_CASE("two quick swipes are no double tap; two slow taps neither") {
   CHECK(r.board() == BoardState::Ready);
   r.tap(vr::vec2(200, 700));  // quick after the last one: a double tap
   CHECK(r.board() == BoardState::Riding);
+}
+
+TEST_CASE("riding, the runner stands on the deck and leans into a lane change") {
+  BoardRun r("wood");
+  r.press(vr::Key::B);
+  r.step(5);
+  auto& runner = *static_cast<ProbeActor*>(r.run->player);
+  CHECK(runner.state() == "ride");
+  CHECK(runner.position().y == doctest::Approx(r.run->board->position().y + WorldKit::BOARD_DECK_TOP));
+  CHECK(runner.last_lean == doctest::Approx(0.0f));
+  // To the left lane (-x): the runner faces -z, so it leans toward its own +x.
+  r.press(vr::Key::Left);
+  r.step(2);
+  CHECK(runner.last_lean > 0.5f);
+  r.step(60);
+  CHECK(std::abs(runner.last_lean) < 0.05f);
+  // In the air it jumps, off the board's ride it runs again.
+  r.press(vr::Key::Up);
+  CHECK(runner.jumps > 0);
+  r.step(int(BOARD_RIDE_SECONDS * 60));
+  CHECK(runner.state() == "run");
+  CHECK(runner.position().y == doctest::Approx(r.run->state().py + FOOT_OFFSET));
 }

@@ -29,11 +29,15 @@ class ProbeActor : public ActorBase {
     ++plays;
   }
   void jump() override { ++jumps; }
+  void ride(float dt, float lean) override {
+    play("ride", dt, 0.0f);
+    last_lean = lean;
+  }
   void anim(float, float, bool) override {}
   vr::Node3D* ch() override { return this; }
 
   std::string avatar;
-  float last_dt = 0.0f, last_speed = 0.0f;
+  float last_dt = 0.0f, last_speed = 0.0f, last_lean = 0.0f;
   int plays = 0, jumps = 0;
 };
 
