@@ -57,6 +57,16 @@ class Character : public vr::Node3D {
   // 0 open ... 1 closed.
   void set_hand_curl(float a);
   void dance(float dt, int index);
+  // Blinks now and then and turns the eyes toward the point looked at (or, with none,
+  // ahead with a glance aside now and then); every frame, whatever the body does.
+  void update_eyes(float dt);
+  // A point in the world to look at; look_ahead() forgets it.
+  void look_at_point(const vr::vec3& world);
+  void look_ahead() { has_look_target_ = false; }
+  // How far closed the eyes are (0 open ... 1 shut).
+  float blink_amount() const { return blink_; }
+  static constexpr float LID_OPEN_Y = 0.0092f;   // the lid above the eye's centre, open
+  static constexpr float LASH_OPEN_Y = 0.0034f;  // and its lash line
 
   // The twelve posed joints in the animator's order: leg_l, leg_r, shin_l, shin_r,
   // foot_l, foot_r, arm_l, arm_r, fore_l, fore_r, torso, head (head_pivot).
@@ -78,12 +88,17 @@ class Character : public vr::Node3D {
   std::vector<vr::Node3D*> fing_a, fing_b;
   float phase = 0, t_idle = 0, cur_speed = 0, lean = 0;
   float hand_curl = 0;  // the last value given to set_hand_curl
+  // Each eye's iris group and upper lid (left, right) and the eye's radius.
+  std::array<vr::Node3D*, 2> eye_gaze{}, eye_lid{};
+  float eye_r = 0.015f;
   vr::Node3D* weapon_node = nullptr;
   std::string weapon_kind;
   vr::MeshInstance3D* sole = nullptr;
   vr::MeshInstance3D* shadow = nullptr;
   // Materials of this figure, shared per (colour at 8 bits, roughness, metalness).
   std::map<std::string, vr::StandardMaterialPtr> mats;
+  // The torso loft's rings, for the trims laid on it.
+  std::vector<LoftRing> torso_rings;
 
   // --- piece builders: each piece is a child of `parent` at `centre`, returned ---
   vr::StandardMaterialPtr _mat(vr::Color c, float rough, float metal = 0.0f);
@@ -104,6 +119,9 @@ class Character : public vr::Node3D {
                                  float rough = 0.7f);
 
  private:
+  float eye_t_ = 0, blink_t_ = 1, next_blink_ = 1.8f, blink_ = 0;
+  vr::vec3 look_target_{0.0f};
+  bool has_look_target_ = false;
   vr::Node3D* _joint(vr::Node3D* parent, const std::string& name, vr::vec3 pos, vr::vec3 rot_deg = vr::vec3(0.0f));
   vr::MeshInstance3D* _piece(vr::Node3D* parent, vr::MeshPtr mesh, vr::MaterialPtr mat, vr::vec3 pos);
   vr::StandardMaterialPtr _own_mat(vr::Color c, float rough);

@@ -180,4 +180,58 @@ void Character::dance(float dt, int index) {
   }
 }
 
+void Character::look_at_point(const vec3& world) {
+  look_target_ = world;
+  has_look_target_ = true;
+}
+
+void Character::update_eyes(float dt) {
+  if (!head_pivot) return;
+  eye_t_ += dt;
+  blink_t_ += dt;
+  // A blink every 2.4 to 5 seconds, the lids down and up again in 0.18 s.
+  constexpr float BLINK = 0.18f;
+  if (eye_t_ >= next_blink_) {
+    blink_t_ = 0.0f;
+    const float r = std::fmod(std::fabs(std::sin(next_blink_ * 12.9898f) * 43758.547f), 1.0f);
+    next_blink_ = eye_t_ + 2.4f + 2.6f * r;
+  }
+  blink_ = blink_t_ < BLINK ? std::sin(vr::PI * blink_t_ / BLINK) : 0.0f;
+  // Where the eyes point, in the head's frame (x across, y up), as a fraction of the
+  // most they turn.
+  vr::vec2 look(0.0f);
+  if (has_look_target_) {
+    const vec3 at = vr::transform_point(glm::inverse(head_pivot->global_transform()), look_target_);
+    const vec3 from(0.0f, 0.138f, 0.0f);
+    const vec3 d = at - from;
+    if (d.z > 1e-3f) look = vr::vec2(d.x / d.z, d.y / d.z) * 2.5f;
+  } else {
+    // Ahead, with a short glance to one side and back every few seconds.
+    const float g = std::fmod(eye_t_, 6.5f);
+    const float side = std::fmod(std::floor(eye_t_ / 6.5f), 2.0f) < 1.0f ? 1.0f : -1.0f;
+    look.x = 0.6f * side * vr::ramp(g, 3.0f, 3.15f) * (1.0f - vr::ramp(g, 4.1f, 4.25f));
+  }
+  look = glm::clamp(look, vr::vec2(-1.0f), vr::vec2(1.0f));
+  const vec3 shift(0.3f * eye_r * look.x, 0.22f * eye_r * look.y, 0.0f);
+  for (size_t i = 0; i < 2; ++i) {
+    if (!eye_gaze[i] || !eye_lid[i]) continue;
+    vec3 p = eye_gaze[i]->position();
+    p.x = (i == 0 ? -1.0f : 1.0f) * std::fabs(eye_lid[i]->position().x) + shift.x;
+    p.y = eye_lid[i]->position().y + shift.y;
+    eye_gaze[i]->set_position(p);
+    // The lid slides down over the eye and grows to cover it; the lash line goes with it.
+    if (auto* lid = eye_lid[i]->find_child_as<vr::MeshInstance3D>("lid", false)) {
+      vec3 lp = lid->position();
+      lp.y = LID_OPEN_Y * (1.0f - blink_) - 0.2f * eye_r * blink_;
+      lid->set_position(lp);
+      lid->set_scale(vec3(1.0f, 0.31f + 0.75f * blink_, 0.34f));
+    }
+    if (auto* lash = eye_lid[i]->find_child_as<vr::MeshInstance3D>("lash", false)) {
+      vec3 lp = lash->position();
+      lp.y = LASH_OPEN_Y - (LASH_OPEN_Y + 0.95f * eye_r) * blink_;
+      lash->set_position(lp);
+    }
+  }
+}
+
 }  // namespace game

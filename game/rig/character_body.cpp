@@ -19,11 +19,12 @@ void Character::_build_legs() {
     const float x = side == 0 ? -0.1f : 0.1f;
     const std::string sfx = side == 0 ? "_l" : "_r";
     Node3D* leg = _joint(root, "leg" + sfx, vec3(x, k.hip_y, 0));
-    _cyl(leg, 0.085f * bw, 0.075f * bw, 0.44f * vb, 8, tr, vec3(0, -0.22f * vb, 0), 0.9f);
+    // Round enough that no facet shows along the leg.
+    _cyl(leg, 0.085f * bw, 0.075f * bw, 0.44f * vb, 16, tr, vec3(0, -0.22f * vb, 0), 0.9f);
     _sph(leg, 0.072f * bw, 0.13f, tr.darkened(0.05f), vec3(0, -0.44f * vb, 0), vec3(1, 0.9f, 1), 0.9f);
 
     Node3D* shin = _joint(leg, "shin" + sfx, vec3(0, -0.44f * vb, 0));
-    _cyl(shin, 0.058f * bw, 0.05f * bw, 0.364f * vb, 8, tr.darkened(0.06f), vec3(0, -0.18f * vb, 0), 0.9f);
+    _cyl(shin, 0.058f * bw, 0.05f * bw, 0.364f * vb, 16, tr.darkened(0.06f), vec3(0, -0.18f * vb, 0), 0.9f);
     _sph(shin, 0.062f * bw, 0.2f * vb, tr.darkened(0.02f), vec3(0, -0.1f * vb, -0.03f), vec3(1, 1, 0.85f), 0.9f)
         ->set_name("calf");
     _cyl(shin, 0.0596f * bw, 0.0592f * bw, 0.014f, 14, tr.darkened(0.22f), vec3(0, -0.022f * vb, 0), 0.95f)
@@ -64,24 +65,49 @@ void Character::_build_pelvis() {
   _sph(root, 0.04f, 0.1f, k.trouser.darkened(0.1f), vec3(0, k.hip_y - 0.09f * vb, -0.005f), vec3(1.0f, 1.0f, 0.7f), 0.9f);
 }
 
+namespace {
+
+// How far in front of the torso's axis its surface lies at height y and across x, on
+// the facets the loft is made of: trims laid on it sit on the cloth, not inside it.
+float loft_front(const std::vector<LoftRing>& rings, float y, float x) {
+  if (rings.empty()) return 0.0f;
+  auto at_ring = [&](const LoftRing& r) {
+    // The facet between the two ring points on either side of x, front half.
+    const float step = vr::TAU / static_cast<float>(LOFT_SIDES);
+    const float a = std::acos(std::clamp(x / std::max(r.rx, 1e-4f), -1.0f, 1.0f));
+    const float a0 = std::floor(a / step) * step, a1 = a0 + step;
+    const vr::vec2 p0(r.rx * std::cos(a0), r.rz * std::sin(a0)), p1(r.rx * std::cos(a1), r.rz * std::sin(a1));
+    const float u = std::abs(p1.x - p0.x) > 1e-6f ? (x - p0.x) / (p1.x - p0.x) : 0.0f;
+    return r.cz + p0.y + (p1.y - p0.y) * std::clamp(u, 0.0f, 1.0f);
+  };
+  if (y <= rings.front().y) return at_ring(rings.front());
+  for (size_t i = 1; i < rings.size(); ++i)
+    if (y <= rings[i].y) {
+      const float u = (y - rings[i - 1].y) / std::max(1e-6f, rings[i].y - rings[i - 1].y);
+      return at_ring(rings[i - 1]) + (at_ring(rings[i]) - at_ring(rings[i - 1])) * u;
+    }
+  return at_ring(rings.back());
+}
+
+}  // namespace
+
 void Character::_build_torso() {
   const FigureLook& k = look;
   const float bw = k.bw, bd = k.bd, wk = k.waist_k, sk = k.sh_k;
   torso = _joint(root, "torso", vec3(0, k.hip_y + 0.06f * k.vb, 0));
-  _loft_body(torso,
-             {{0.0f, 0.134f * bw * wk, 0.104f * bd, -0.002f},
-              {0.06f, 0.139f * bw * wk, 0.107f * bd, -0.002f},
-              {0.14f, 0.149f * bw, 0.114f * bd, 0.0f},
-              {0.22f, 0.16f * bw, 0.124f * bd, 0.004f},
-              {0.3f, 0.168f * bw * sk, 0.13f * bd, 0.008f},
-              {0.36f, 0.174f * bw * sk, 0.133f * bd, 0.01f},
-              {0.41f, 0.176f * bw * sk, 0.128f * bd, 0.008f},
-              {0.44f, 0.199f * bw * sk, 0.121f * bd, 0.002f},
-              {0.47f, 0.196f * bw * sk, 0.114f * bd, -0.002f},
-              {0.5f, 0.14f * bw * sk, 0.098f * bd, -0.006f},
-              {0.525f, 0.095f * bw * sk, 0.08f * bd, -0.009f},
-              {0.545f, 0.062f * bw * sk, 0.06f * bd, -0.011f}},
-             k.cloth, 1.0f, 0.01f);
+  torso_rings = {{0.0f, 0.134f * bw * wk, 0.104f * bd, -0.002f},
+                  {0.06f, 0.139f * bw * wk, 0.107f * bd, -0.002f},
+                  {0.14f, 0.149f * bw, 0.114f * bd, 0.0f},
+                  {0.22f, 0.16f * bw, 0.124f * bd, 0.004f},
+                  {0.3f, 0.168f * bw * sk, 0.13f * bd, 0.008f},
+                  {0.36f, 0.174f * bw * sk, 0.133f * bd, 0.01f},
+                  {0.41f, 0.176f * bw * sk, 0.128f * bd, 0.008f},
+                  {0.44f, 0.199f * bw * sk, 0.121f * bd, 0.002f},
+                  {0.47f, 0.196f * bw * sk, 0.114f * bd, -0.002f},
+                  {0.5f, 0.14f * bw * sk, 0.098f * bd, -0.006f},
+                  {0.525f, 0.095f * bw * sk, 0.08f * bd, -0.009f},
+                  {0.545f, 0.062f * bw * sk, 0.06f * bd, -0.011f}};
+  _loft_body(torso, torso_rings, k.cloth, 1.0f, 0.01f);
 
   // The yoke's radius after scaling reaches past the shoulder joint by the sleeve's top
   // radius and a little more, so it always caps the shoulders.
@@ -97,11 +123,12 @@ void Character::_build_torso() {
       ->set_scale(vec3(1, 1, 0.79f));
   const Color belt = k.outfit == 2 ? Color(0.62f, 0.48f, 0.16f) : Color(0.08f, 0.07f, 0.06f);
   _cyl(torso, 0.15f * bw, 0.15f * bw, 0.05f, 16, belt, vec3(0, 0.062f, 0), 0.5f)->set_scale(vec3(1, 1, 0.8f));
+  // Two seams down the front, laid on the cloth: sunk into it they showed as scratches.
   for (float s : {-1.0f, 1.0f}) {
-    _box(torso, vec3(0.0065f, 0.115f, 0.0035f), k.cloth.darkened(0.16f), vec3(s * 0.055f * bw, 0.23f, 0.1205f * bd),
-         0.95f);
-    _box(torso, vec3(0.005f, 0.105f, 0.003f), k.cloth.lightened(0.05f), vec3(s * 0.064f * bw, 0.235f, 0.1195f * bd),
-         0.95f);
+    _box(torso, vec3(0.0065f, 0.115f, 0.0035f), k.cloth.darkened(0.16f),
+         vec3(s * 0.055f * bw, 0.23f, loft_front(torso_rings, 0.23f, 0.055f * bw) + 0.0005f), 0.95f);
+    _box(torso, vec3(0.005f, 0.105f, 0.003f), k.cloth.lightened(0.05f),
+         vec3(s * 0.064f * bw, 0.235f, loft_front(torso_rings, 0.235f, 0.064f * bw) + 0.0004f), 0.95f);
   }
   _build_outfit_trims();
 }
@@ -116,10 +143,13 @@ void Character::_build_outfit_trims() {
   } else if (k.outfit == 1) {
     _box(torso, vec3(0.168f * bw, 0.058f, 0.15f * bd), k.cloth.lightened(0.18f),
          vec3(0, k.shoulder_y - 0.015f - torso_y(), 0), 0.7f);
-    const float zs[3] = {0.1252f, 0.1262f, 0.1232f};
-    for (int i = 0; i < 3; ++i)
-      _box(torso, vec3(0.02f, 0.02f, 0.012f), Color(0.85f, 0.85f, 0.82f),
-           vec3(0, 0.5f * k.torso_h + 0.075f * static_cast<float>(i), zs[i] * bd), 0.4f);
+    // Three buttons down the front, each standing half out of the cloth: set at a fixed
+    // depth, the chest buried two and left one as a stray square.
+    for (int i = 0; i < 3; ++i) {
+      const float y = 0.5f * k.torso_h + 0.075f * static_cast<float>(i);
+      _box(torso, vec3(0.018f, 0.018f, 0.008f), Color(0.85f, 0.85f, 0.82f), vec3(0, y, loft_front(torso_rings, y, 0.0f)),
+           0.4f);
+    }
   } else {
     const Color gold(0.8f, 0.66f, 0.28f);
     _box(torso, vec3(0.3f * bw, 0.035f, 0.012f), gold, vec3(0, k.torso_h - 0.03f, 0.108f * bd), 0.35f);
@@ -167,16 +197,19 @@ void Character::_build_arms() {
         ->set_scale(vec3(1, 1, 0.97f));
 
     Node3D* fore = _joint(arm, "fore" + sfx, vec3(0, -0.3f, 0));
+    // The forearm's sleeve starts inside the upper arm's and no wider, and a ball of the
+    // same cloth rounds the elbow: bent or straight, the arm shows no step there.
     _loft_body(fore,
                scaled_rings({{-0.258f, 0.0382f, 0.0364f},
                              {-0.25f, 0.0388f, 0.037f},
-                             {-0.18f, 0.0438f, 0.0416f},
-                             {-0.1f, 0.0488f, 0.046f},
-                             {-0.02f, 0.0518f, 0.0488f},
-                             {0.0f, 0.053f, 0.052f},
-                             {0.03f, 0.05f, 0.049f}},
+                             {-0.18f, 0.0428f, 0.0406f},
+                             {-0.1f, 0.0452f, 0.0432f},
+                             {-0.02f, 0.0458f, 0.0442f},
+                             {0.0f, 0.0452f, 0.0438f},
+                             {0.03f, 0.042f, 0.0405f}},
                             bw),
                k.sleeve, 0.8f, 0.01f);
+    _sph(fore, 0.0445f * bw, 0.089f * bw, k.sleeve, vec3(0.0f), vec3(1.0f, 1.0f, 0.97f), 0.8f);
     _cyl(fore, 0.041f * bw, 0.04f * bw, 0.016f, 16, k.sleeve.lightened(0.02f), vec3(0, -0.262f, 0), 0.85f)
         ->set_scale(vec3(1, 1, 0.97f));
     _loft_body(fore,

@@ -32,6 +32,9 @@ HeadFactors head_factors(int face, bool female) {
 }
 
 constexpr float FACE_Z = 0.072f;  // the face plane in the head's frame
+constexpr float EYE_Y = 0.138f;   // the eyes' centre height in the head's frame
+// How far above the shoulders the head joint sits: a little lower than a stalk of neck.
+constexpr float HEAD_RISE = 0.102f;
 // The eye is a stack of flattened layers only 1-2 mm apart. Each layer is pushed a
 // little further forward than its geometry says, so it stays in front of the one
 // behind it over the whole surface, whatever the depth precision at the camera's
@@ -43,15 +46,16 @@ constexpr float LAYER_NUDGE = 0.00025f;
 void Character::_build_head() {
   const FigureLook& k = look;
   const bool f = k.female();
-  const float neck_r = f ? 0.043f : 0.05f;
+  // A neck as thick as a neck: thinner, it read as a stalk under the head.
+  const float neck_r = f ? 0.047f : 0.056f;
   const HeadFactors hf = head_factors(k.face, f);
   // The neck rises from the shoulders up into the skull, so the head sits on it from
   // every side (the skull and jaw end well above where the neck used to stop).
   const float neck_bottom = k.shoulder_y - 0.005f;
-  const float neck_top = k.shoulder_y + 0.114f + k.neck_extra + 0.09f * hf.head_h;
+  const float neck_top = k.shoulder_y + HEAD_RISE + k.neck_extra + 0.09f * hf.head_h;
   _cyl(torso, 1.1f * neck_r, 1.4f * neck_r, neck_top - neck_bottom, 12, k.skin_c,
        vec3(0, (neck_top + neck_bottom) / 2 - torso_y(), -0.006f), 0.8f);
-  head_pivot = _joint(torso, "head", vec3(0, k.shoulder_y + 0.114f + k.neck_extra - torso_y(), 0));
+  head_pivot = _joint(torso, "head", vec3(0, k.shoulder_y + HEAD_RISE + k.neck_extra - torso_y(), 0));
   head_pivot->set_scale(vec3(hf.head_w, hf.head_h, 1.0f));
 
   const Color skin = k.skin_c;
@@ -93,24 +97,36 @@ void Character::_build_eyes(float /*jaw_w*/, float eye_gap) {
   const Color brow = f ? hair.darkened(0.3f) : hair.lightened(0.1f);
   const Color iris = EYE_COL[static_cast<size_t>(k.eyes)];
   const float fz = FACE_Z;
-  for (float s : {-1.0f, 1.0f}) {
+  eye_r = er;
+  for (int side = 0; side < 2; ++side) {
+    const float s = side == 0 ? -1.0f : 1.0f;
     const float x = s * eye_gap;
+    const std::string sfx = side == 0 ? "_l" : "_r";
     auto layer = [&](int i, float z) { return z + LAYER_NUDGE * static_cast<float>(i); };
-    _sph(head_pivot, 1.14f * er, 1.38f * er, k.skin_c.darkened(0.06f), vec3(x, 0.138f, layer(0, fz - 0.011f)),
+    _sph(head_pivot, 1.14f * er, 1.38f * er, k.skin_c.darkened(0.06f), vec3(x, EYE_Y, layer(0, fz - 0.011f)),
          vec3(1, 1, 0.3f), 0.8f);
-    _sph(head_pivot, 0.86f * er, 1.06f * er, Color(0.9f, 0.89f, 0.87f), vec3(x, 0.138f, layer(1, fz - 0.009f)),
+    _sph(head_pivot, 0.86f * er, 1.06f * er, Color(0.9f, 0.89f, 0.87f), vec3(x, EYE_Y, layer(1, fz - 0.009f)),
          vec3(1, 1, 0.34f), 0.3f);
-    _sph(head_pivot, 0.54f * er, 0.68f * er, iris, vec3(x, 0.138f, layer(2, fz - 0.0062f)), vec3(1, 1, 0.3f), 0.25f);
-    _sph(head_pivot, 0.25f * er, 0.32f * er, Color(0.02f, 0.02f, 0.03f), vec3(x, 0.138f, layer(3, fz - 0.0048f)),
+    // Iris, pupil and glint turn together toward what the eye looks at.
+    Node3D* gaze = _joint(head_pivot, "gaze" + sfx, vec3(x, EYE_Y, 0));
+    _sph(gaze, 0.54f * er, 0.68f * er, iris, vec3(0, 0, layer(2, fz - 0.0062f)), vec3(1, 1, 0.3f), 0.25f);
+    _sph(gaze, 0.25f * er, 0.32f * er, Color(0.02f, 0.02f, 0.03f), vec3(0, 0, layer(3, fz - 0.0048f)),
          vec3(1, 1, 0.3f), 0.3f);
-    _sph(head_pivot, 0.11f * er, 0.14f * er, Color(1, 1, 1), vec3(x + 0.0032f, 0.1412f, layer(4, fz - 0.004f)),
+    _sph(gaze, 0.11f * er, 0.14f * er, Color(1, 1, 1), vec3(0.0032f, 0.0032f, layer(4, fz - 0.004f)),
          vec3(1, 1, 0.3f), 0.1f);
-    _sph(head_pivot, er, 1.22f * er, k.skin_c, vec3(x, 0.1472f, fz - 0.005f), vec3(1, 0.31f, 0.34f),
-         0.72f);
-    _box(head_pivot, vec3(1.48f * er, 0.002f, 0.0072f), Color(0.3f, 0.22f, 0.18f),
-         vec3(x, 0.1414f, fz - 0.0034f), 0.7f);
-    _box(head_pivot, vec3(brow_w, 0.009f, 0.012f), brow, vec3(x - s * 0.003f, 0.1574f, fz - 0.0012f), 0.6f);
-    _box(head_pivot, vec3(0.62f * brow_w, 0.0062f, 0.011f), brow, vec3(x + s * 0.0135f, 0.1602f, fz - 0.0014f), 0.6f);
+    // The upper lid and its lash line, which come down over the eye in a blink.
+    Node3D* lid = _joint(head_pivot, "lid" + sfx, vec3(x, EYE_Y, 0));
+    _sph(lid, er, 1.22f * er, k.skin_c, vec3(0, LID_OPEN_Y, fz - 0.005f), vec3(1, 0.31f, 0.34f),
+         0.72f)
+        ->set_name("lid");
+    _box(lid, vec3(1.48f * er, 0.002f, 0.0072f), Color(0.3f, 0.22f, 0.18f),
+         vec3(0, LASH_OPEN_Y, fz - 0.0034f), 0.7f)
+        ->set_name("lash");
+    eye_gaze[static_cast<size_t>(side)] = gaze;
+    eye_lid[static_cast<size_t>(side)] = lid;
+    // Brows thick and dark enough to read from a few metres off.
+    _box(head_pivot, vec3(brow_w, 0.0105f, 0.012f), brow, vec3(x - s * 0.003f, 0.1574f, fz - 0.0012f), 0.6f);
+    _box(head_pivot, vec3(0.62f * brow_w, 0.0075f, 0.011f), brow, vec3(x + s * 0.0135f, 0.1602f, fz - 0.0014f), 0.6f);
   }
 }
 

@@ -222,12 +222,18 @@ TEST_CASE("each eye layer lies in front of the one behind it at the eye's centre
   ch.setup(Character::defaults());
   const Color iris = EYE_COL[0];
   const Color layers[] = {SKIN[1].darkened(0.06f), Color(0.9f, 0.89f, 0.87f), iris, Color(0.02f, 0.02f, 0.03f)};
+  // The socket and white sit on the head, iris and pupil on the eye's gaze joint.
+  std::vector<std::pair<vr::MeshInstance3D*, vr::mat4>> pieces;
+  for (const vr::Node3D* holder : {ch.head_pivot, ch.eye_gaze[1]})
+    for (const auto& p : holder->children())
+      if (auto* mi = dynamic_cast<vr::MeshInstance3D*>(p.get()))
+        pieces.emplace_back(mi, (holder == ch.head_pivot ? vr::mat4(1.0f) : holder->transform()) * mi->transform());
   std::vector<float> fronts;
   for (Color c : layers)
-    for (const auto& p : ch.head_pivot->children()) {
-      auto* mi = dynamic_cast<vr::MeshInstance3D*>(p.get());
-      if (mi && mi->position().x > 0 && near_color(albedo(mi), c) && std::abs(mi->position().y - 0.138f) < 1e-4f) {
-        fronts.push_back(mi->mesh->aabb().transformed(mi->transform()).max.z);
+    for (const auto& [mi, to_head] : pieces) {
+      const vr::vec3 at(to_head[3]);
+      if (at.x > 0 && near_color(albedo(mi), c) && std::abs(at.y - 0.138f) < 1e-4f) {
+        fronts.push_back(mi->mesh->aabb().transformed(to_head).max.z);
         break;
       }
     }
