@@ -10,6 +10,9 @@
 //   dance(index, dt)       every frame of a dance, standing in place
 //   ride(dt, lean)         every frame on a board: knees bent, arms out, leaning by
 //                          lean (-1 ... 1) toward the actor's own +x side
+//   play("cheer", ...)     fists up, hopping: a new best
+//   play("grab", ...)      the catch: a lunge, the right hand reaching GRAB_REACH ahead
+//                          at shoulder height and holding on
 //
 // An actor's origin lies on the ground between its feet and its front points along
 // local +z. Animation moves only inner joints, never the origin.
@@ -28,6 +31,9 @@ class AnimRig;
 class ActorBase : public vr::Node3D {
  public:
   explicit ActorBase(std::string name) : vr::Node3D(std::move(name)) {}
+
+  // How far ahead of its origin a grabbing actor's hand holds on (metres, along +z).
+  static constexpr float GRAB_REACH = 0.68f;
 
   virtual void build(const Record& record) = 0;
   virtual void play(const std::string& state, float dt, float speed = 0.0f) = 0;

@@ -22,7 +22,8 @@ bool is_locomotion(const std::string& s) { return s == "walk" || s == "run"; }
 // States whose pose begins at the standing idle pose.
 bool starts_idle(const std::string& s) { return !is_locomotion(s); }
 bool stands_idle(const std::string& s) {
-  return !is_locomotion(s) && s != "attack" && s != "hit" && s != "roll" && s != "ride";
+  return !is_locomotion(s) && s != "attack" && s != "hit" && s != "roll" && s != "ride" && s != "cheer" &&
+         s != "grab";
 }
 
 float hump(float x, float a, float b, float c, float d) { return ramp(x, a, b) * (1.0f - ramp(x, c, d)); }
@@ -282,6 +283,49 @@ AnimRig::Pose AnimRig::jump_pose_at(float t) {
   return p;
 }
 
+AnimRig::Pose AnimRig::cheer_pose(float t) {
+  // Both fists up in a V, pumping, the chest open and the head back; the knees give with
+  // each little hop.
+  const float beat = std::sin(vr::TAU * 1.6f * t), hop = std::fabs(beat);
+  Pose p{};
+  p[ARM_L_] = vec3(-18, 0, -150 - 10 * beat);
+  p[ARM_R_] = vec3(-18, 0, 150 + 10 * beat);
+  p[FORE_L_] = vec3(-28 - 14 * hop, 0, 0);
+  p[FORE_R_] = vec3(-28 - 14 * hop, 0, 0);
+  p[TORSO_] = vec3(-6, 0, 0);
+  p[HEAD_] = vec3(-14, 0, 0);
+  for (int s = 0; s < 2; ++s) {
+    const float th = -8 * (1 - hop), kn = 16 * (1 - hop);
+    p[static_cast<size_t>(LEG_L_ + s)] = vec3(th, 0, 0);
+    p[static_cast<size_t>(SHIN_L_ + s)] = vec3(kn, 0, 0);
+    p[static_cast<size_t>(FOOT_L_ + s)] = vec3(-(th + kn), 0, 0);
+  }
+  return p;
+}
+
+float AnimRig::cheer_hop(float t) { return 0.05f * std::fabs(std::sin(vr::TAU * 1.6f * t)); }
+
+AnimRig::Pose AnimRig::grab_pose(float t) {
+  // A lunge: the left foot forward, the body leaning after the right arm, which reaches
+  // straight ahead at shoulder height and stays there holding on.
+  const float reach = ramp(t, 0.0f, GRAB_TIME);
+  Pose p{};
+  p[ARM_R_] = vec3(-100 * reach, 0, -6 * reach);
+  p[FORE_R_] = vec3(-14 + 4 * reach, 0, 0);
+  p[ARM_L_] = vec3(-34 * reach, 0, -12 * reach);
+  p[FORE_L_] = vec3(-20 - 30 * reach, 0, 0);
+  p[TORSO_] = vec3(12 * reach, -8 * reach, 0);
+  p[HEAD_] = vec3(-8 * reach, 6 * reach, 0);
+  const float tl = -22 * reach, kl = 20 * reach, tr = 14 * reach, kr = 10 * reach;
+  p[LEG_L_] = vec3(tl, 0, 0);
+  p[SHIN_L_] = vec3(kl, 0, 0);
+  p[FOOT_L_] = vec3(-(tl + kl), 0, 0);
+  p[LEG_R_] = vec3(tr, 0, 0);
+  p[SHIN_R_] = vec3(kr, 0, 0);
+  p[FOOT_R_] = vec3(-(tr + kr), 0, 0);
+  return p;
+}
+
 AnimRig::Pose AnimRig::ride_pose(float t, float lean, vec3& root_pos, vec3& root_rot) const {
   const float vb = ch ? ch->look.vb : VB_M;
   const float thigh = 0.44f * vb, shin = 0.5f * vb - 0.1f, leg = thigh + shin;
@@ -336,7 +380,9 @@ void AnimRig::jump() {
 }
 
 void AnimRig::process(float dt) {
-  if (airborne_) air_t_ += dt;
+  if (!airborne_) return;
+  air_t_ += dt;
+  if (ch) ch->update_eyes(dt);
 }
 
 void AnimRig::update(float dt, float speed) {
@@ -371,6 +417,13 @@ void AnimRig::update(float dt, float speed) {
       curl = 0.3f + 0.5f * w;
     } else if (state == "ride") {
       curl = 0.15f;
+    } else if (state == "cheer") {
+      pose = cheer_pose(t);
+      curl = 1.0f;
+    } else if (state == "grab") {
+      pose = grab_pose(t);
+      // The hand opens on the way and closes on the shoulder.
+      curl = 0.1f + 0.8f * ramp(t, 0.8f * GRAB_TIME, GRAB_TIME + 0.1f);
     }
   }
 
@@ -391,6 +444,12 @@ void AnimRig::update(float dt, float speed) {
     _roll_root(t, root_pos, root_rot);
   } else if (state == "ride") {
     pose = ride_pose(t, ride_lean, root_pos, root_rot);
+  } else if (state == "cheer") {
+    root_pos = vec3(0, cheer_hop(t), 0);
+    root_rot = vec3(0.0f);
+  } else if (state == "grab") {
+    root_pos = vec3(0, -0.04f * ramp(t, 0.0f, GRAB_TIME), 0);
+    root_rot = vec3(0.0f);
   }
 
   if (fading_) {
@@ -407,6 +466,7 @@ void AnimRig::update(float dt, float speed) {
   ch->root->set_position(root_pos);
   ch->root->set_rotation_degrees(root_rot);
   if (state == "roll" && t < ROLL_LENGTH) _ground();
+  ch->update_eyes(dt);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 // AnimRig: the procedural animator of a Character. Named states ("idle", "walk",
-// "run", "attack", "hit", "roll", "ride"; any other name stands idle), a timer per
-// state, a walking and
-// running cycle whose planted foot stays on the ground and keeps pace with it, and timed
-// attack and hit reactions that ease in over the idle pose. At a state change the
+// "run", "attack", "hit", "roll", "ride", "cheer", "grab"; any other name stands idle),
+// a timer per state, a walking and running cycle whose planted foot stays on the
+// ground and keeps pace with it, and timed attack and hit reactions that ease in over
+// the idle pose. At a state change the
 // joints fade from where they stood into the new state over SWITCH_FADE seconds, so
 // leaving a run does not pop; attack and hit entered from standing start exactly at the
 // idle pose.
@@ -18,7 +18,8 @@
 // up at the top and reaches down for the landing, over the second a jump lasts. Both
 // ease in from the pose the joints held and out into the next. On a board ("ride") the
 // feet stand apart along it, the knees bent and the arms out, the body leaning by
-// ride_lean into a turn.
+// ride_lean into a turn. A cheer throws both fists up and hops; a grab lunges and
+// reaches a shoulder ahead with the right hand.
 
 #include <array>
 #include <string>
@@ -43,6 +44,7 @@ class AnimRig : public vr::Node {
 
   static constexpr float ROLL_LENGTH = 0.62f;  // seconds, the runner's roll
   static constexpr float JUMP_LENGTH = 1.0f;   // seconds, a jump from flat ground
+  static constexpr float GRAB_TIME = 0.3f;     // seconds for the grabbing hand to arrive
 
   void setup(Character* figure);
   void set_state(const std::string& s);
@@ -80,6 +82,11 @@ class AnimRig : public vr::Node {
   static Pose tuck_pose();
   static float tuck_at(float t);
   static Pose jump_pose_at(float t);
+  // A cheer: fists up and little hops (the body root's height with them).
+  static Pose cheer_pose(float t);
+  static float cheer_hop(float t);
+  // The grab: a lunge whose right hand reaches a shoulder ahead over GRAB_TIME and holds.
+  static Pose grab_pose(float t);
   // On a board at t into the ride; the body root's place and turn with it.
   Pose ride_pose(float t, float lean, vr::vec3& root_pos, vr::vec3& root_rot) const;
   static Pose blend(const Pose& a, const Pose& b, float w);

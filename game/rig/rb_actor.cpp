@@ -27,6 +27,7 @@ constexpr const char* PART_NAMES[RbActor::PART_COUNT] = {
     "R Thigh",    "L Calf",     "R Calf",    "L Foot",    "R Foot"};
 constexpr const char* CLIP_NAMES[] = {"idle",         "walk",         "run",         "run_fast",
                                       "roll",         "jump",         "crash",       "ride",
+                                      "cheer",        "grab",
                                       "dance_victory", "dance_hiphop", "dance_funny", "dance_star",
                                       "dance_legendary"};
 // The dance clips in the shop's order of dances.
@@ -34,7 +35,7 @@ constexpr const char* DANCE_CLIPS[] = {"dance_victory", "dance_hiphop", "dance_f
 // These loop; the others play once and hold their last pose.
 bool is_cycle(const std::string& name) {
   return name == "idle" || name == "walk" || name == "run" || name == "run_fast" || name == "ride" ||
-         name.starts_with("dance_");
+         name == "cheer" || name.starts_with("dance_");
 }
 
 // The skeleton's first bone without a parent: its height offset is the one position a
@@ -261,8 +262,8 @@ void RbActor::play(const std::string& state, float, float speed) {
     wanted = "roll";
   } else if (state == "crash" && has_clip("crash")) {
     wanted = "crash";
-  } else if (state == "ride" && has_clip("ride")) {
-    wanted = "ride";
+  } else if ((state == "ride" || state == "cheer" || state == "grab") && has_clip(state)) {
+    wanted = state;
   }
   if (!has_clip(wanted)) {
     if (!has_clip("idle")) return;

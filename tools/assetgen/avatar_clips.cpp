@@ -355,6 +355,64 @@ vr::ClipPtr ride_clip() {
   });
 }
 
+// A new best: both fists up in a V, pumping, with little hops on bent knees.
+vr::ClipPtr cheer_clip() {
+  const float length = 1.25f;  // two beats
+  const LegChain& c = leg_chain();
+  return sample_clip("cheer", length, 40, true, [=](float t) {
+    const float beat = std::sin(vr::TAU * 1.6f * t), hop = std::fabs(beat);
+    Pose p;
+    const float ext = c.reach() * (0.95f + 0.05f * hop), lift = 0.05f * hop;
+    p.drop(c.ankle_y + ext - c.hip_y + lift);
+    const int thighs[2] = {L_THIGH, R_THIGH};
+    for (int s = 0; s < 2; ++s) {
+      const LegAngles a = solve_leg(0.0f, -ext);
+      p.rel(thighs[s], Z(a.thigh));
+      p.rel(thighs[s] + 1, Z(a.knee));
+      p.rel(thighs[s] + 2, Z(-(a.thigh + a.knee)));
+    }
+    p.abs(SPINE1, Z(-0.04f));
+    p.abs(SPINE2, Z(-0.06f));
+    p.abs(NECK, Z(-0.2f));
+    p.abs(HEAD, Z(-0.1f));
+    p.abs(L_UPPERARM, Y(-0.95f - 0.15f * beat) * Z(-0.25f));
+    p.abs(R_UPPERARM, Y(0.95f + 0.15f * beat) * Z(-0.25f));
+    p.abs(L_FOREARM, Z(-0.45f - 0.25f * hop));
+    p.abs(R_FOREARM, Z(-0.45f - 0.25f * hop));
+    return p;
+  });
+}
+
+// The catch: a lunge, the left foot forward, the right arm reaching straight ahead at
+// shoulder height over the first 0.3 s and holding on.
+vr::ClipPtr grab_clip() {
+  const float length = 0.6f;
+  const LegChain& c = leg_chain();
+  return sample_clip("grab", length, 24, false, [=](float t) {
+    const float reach = ramp(t, 0.0f, 0.3f);
+    Pose p;
+    const float ext = c.reach() * (1.0f - 0.06f * reach);
+    p.drop(c.ankle_y + ext - c.hip_y);
+    const float feet[2] = {0.13f * height() * reach, -0.1f * height() * reach};
+    const int thighs[2] = {L_THIGH, R_THIGH};
+    for (int s = 0; s < 2; ++s) {
+      const LegAngles a = solve_leg(feet[s], -std::sqrt(std::max(0.0f, ext * ext - feet[s] * feet[s])));
+      p.rel(thighs[s], Z(a.thigh));
+      p.rel(thighs[s] + 1, Z(a.knee));
+      p.rel(thighs[s] + 2, Z(-(a.thigh + a.knee)));
+    }
+    p.abs(SPINE1, Z(0.02f + 0.12f * reach));
+    p.abs(SPINE2, Z(0.08f * reach) * X(0.12f * reach));
+    p.abs(NECK, Z(-0.15f * reach));
+    p.abs(HEAD, Z(-0.05f * reach));
+    p.abs(R_UPPERARM, Y(-1.42f + 0.1f * reach) * Z(-1.75f * reach));
+    p.abs(R_FOREARM, Z(-0.22f + 0.1f * reach));
+    p.abs(L_UPPERARM, Y(1.42f - 0.2f * reach) * Z(-0.6f * reach));
+    p.abs(L_FOREARM, Z(-0.22f - 0.6f * reach));
+    return p;
+  });
+}
+
 // Hit from the front: thrown back, the knees give, down on the back, still.
 vr::ClipPtr crash_clip() {
   const float length = 0.9f;
@@ -396,7 +454,7 @@ constexpr GaitSpec SPRINT = {7.5f, 0.22f, 0.38f, 0.22f, 0.07f, 0.035f, 0.24f, 0.
 }  // namespace
 
 const std::vector<std::string>& avatar_clip_names() {
-  static const std::vector<std::string> names = {"idle", "walk", "run", "run_fast", "roll", "jump", "crash", "ride"};
+  static const std::vector<std::string> names = {"idle", "walk", "run", "run_fast", "roll", "jump", "crash", "ride", "cheer", "grab"};
   return names;
 }
 
@@ -409,6 +467,8 @@ vr::ClipPtr make_avatar_clip(const std::string& name) {
   if (name == "jump") return jump_clip();
   if (name == "crash") return crash_clip();
   if (name == "ride") return ride_clip();
+  if (name == "cheer") return cheer_clip();
+  if (name == "grab") return grab_clip();
   return nullptr;
 }
 

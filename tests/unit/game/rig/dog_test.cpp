@@ -42,7 +42,7 @@ TEST_CASE("paws reach just below the ground with straight legs; fur carries a ri
   REQUIRE(paw);
   const vr::Aabb box = paw->mesh->aabb().transformed(paw->global_transform());
   CHECK(box.min.y == doctest::Approx(-0.032f).epsilon(0.02));
-  auto* body = dog.find_child_as<vr::MeshInstance3D>("body", false);
+  auto* body = dog.find_child_as<vr::MeshInstance3D>("body", true);
   auto fur = std::static_pointer_cast<vr::StandardMaterial>(body->material_override);
   CHECK(fur->rim == doctest::Approx(0.75f));
   CHECK(fur->rim_tint == doctest::Approx(0.3f));
@@ -56,9 +56,28 @@ TEST_CASE("the saddle and collar switches leave only those pieces out") {
   sw.no_saddle = sw.no_collar = true;
   ChaseDog bare;
   bare.build(sw);
-  CHECK(full.find_child("saddle", false));
-  CHECK(full.find_child("collar", false));
-  CHECK_FALSE(bare.find_child("saddle", false));
-  CHECK_FALSE(bare.find_child("collar", false));
+  CHECK(full.find_child("saddle", true));
+  CHECK(full.find_child("collar", true));
+  CHECK_FALSE(bare.find_child("saddle", true));
+  CHECK_FALSE(bare.find_child("collar", true));
   CHECK(rig_test::pieces_of(&bare).size() + 2 == rig_test::pieces_of(&full).size());
+}
+
+TEST_CASE("a bark is a leap off the ground that lands back on the run cycle") {
+  ChaseDog dog;
+  dog.build();
+  dog.run_cycle(0.1f, 8.0f);
+  dog.bark();
+  CHECK(dog.leaping());
+  float top = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    dog.run_cycle(1.0f / 60.0f, 8.0f);
+    top = std::max(top, dog.frame->position().y);
+    if (i < 20) dog.bark();  // barking again mid-leap does not restart it
+  }
+  CHECK(top == doctest::Approx(ChaseDog::LEAP_HEIGHT).epsilon(0.05));
+  CHECK_FALSE(dog.leaping());
+  dog.run_cycle(0.0f, 8.0f);
+  CHECK(dog.frame->position().y == doctest::Approx(0.0f));
+  CHECK(dog.frame->rotation_degrees().x == doctest::Approx(0.0f));
 }

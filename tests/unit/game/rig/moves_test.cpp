@@ -1,4 +1,5 @@
-// The moves every character makes, avatars and figures alike: riding a board.
+// The moves every character makes, avatars and figures alike: riding a board, cheering
+// and the grab.
 
 #include <doctest/doctest.h>
 
@@ -66,6 +67,27 @@ TEST_CASE("on a board every character bends its knees, holds its arms out and le
     // Off the board the body stands straight again.
     s.frames(30, [&] { a->play("idle", 1.0f / 60.0f, 0.0f); });
     CHECK(point(*a, Point::Head).x == doctest::Approx(head_up.x).epsilon(0.03));
+    a->queue_free();
+    s.tree.step(0.0f);
+  }
+}
+
+TEST_CASE("a cheer throws both fists above the head; a grab reaches ahead at shoulder height and holds") {
+  Stage s;
+  for (const Who& who : cast()) {
+    CAPTURE(who.name);
+    ActorBase* a = s.add(who.record);
+    s.frames(30, [&] { a->play("idle", 1.0f / 60.0f, 0.0f); });
+    const vec3 head = point(*a, Point::Head);
+    s.frames(45, [&] { a->play("cheer", 1.0f / 60.0f, 0.0f); });
+    for (Point hand : {Point::LeftHand, Point::RightHand}) CHECK(point(*a, hand).y > head.y + 0.1f);
+    s.frames(30, [&] { a->play("grab", 1.0f / 60.0f, 0.0f); });
+    // Straight ahead, where the one in front has a shoulder.
+    const vec3 hand = point(*a, Point::RightHand);
+    CHECK(hand.z == doctest::Approx(ActorBase::GRAB_REACH).epsilon(0.2));
+    CHECK(std::fabs(hand.x) < 0.12f);
+    CHECK(hand.y < head.y);
+    CHECK(hand.y > head.y - 0.3f);
     a->queue_free();
     s.tree.step(0.0f);
   }
