@@ -79,6 +79,8 @@ class RunScene : public vr::Node3D {
   void start() { give(Command::Start); }
   // Holds the run at its gate, drawn but not stepped (a developer switch).
   void set_frozen(bool on) { frozen_ = on; }
+  // After the end: the runner gets up, turns to the camera and cheers (a new best).
+  void cheer() { cheering_ = true; }
   // Writes a replay of this run into `dir` when it ends (or is removed unfinished).
   void record_into(const std::string& dir);
   // The run's commands so far as a replay (every run keeps them; they become a ghost or
@@ -240,6 +242,7 @@ class RunScene : public vr::Node3D {
   bool figures_held_ = false;
   int prime_frames_ = PRIME_FRAMES;
   bool crash_clip_ = false;  // the runner has a clip of its own for the crash
+  bool cheering_ = false;
   vr::vec3 cam_pos_{0.0f}, cam_look_{0.0f};  // the last running pose, for the shake
   SetupTimes setup_times_;
 };

@@ -54,6 +54,12 @@ void RunScene::process(float dt_f) {
       step_time_ -= PHYSICS_STEP;
     }
     _place_chasers();
+    if (cheering_ && player) {
+      player->set_position(at(drawn_.px, drawn_.py + FOOT_OFFSET, 0.0));
+      player->set_rotation(vr::vec3(0.0f));  // facing the camera
+      player->play("cheer", dt_f, 0.0f);
+      return;
+    }
     _crash_frame(dt_f);
     return;
   }

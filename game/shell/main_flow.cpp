@@ -100,6 +100,7 @@ void Main::_on_run_finished(const RunOutcome& outcome) {
   new_best_ = booked.new_best;
   _tell_daily(booked);
   if (new_best_ && music_) music_->sting(Music::Sting::NewBest);
+  if (new_best_) runs_.cheer();
   flow_.run_finished();
   runs_.set_paused(false);
   if (ui_) {

@@ -100,6 +100,10 @@ void RunHost::set_paused(bool on) {
   if (run_) run_->set_paused(on);
 }
 
+void RunHost::cheer() {
+  if (run_) run_->cheer();
+}
+
 void RunHost::open_gate() {
   if (run_) run_->start();
 }

@@ -94,6 +94,8 @@ class RunHost {
   // The current run's numbers now, as if it ended here (all zero without a run).
   RunOutcome so_far() const;
   void set_paused(bool on);
+  // The runner cheers behind the result (a new best).
+  void cheer();
   // Opens the start gate at once, as the first swipe would.
   void open_gate();
   // The run's sun casts shadows or not (the player's setting).
