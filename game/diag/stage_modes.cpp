@@ -41,12 +41,15 @@ int runstage(Capture& c) {
   Main& m = c.main();
   const Moment moments[] = {
       {"beam", [](RunSim& s) { s.spawn_beam(1, -11.0); }, {30, 44, 50}, {{36, Command::Roll}}},
-      {"ramp", [](RunSim& s) { s.spawn_ramp(1, -12.0); }, {30, 48, 70}, {}},
+      // Seen from afar with its train, then half way up, then on the roof.
+      {"ramp", [](RunSim& s) { s.spawn_ramp(1, -30.0); }, {0, 130, 190}, {}},
       {"stumble", [](RunSim& s) { s.spawn_train(2, -6.0, false); }, {6, 10, 20}, {{2, Command::Right}}},
       {"catch",
        [](RunSim& s) {
+         // Trains alongside on both sides: a stumble off the right one, then one off the
+         // left one while the guard is still close.
          s.spawn_train(2, -6.0, false);
-         s.spawn_train(0, -20.0, false);
+         s.spawn_train(0, -6.0, false);
        },
        {24, 30, 45},
        {{2, Command::Right}, {18, Command::Left}}},

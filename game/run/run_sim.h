@@ -190,6 +190,7 @@ class RunSim {
                     double corridor);
   void _spawn_step(double h);
   void _free_coin(int slot);
+  void _add_pickup(PickupKind kind, int lane, int model, double z, double y);
 
   RunSetup setup_;
   RunState s_;

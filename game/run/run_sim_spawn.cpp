@@ -174,13 +174,16 @@ void RunSim::spawn_ramp(int lane, double z) {
 
 void RunSim::spawn_chest(int lane, double z) {
   const int model = pop(s_.pool.chest);
-  if (model < 0) return;
+  if (model >= 0) _add_pickup(PickupKind::Chest, lane, model, z, CHEST_Y);
+}
+
+void RunSim::_add_pickup(PickupKind kind, int lane, int model, double z, double y) {
   Pickup p;
-  p.kind = PickupKind::Chest;
+  p.kind = kind;
   p.lane = static_cast<int8_t>(lane);
   p.model = static_cast<int16_t>(model);
   p.z = z;
-  p.y = CHEST_Y;
+  p.y = y;
   s_.pickups.push_back(p);
 }
 
@@ -192,13 +195,7 @@ bool RunSim::spawn_coin(int lane, double z, double y) {
   c.x = lane_x(lane);
   c.y = y;
   c.turn_base -= PICKUP_SPIN * s_.spin_clock;  // from the turn it was left at
-  Pickup p;
-  p.kind = PickupKind::Coin;
-  p.lane = static_cast<int8_t>(lane);
-  p.model = static_cast<int16_t>(slot);
-  p.z = z;
-  p.y = y;
-  s_.pickups.push_back(p);
+  _add_pickup(PickupKind::Coin, lane, slot, z, y);
   return true;
 }
 

@@ -25,6 +25,7 @@ TEST_CASE("a near miss is a dodge out of a lane less than half a second before t
       {"a train 9 m off", ObstacleKind::Train, 1, -17.5, false, false},
       {"a fast train 9 m off", ObstacleKind::Train, 1, -17.5, true, true},
       {"a tunnel ahead", ObstacleKind::Tunnel, -1, -3.0, false, false},
+      {"a ramp's foot 2.5 m off (its train far behind it)", ObstacleKind::Ramp, 1, -8.0, false, false},
   };
   for (const Row& row : rows) {
     CAPTURE(row.what);
