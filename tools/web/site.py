@@ -6,10 +6,11 @@
 
 The game's data files (each --mount folder or file, placed at DEST in the game's file
 system) go into packages: "core" with everything the first screen needs, one package
-per avatar model, one with the shop's avatar pictures and one per train livery but a
-new player's. The page downloads the core and the first avatar (the new player's hero)
+per avatar model, one with the shop's avatar pictures, one per map for the pictures only
+its stage wears, and one per train livery but a new player's. The page downloads the core and the first avatar (the new player's hero)
 before the game starts, and the others while it plays: the --soon avatars first (the
-run's guard), then the pictures and the liveries, then the other avatars in turn.
+run's guard), then the shop's pictures, the maps' and the liveries, then the other
+avatars in turn.
 
 Every file but the page itself, its service worker and its manifest carries a hash of
 its content in its name, so a host may keep it for ever and a new build never meets an
@@ -35,6 +36,8 @@ PAGE_SCRIPTS = ["boot.js", "packages.js", "profile.js", "screen.js", "start.js"]
 AVATAR = re.compile(r"^/assets/rb/([A-Za-z0-9_]+)\.glb$")
 THUMB = re.compile(r"^/assets/rb/thumb/")
 LIVERY = re.compile(r"^/assets/tex/train_(?:side|cab|end)_([a-z]+)(?:_n)?\.png$")
+# Pictures only one map's stage wears (its ground, walls and platform): that map's package.
+MAP_PICTURES = {"desert": re.compile(r"^/assets/tex/(?:sand|desert_bed|sandstone|sandstone_paving)(?:_n)?\.png$")}
 
 
 def digest(data):
@@ -74,6 +77,9 @@ def package_of(game_path, first_livery):
     m = LIVERY.match(game_path)
     if m and m.group(1) != first_livery:
         return "livery-" + m.group(1)
+    for map_id, pictures in MAP_PICTURES.items():
+        if pictures.match(game_path):
+            return "map-" + map_id
     return "core"
 
 
@@ -83,7 +89,8 @@ def build_packages(files, first_avatar, soon_avatars, first_livery):
     for game_path, src in files:
         groups.setdefault(package_of(game_path, first_livery), []).append((game_path, src))
     first = ["core"] + (["avatar-" + first_avatar] if first_avatar else [])
-    soon = ["avatar-" + a for a in soon_avatars] + ["thumbs"] + sorted(n for n in groups if n.startswith("livery-"))
+    soon = ["avatar-" + a for a in soon_avatars] + ["thumbs"] + sorted(n for n in groups if n.startswith("map-"))
+    soon += sorted(n for n in groups if n.startswith("livery-"))
     order = [n for n in first if n in groups]
     order += [n for n in soon if n in groups and n not in order]
     order += sorted(n for n in groups if n not in order)

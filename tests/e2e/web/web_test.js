@@ -12,7 +12,9 @@
 //      page closed at once: the next page still has the run;
 //   4. a second page on the same profile: told the game is open elsewhere, it starts
 //      nothing until it takes over; the first is then told and stops; the run is kept;
-//      there a replay the desktop build recorded plays to the same events and result;
+//      there a replay the desktop build recorded plays to the same events and result,
+//      the day's track is the desktop's, and a link carrying a desktop run opens a fresh
+//      page into a race against it (an altered one is refused);
 //   5. installable, and with the network off a reload reaches the hall and plays a run;
 //   6. a new build on the same address replaces the old build's cache once it is ready.
 // No page may print a console error or a WebGL complaint; the game's tagged lines reach
@@ -512,9 +514,15 @@ async function main() {
       shownSound = await a.soundStates();
     }
     if (!shownSound.includes("running")) fail("the sound did not come back with the tab: " + shownSound.join(","));
-    from = a.lines.length;
-    await a.page.keyboard.press("Escape");
-    await a.waitLine((l) => l === "PAUSE toggled paused=false", 10, from);
+    // A pause just made holds off a resume for a moment (a stray second press): Esc again
+    // until the run goes on.
+    let resumed = null;
+    for (let k = 0; k < 10 && !resumed; k++) {
+      from = a.lines.length;
+      await a.page.keyboard.press("Escape");
+      resumed = await a.waitLine((l) => l === "PAUSE toggled paused=false", 2, from);
+    }
+    if (!resumed) fail("Esc did not resume the run after the tab came back");
 
     // From here on the page's storage takes no copy (as when a tab closes before its
     // copy lands): the run's end below is kept by the profile journal alone.
@@ -648,6 +656,60 @@ async function main() {
         else if (got.length !== want.length || differs >= 0)
           fail(`the page's replay differs from the desktop's at line ${differs >= 0 ? differs : got.length}: ` +
                `${got[differs] || "(missing)"} / ${want[differs] || "(missing)"}`);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    })();
+
+    // The day's track and a run sent as a link: the page lays the same day's track as the
+    // desktop; a link carrying a desktop run opens a fresh page straight into a race
+    // against it; the same link altered is refused in words.
+    await (async () => {
+      const desktop = path.join(ROOT, "build", "vesko_run");
+      if (!fs.existsSync(desktop)) return;  // the replay step said so
+      const day = "2027-01-03";
+      const trackOf = (text) => String(text).split("\n").find((l) => l.startsWith("TRACK ")) || "";
+      const wantTrack = trackOf(execSync(`"${desktop}" -- --dailytrack=${day}`));
+      const from = b.lines.length;
+      await b.page.evaluate((day) => Module.callMain(["--", "--dailytrack=" + day]), day);
+      const gotTrack = await b.waitLine((l) => l.startsWith("TRACK "), 30, from);
+      say(`daily ${gotTrack || "none"}`);
+      if (!wantTrack || gotTrack !== wantTrack) fail(`the page's daily track is not the desktop's: ${gotTrack} / ${wantTrack}`);
+
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vesko-race-"));
+      try {
+        execSync(`"${desktop}" -- --simulate=1 --bot=casual --seed=11 --record="${dir}"`, { stdio: "ignore" });
+        const shared = /^SHARE score=(\d+) code=(\S+)$/m.exec(
+            String(execSync(`"${desktop}" -- --sharecode="${path.join(dir, "run_00001.vrp")}"`)));
+        if (!shared) return fail("the desktop build gave no code for its run");
+        const [, score, code] = shared;
+        // A fresh visitor: a browser profile of its own.
+        const context = await browser.createBrowserContext();
+        const c = await openPage(context, "race", fail, state);
+        await c.page.goto(server.url + "index.html?dev#race=" + code, { waitUntil: "load" });
+        const race = await c.waitLine((l) => l.startsWith("RACE "), 120);
+        await sleep(1500);
+        await c.shot("9b-race");
+        say(`race link (${code.length} letters): ${race || "no race"}`);
+        if (!race || !race.endsWith(" ghost_score=" + score)) fail(`the link did not open a race against its run (${race})`);
+        const i = Math.floor(code.length / 2);
+        const altered = code.slice(0, i) + (code[i] === "A" ? "B" : "A") + code.slice(i + 1);
+        // Leaving the page cuts its later downloads short: not a failure of the site.
+        state.closing = true;
+        await c.page.goto("about:blank");
+        await sleep(500);
+        state.closing = false;
+        const before = c.lines.length;
+        await c.page.goto(server.url + "index.html?dev#race=" + altered, { waitUntil: "load" });
+        const refused = await c.waitLine((l) => l.includes("a shared run was refused"), 120, before);
+        const raced = c.lines.slice(before).some((l) => l.startsWith("RACE "));
+        say(`altered link: ${refused || "not refused"}`);
+        if (!refused || raced) fail("an altered link was not refused");
+        state.closing = true;
+        await c.page.close();
+        await context.close();
+        await sleep(500);
+        state.closing = false;
       } finally {
         fs.rmSync(dir, { recursive: true, force: true });
       }
