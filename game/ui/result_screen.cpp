@@ -157,8 +157,10 @@ void ResultScreen::_fill_missions() {
     bars_fill_.push_back({put(track.get(), std::move(fill)), from, to});
     put(words.get(), std::move(track));
     put(line.get(), std::move(words));
-    auto gain = m.completed ? kit::label("تمّت!", 18, kit::TEAL, "black")
-                            : kit::label("+" + std::to_string(m.after - m.before), 18, kit::GOLD, "black");
+    // Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + a string.
+    std::string gained = "+";
+    gained += std::to_string(m.after - m.before);
+    auto gain = m.completed ? kit::label("تمّت!", 18, kit::TEAL, "black") : kit::label(gained, 18, kit::GOLD, "black");
     gain->custom_minimum_size.x = 64;
     gain->vertical_alignment = vr::VAlign::Center;
     gain->horizontal_alignment = vr::TextAlign::Center;
