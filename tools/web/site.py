@@ -51,8 +51,8 @@ def hashed_name(stem, ext, data):
 def gather(mounts, excludes):
     """[(game path, source file)] of every mounted file, sorted by game path."""
     files = []
-    for spec in mounts:
-        src, _, dest = spec.partition("@")
+    for mount in mounts:
+        src, _, dest = mount.partition("@")
         if os.path.isfile(src):
             files.append((dest, src))
             continue
